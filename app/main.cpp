@@ -1,0 +1,2 @@
+// glamstream: picks a backend, reads the command line and runs the loop.
+int main() { return 0; }

@@ -1,0 +1,198 @@
+// The engine: owns the scene objects, runs the frame and holds the per-run services.
+//
+// One frame, in this fixed order (Engine::Frame):
+//  1. the backend's input for this frame becomes current (Input);
+//  2. scene loading advances one step; a scene whose load is done and allowed to activate
+//     replaces the open scenes, and its Awake/OnEnable hooks all run;
+//  3. Start hooks of components not yet started (in creation order);
+//  4. Update hooks (in creation order);
+//  5. timed routines whose wait is over, then delayed and repeating calls;
+//  6. tweens;
+//  7. the camera rig;
+//  8. painting;
+//  9. render; then objects destroyed this frame (and delayed destructions now due) are removed.
+// Services attach their work to steps 6-9 with AddFrameStep. Time advances before step 1:
+// frame 1 runs at time 0, frame n at the sum of the first n-1 frame lengths.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/input.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+
+namespace gs {
+
+enum class FrameStep { Tweens = 6, Camera = 7, Paint = 8, Render = 9 };
+
+struct EngineConfig {
+  std::uint64_t seed = 1;
+  int screenWidth = 540;
+  int screenHeight = 960;
+};
+
+// Base of per-engine services reached through Engine::Service<T>().
+class EngineService {
+ public:
+  virtual ~EngineService() = default;
+};
+
+class SceneManager;
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this run (the most recently made one that is still alive).
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // ---- objects
+  // Creates an active object in the scene being built, or else the active scene.
+  Object& CreateObject(std::string name, Object* parent = nullptr);
+  // Creates a template: an object tree outside every scene that hooks never reach; Instantiate
+  // clones it (components with their design-time values) into the active scene.
+  Object& CreateTemplate(std::string name);
+  Object& Instantiate(Object& original, Object* parent = nullptr);
+  Object& Instantiate(Object& original, const glm::vec3& position, const glm::quat& rotation,
+                      Object* parent = nullptr);
+  // Destroys now (hooks OnDisable at once, OnDestroy and removal at frame end) or after a delay.
+  void Destroy(Object& object, double delay = 0);
+  void Destroy(Component& component);
+  void DestroyImmediate(Object& object);
+  // Keeps the (root) object alive when scenes are replaced.
+  void DontDestroyOnLoad(Object& object);
+
+  Object* Find(std::string_view name) const;        // active objects only
+  Object* FindWithTag(std::string_view tag) const;  // active objects only
+  std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& o : _objects) {
+      if (o->_destroyed || !o->Live() || (!includeInactive && !o->activeInHierarchy())) continue;
+      if (auto* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& o : _objects) {
+      if (o->_destroyed || !o->Live() || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (T* t : o->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+  }
+  // Every object that is not a template or destroyed, in creation order.
+  std::vector<Object*> Objects() const;
+
+  // ---- the frame
+  void Frame(const InputState& input, double dt);
+  double time() const { return _time; }
+  float deltaTime() const { return _delta; }
+  long long frameCount() const { return _frame; }
+  const InputState& input() const { return _input; }
+
+  using StepId = std::uint64_t;
+  StepId AddFrameStep(FrameStep step, std::function<void()> work);
+  void RemoveFrameStep(StepId id);
+
+  // ---- screen, randomness, services
+  int screenWidth() const { return _screenWidth; }
+  int screenHeight() const { return _screenHeight; }
+  void SetScreenSize(int width, int height);
+  Random& random() { return _random; }
+
+  template <class T>
+  T& Service() {
+    auto key = std::type_index(typeid(T));
+    auto it = _services.find(key);
+    if (it == _services.end()) {
+      auto service = std::make_unique<T>(*this);
+      T& ref = *service;
+      _serviceOrder.push_back(key);
+      _services.emplace(key, std::move(service));
+      return ref;
+    }
+    return static_cast<T&>(*it->second);
+  }
+  template <class T>
+  T* FindService() const {
+    auto it = _services.find(std::type_index(typeid(T)));
+    return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  SceneManager& scenes() { return *_scenes; }
+
+ private:
+  friend class Object;
+  friend class Component;
+  friend class SceneManager;
+
+  Object& NewObject(std::string name, int scene, bool isTemplate);
+  Object& InstantiateAt(Object& original, Object* parent, const glm::vec3& position,
+                        const glm::quat& rotation, bool worldPose);
+  Object& CloneTree(Object& original, Object* parent, CloneMap& map, int scene, bool isTemplate);
+  void Register(Component& c);
+  // Runs Awake/OnEnable/OnDisable so the component's state matches its object and flag.
+  void RefreshComponent(Component& c);
+  template <class F>
+  void CallHook(Component& c, const char* hook, F&& f);
+  void MarkDestroyed(Object& o);
+  void FinishDestroy(Object& o);
+  void RemoveDestroyed();
+  void RunStarts();
+  // Destroys every object of one scene (onlyScene >= 0) or of every scene but keepScene.
+  void UnloadScenesExcept(int keepScene, int onlyScene = -1);
+  void ActivateScene(int scene);
+
+  double _time = 0;
+  float _delta = 0;
+  long long _frame = 0;
+  InputState _input;
+  int _screenWidth;
+  int _screenHeight;
+  Random _random;
+
+  std::vector<std::shared_ptr<Object>> _objects;
+  std::vector<Component*> _components;  // creation order; null once destroyed
+  std::vector<Component*> _pendingStart;
+  std::vector<Object*> _destroyedThisFrame;
+  struct DelayedDestroy {
+    std::weak_ptr<Object> object;
+    double due;
+  };
+  std::vector<DelayedDestroy> _delayedDestroy;
+  std::uint64_t _nextOrder = 0;
+  bool _componentsDirty = false;
+
+  int _buildScene = -1;   // scene that new objects go into while a builder runs
+  int _activeScene = -1;  // scene new objects go into otherwise
+
+  struct Step {
+    StepId id;
+    FrameStep step;
+    std::function<void()> work;
+  };
+  std::vector<Step> _steps;
+  StepId _nextStep = 0;
+
+  std::map<std::type_index, std::unique_ptr<EngineService>> _services;
+  std::vector<std::type_index> _serviceOrder;
+  std::unique_ptr<SceneManager> _scenes;
+  Engine* _previous = nullptr;
+};
+
+}  // namespace gs

@@ -1,0 +1,86 @@
+// Mesh helpers and blend-shape deformation.
+#include "platform/render/mesh.h"
+
+#include "platform/render/renderers.h"
+#include "platform/render/texture.h"
+
+namespace gs {
+
+void Mesh::RecalculateNormals() {
+  normals.assign(positions.size(), glm::vec3(0.0f));
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    auto a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    glm::vec3 n = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+    normals[a] += n;
+    normals[b] += n;
+    normals[c] += n;
+  }
+  for (auto& n : normals) {
+    float len = glm::length(n);
+    n = len > 0 ? n / len : glm::vec3(0, 1, 0);
+  }
+  Touch();
+}
+
+Texture::Texture(std::string name, int width, int height, Rgba8 fill)
+    : _name(std::move(name)), _width(std::max(0, width)), _height(std::max(0, height)) {
+  _pixels.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height), fill);
+  MarkAllDirty();
+}
+
+Rgba8 Texture::SampleNearest(glm::vec2 uv) const {
+  if (_width == 0 || _height == 0) return {};
+  int x = std::clamp(static_cast<int>(uv.x * static_cast<float>(_width)), 0, _width - 1);
+  int y = std::clamp(static_cast<int>(uv.y * static_cast<float>(_height)), 0, _height - 1);
+  return Get(x, y);
+}
+
+void Texture::Fill(Rgba8 c) {
+  std::fill(_pixels.begin(), _pixels.end(), c);
+  MarkAllDirty();
+}
+
+float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
+  if (index < 0 || index >= static_cast<int>(_weights.size())) return 0;
+  return _weights[static_cast<std::size_t>(index)];
+}
+
+void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
+  if (index < 0 || index >= blendShapeCount()) return;
+  if (_weights.size() < static_cast<std::size_t>(blendShapeCount()))
+    _weights.resize(static_cast<std::size_t>(blendShapeCount()), 0.0f);
+  if (_weights[static_cast<std::size_t>(index)] == weight) return;
+  _weights[static_cast<std::size_t>(index)] = weight;
+  _dirty = true;
+}
+
+const Mesh* SkinnedMeshRenderer::drawnMesh() const {
+  if (!mesh) return nullptr;
+  bool any = false;
+  for (float w : _weights) any = any || w != 0.0f;
+  if (!any) return mesh.get();
+  if (_dirty || _deformedFor != mesh->version) {
+    _deformed.name = mesh->name;
+    _deformed.positions = mesh->positions;
+    _deformed.normals = mesh->normals;
+    _deformed.uvs = mesh->uvs;
+    _deformed.colors = mesh->colors;
+    _deformed.indices = mesh->indices;
+    _deformed.subMeshes = mesh->subMeshes;
+    for (std::size_t s = 0; s < _weights.size() && s < mesh->blendShapes.size(); ++s) {
+      float w = _weights[s] / 100.0f;
+      if (w == 0.0f) continue;
+      const auto& shape = mesh->blendShapes[s];
+      for (std::size_t v = 0; v < shape.deltaPositions.size() && v < _deformed.positions.size(); ++v)
+        _deformed.positions[v] += shape.deltaPositions[v] * w;
+      for (std::size_t v = 0; v < shape.deltaNormals.size() && v < _deformed.normals.size(); ++v)
+        _deformed.normals[v] += shape.deltaNormals[v] * w;
+    }
+    _deformed.version = mesh->version * 1000003ull + (++_deformedFor);
+    _deformedFor = mesh->version;
+    _dirty = false;
+  }
+  return &_deformed;
+}
+
+}  // namespace gs

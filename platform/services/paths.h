@@ -1,0 +1,22 @@
+// Where things live: the persistent data folder (the player record, stored settings, the
+// analytics log) and the resource folder (JSON data assets installed beside the binary).
+#pragma once
+
+#include <string>
+
+namespace gs {
+
+class Paths {
+ public:
+  // The data folder: set by --data-dir, else $XDG_DATA_HOME/GlamStream or ~/.local/share/GlamStream.
+  // Created when missing.
+  static const std::string& DataFolder();
+  static void SetDataFolder(std::string dir);
+  // The resource folder: `resources/` beside the binary, else the source tree's resources/.
+  static const std::string& ResourceFolder();
+  static void SetResourceFolder(std::string dir);
+  // Called by main() with argv[0] so the resource folder beside the binary can be found.
+  static void SetExecutablePath(const std::string& argv0);
+};
+
+}  // namespace gs
