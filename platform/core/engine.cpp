@@ -338,6 +338,15 @@ void Engine::RunStarts() {
   std::erase_if(_pendingStart, [](Component* c) { return c->_started; });
 }
 
+void Engine::RunSteps(FrameStep from, FrameStep to) {
+  for (std::size_t i = 0; i < _steps.size(); ++i) {
+    int step = static_cast<int>(_steps[i].step);
+    if (step < static_cast<int>(from) || step > static_cast<int>(to)) continue;
+    auto work = _steps[i].work;  // the step may add or remove steps
+    work();
+  }
+}
+
 void Engine::Frame(const InputState& input, double dt) {
   // Frame 1 runs at time 0; each later frame adds the length of the one before.
   if (_frame > 0) {
@@ -346,6 +355,7 @@ void Engine::Frame(const InputState& input, double dt) {
   }
   ++_frame;
   _input = input;  // 1
+  RunSteps(FrameStep::Input, FrameStep::Input);
 
   _scenes->Advance();  // 2
   RunStarts();         // 3
@@ -364,10 +374,7 @@ void Engine::Frame(const InputState& input, double dt) {
     if (c && !c->_destroyed && c->_owner->Live()) c->StepInvokes(_time, _frame);
   }
 
-  for (std::size_t i = 0; i < _steps.size(); ++i) {  // 6..9, by step
-    auto work = _steps[i].work;
-    work();
-  }
+  RunSteps(FrameStep::Tweens, FrameStep::Render);  // 6..9
 
   for (auto& d : _delayedDestroy) {
     if (d.due <= _time + kTimeEpsilon) {

@@ -11,7 +11,7 @@
 //  7. the camera rig;
 //  8. painting;
 //  9. render; then objects destroyed this frame (and delayed destructions now due) are removed.
-// Services attach their work to steps 6-9 with AddFrameStep. Time advances before step 1:
+// Services attach their work to steps 1 and 6-9 with AddFrameStep. Time advances before step 1:
 // frame 1 runs at time 0, frame n at the sum of the first n-1 frame lengths.
 #pragma once
 
@@ -32,7 +32,9 @@
 
 namespace gs {
 
-enum class FrameStep { Tweens = 6, Camera = 7, Paint = 8, Render = 9 };
+// Where services hook into the frame. Input runs right after the input of the frame becomes
+// current (pointer events of the interface are dispatched there), the others as numbered above.
+enum class FrameStep { Input = 1, Tweens = 6, Camera = 7, Paint = 8, Render = 9 };
 
 struct EngineConfig {
   std::uint64_t seed = 1;
@@ -154,6 +156,7 @@ class Engine {
   void FinishDestroy(Object& o);
   void RemoveDestroyed();
   void RunStarts();
+  void RunSteps(FrameStep from, FrameStep to);
   // Destroys every object of one scene (onlyScene >= 0) or of every scene but keepScene.
   void UnloadScenesExcept(int keepScene, int onlyScene = -1);
   void ActivateScene(int scene);
