@@ -1,2 +1,122 @@
-// glamstream: picks a backend, reads the command line and runs the loop.
-int main() { return 0; }
+// glamstream: reads the command line, picks the backend (a window, or headless with a simulated
+// clock), runs the start-up phases around the first scene and then the loop.
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/content.h"
+#include "platform/backend/command_line.h"
+#include "platform/backend/headless/headless_loop.h"
+#include "platform/backend/headless/object_locator.h"
+#include "platform/backend/headless/script_player.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/startup.h"
+#include "platform/core/trace.h"
+#include "platform/services/paths.h"
+
+#if defined(GS_HAS_DESKTOP) && !__has_include("platform/backend/sdl/desktop.h")
+#undef GS_HAS_DESKTOP
+#endif
+#ifdef GS_HAS_DESKTOP
+#include "platform/backend/sdl/desktop.h"
+#include "platform/render/gl/offscreen.h"
+#endif
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::cerr << "glamstream: " << message << "\n";
+  return 2;
+}
+
+std::string SceneList() {
+  std::string list;
+  for (const auto& n : gs::SceneManager::RegisteredNames()) list += (list.empty() ? "" : ", ") + n;
+  return list;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  auto parsed = gs::ParseCommandLine(args);
+  if (!parsed.ok()) return Fail(parsed.error + " (see --help)");
+  const gs::CommandLine& opt = parsed.options;
+  if (opt.help) {
+    std::cout << gs::CommandLineUsage();
+    return 0;
+  }
+
+  gs::Paths::SetExecutablePath(args[0]);
+  if (!opt.dataDir.empty()) gs::Paths::SetDataFolder(opt.dataDir);
+  if (!opt.traceFile.empty()) {
+    std::string error;
+    if (!gs::Trace::Open(opt.traceFile, &error)) return Fail(error);
+  }
+
+  std::unique_ptr<gs::ScriptPlayer> script;
+  gs::Engine engine({opt.seed, opt.width, opt.height});
+  if (!opt.scriptFile.empty()) {
+    auto loaded = gs::LoadScript(opt.scriptFile);
+    if (!loaded.ok()) return Fail(loaded.error);
+    script = std::make_unique<gs::ScriptPlayer>(
+        std::move(loaded.commands),
+        [&engine](const std::string& name) { return gs::LocateObjectOnScreen(engine, name); });
+  }
+
+  content::RegisterContent();
+  gs::Startup::Run(gs::StartupPhase::BeforeAnything);
+  gs::Startup::Run(gs::StartupPhase::AfterCodeLoaded);
+  std::string first = opt.scene.empty() ? content::FirstSceneName() : opt.scene;
+  if (!gs::SceneManager::IsRegistered(first))
+    return Fail("unknown scene '" + first + "' (scenes: " + SceneList() + ")");
+  if (!engine.scenes().LoadScene(first)) return Fail("the scene '" + first + "' could not be built");
+  gs::Startup::Run(gs::StartupPhase::AfterFirstScene);
+
+  bool scriptFailed = false;
+  auto feed = [&](gs::InputState& input, double now) {
+    if (!script) return true;
+    bool more = script->Apply(now, input);
+    if (!more && !script->error().empty()) {
+      gs::Log::Error(script->error());
+      scriptFailed = true;
+    }
+    return more;
+  };
+
+  if (opt.headless) {
+    std::function<void()> after;
+#ifdef GS_HAS_DESKTOP
+    std::unique_ptr<gs::ScreenshotTaker> shots;
+    if (!opt.screenshots.empty()) {
+      shots = std::make_unique<gs::ScreenshotTaker>(opt.width, opt.height, opt.screenshots);
+      if (!shots->Ok()) return Fail(shots->error());
+      after = [&] { shots->AfterFrame(engine); };
+    }
+#else
+    if (!opt.screenshots.empty()) return Fail("this build has no renderer for --screenshot");
+#endif
+    gs::HeadlessOptions h;
+    h.seconds = opt.seconds;
+    gs::RunHeadless(engine, h, feed, after);
+    return scriptFailed ? 1 : 0;
+  }
+
+#ifdef GS_HAS_DESKTOP
+  gs::DesktopOptions d;
+  d.width = opt.width;
+  d.height = opt.height;
+  d.screenshots = opt.screenshots;
+  d.maxSeconds = opt.seconds;
+  int code = gs::RunDesktop(engine, d, [&](gs::InputState& input) {
+    return feed(input, engine.frameCount() == 0 ? 0.0 : engine.time() + engine.deltaTime());
+  });
+  if (code != 0) return code;
+  return scriptFailed ? 1 : 0;
+#else
+  return Fail("this build has no window; run with --headless");
+#endif
+}

@@ -347,13 +347,16 @@ void Engine::RunSteps(FrameStep from, FrameStep to) {
   }
 }
 
-void Engine::Frame(const InputState& input, double dt) {
+void Engine::AdvanceClock(double dt) {
   // Frame 1 runs at time 0; each later frame adds the length of the one before.
   if (_frame > 0) {
     _time += dt;
     _delta = static_cast<float>(dt);
   }
   ++_frame;
+}
+
+void Engine::RunFrame(const InputState& input) {
   _input = input;  // 1
   RunSteps(FrameStep::Input, FrameStep::Input);
 

@@ -101,7 +101,13 @@ class Engine {
   std::vector<Object*> Objects() const;
 
   // ---- the frame
-  void Frame(const InputState& input, double dt);
+  void Frame(const InputState& input, double dt) {
+    AdvanceClock(dt);
+    RunFrame(input);
+  }
+  // The two halves of Frame, for backends that fill the input once the frame's time is known.
+  void AdvanceClock(double dt);
+  void RunFrame(const InputState& input);
   double time() const { return _time; }
   float deltaTime() const { return _delta; }
   long long frameCount() const { return _frame; }

@@ -1,0 +1,17 @@
+// Scene registration for the whole game.
+#include "content/content.h"
+
+#include "content/demo/demo_scene.h"
+
+namespace content {
+
+void RegisterContent() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterDemoScene();
+}
+
+std::string FirstSceneName() { return "demo"; }
+
+}  // namespace content

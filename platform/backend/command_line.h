@@ -1,0 +1,37 @@
+// The app's command line: what to run and how. Parse errors name the option and what it needs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gs {
+
+struct CommandLine {
+  bool headless = false;
+  double seconds = 0;  // 0: no limit (windowed) / 10 s (headless)
+  std::string dataDir;
+  std::uint64_t seed = 1;
+  bool seedGiven = false;
+  bool dev = false;
+  std::string scriptFile;
+  bool autoplay = false;
+  std::string traceFile;
+  std::vector<std::pair<double, std::string>> screenshots;
+  std::string scene;  // first scene instead of the usual one
+  int width = 540;
+  int height = 960;
+  bool help = false;
+};
+
+struct CommandLineResult {
+  CommandLine options;
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+const char* CommandLineUsage();
+
+}  // namespace gs

@@ -1,0 +1,59 @@
+// Screen rectangles of named objects.
+#include "platform/backend/headless/object_locator.h"
+
+#include <algorithm>
+
+#include "platform/core/camera.h"
+#include "platform/core/engine.h"
+#include "platform/render/renderers.h"
+
+namespace gs {
+namespace {
+UiRectFinder gUiFinder;
+}
+
+void SetUiRectFinder(UiRectFinder finder) { gUiFinder = std::move(finder); }
+
+std::optional<glm::vec4> ScreenRectOfObject(const Object& object) {
+  if (gUiFinder)
+    if (auto r = gUiFinder(object)) return r;
+  Camera* cam = Camera::main();
+  if (!cam) return std::nullopt;
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  bool any = false;
+  auto add = [&](const glm::vec3& world) {
+    glm::vec3 s = cam->WorldToScreenPoint(world);
+    if (s.z <= 0) return;
+    lo = glm::min(lo, glm::vec2(s));
+    hi = glm::max(hi, glm::vec2(s));
+    any = true;
+  };
+  if (auto* r = object.GetComponent<MeshRenderer>(); r && r->mesh && !r->mesh->positions.empty()) {
+    glm::vec3 bmin(1e9f), bmax(-1e9f);
+    for (const auto& p : r->mesh->positions) {
+      bmin = glm::min(bmin, p);
+      bmax = glm::max(bmax, p);
+    }
+    glm::mat4 m = object.transform().localToWorld();
+    for (int i = 0; i < 8; ++i) {
+      glm::vec3 c((i & 1) ? bmax.x : bmin.x, (i & 2) ? bmax.y : bmin.y, (i & 4) ? bmax.z : bmin.z);
+      add(glm::vec3(m * glm::vec4(c, 1.0f)));
+    }
+  } else {
+    add(object.transform().position());
+    if (any) {
+      lo -= glm::vec2(12.0f);
+      hi += glm::vec2(12.0f);
+    }
+  }
+  if (!any) return std::nullopt;
+  return glm::vec4(lo, hi);
+}
+
+std::optional<glm::vec4> LocateObjectOnScreen(Engine& engine, const std::string& name) {
+  Object* o = engine.Find(name);
+  if (!o) return std::nullopt;
+  return ScreenRectOfObject(*o);
+}
+
+}  // namespace gs
