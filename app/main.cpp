@@ -15,6 +15,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/startup.h"
 #include "platform/core/trace.h"
+#include "platform/services/app_settings.h"
 #include "platform/services/paths.h"
 
 #if defined(GS_HAS_DESKTOP) && !__has_include("platform/backend/sdl/desktop.h")
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
 
   gs::Paths::SetExecutablePath(args[0]);
   if (!opt.dataDir.empty()) gs::Paths::SetDataFolder(opt.dataDir);
+  gs::Application::SetDeveloperMode(opt.dev);
   if (!opt.traceFile.empty()) {
     std::string error;
     if (!gs::Trace::Open(opt.traceFile, &error)) return Fail(error);

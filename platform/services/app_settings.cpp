@@ -6,7 +6,11 @@
 namespace gs {
 namespace {
 int gTargetFrameRate = 60;
-}
+bool gDeveloperMode = false;
+}  // namespace
+
+void Application::SetDeveloperMode(bool on) { gDeveloperMode = on; }
+bool Application::DeveloperMode() { return gDeveloperMode; }
 
 void Application::SetTargetFrameRate(int fps) { gTargetFrameRate = fps; }
 int Application::TargetFrameRate() { return gTargetFrameRate; }

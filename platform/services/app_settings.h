@@ -8,6 +8,9 @@ class Application {
  public:
   static void SetTargetFrameRate(int fps);  // <= 0: as fast as the display allows
   static int TargetFrameRate();
+  // Developer mode (--dev): debugging keys are honoured only while it is on.
+  static void SetDeveloperMode(bool on);
+  static bool DeveloperMode();
 };
 
 // Measures game time (the engine clock) between Start and Stop; Reset clears it.
