@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages a task needs are installed: installs them with apt-get when run
+# as root, otherwise prints the exact command to run and stops.
+# usage: scripts/deps.sh play|test
+set -euo pipefail
+mode=${1:-play}
+build=(cmake ninja-build g++ pkg-config libsdl2-dev libepoxy-dev libegl-dev libgl-dev libgles-dev
+       libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core libgl1-mesa-dri libegl-mesa0)
+case "$mode" in
+  play) want=("${build[@]}") ;;
+  test) want=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs) ;;
+  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
+missing=()
+for p in "${want[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ $(id -u) -eq 0 ]]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}"
+else
+  echo "Missing Debian packages. Install them with:"
+  echo "  sudo apt-get install -y ${missing[*]}"
+  exit 1
+fi
