@@ -10,7 +10,7 @@ jobs=$(nproc)
 export GS_QUIET=1
 
 echo "== optimised build and tests"
-cmake --preset default >/dev/null
+cmake --preset default -DGS_BUILD_TESTS=ON -DGS_BUILD_BENCH=ON >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
 [[ ${1:-} == --quick ]] && exit 0

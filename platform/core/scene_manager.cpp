@@ -31,11 +31,11 @@ bool SceneBuild::Step() {
   return _h.done();
 }
 
-void SceneManager::Register(std::string name, Builder builder) {
+void SceneManager::RegisterBuilder(std::string name, Builder builder) {
   Registry()[std::move(name)] = std::move(builder);
 }
 
-void SceneManager::Register(std::string name, SimpleBuilder builder) {
+void SceneManager::RegisterSimple(std::string name, SimpleBuilder builder) {
   Registry()[std::move(name)] = [builder] { return RunSimple(builder); };
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/coro.h"
@@ -91,8 +92,16 @@ class SceneManager {
   explicit SceneManager(Engine& engine) : _engine(engine) {}
 
   // Builders are registered once per process (content registers them at start-up).
-  static void Register(std::string name, Builder builder);
-  static void Register(std::string name, SimpleBuilder builder);
+  // BUILD is either a SceneBuild coroutine function or a plain function (one step).
+  template <class F>
+  static void Register(std::string name, F build) {
+    if constexpr (std::is_same_v<std::invoke_result_t<F&>, SceneBuild>)
+      RegisterBuilder(std::move(name), Builder(std::move(build)));
+    else
+      RegisterSimple(std::move(name), SimpleBuilder(std::move(build)));
+  }
+  static void RegisterBuilder(std::string name, Builder builder);
+  static void RegisterSimple(std::string name, SimpleBuilder builder);
   static bool IsRegistered(std::string_view name);
   static std::vector<std::string> RegisteredNames();
 
