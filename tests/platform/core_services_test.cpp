@@ -1,0 +1,155 @@
+// Small platform services: events, random ranges, start-up phases, stored settings, files,
+// scripts and the command line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/backend/command_line.h"
+#include "platform/backend/headless/script.h"
+#include "platform/core/event.h"
+#include "platform/core/random.h"
+#include "platform/core/startup.h"
+#include "platform/services/files.h"
+#include "platform/services/paths.h"
+#include "platform/services/resources.h"
+#include "platform/services/stored_settings.h"
+
+namespace gs {
+namespace {
+
+std::string FreshDir(const std::string& name) {
+  std::string dir = std::string(GS_TEST_TMP) + "/" + name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+TEST(EventTest, HandlersMayUnsubscribeWhileRaised) {
+  Event<int> e;
+  std::vector<int> seen;
+  SubscriptionId second = 0;
+  e.Subscribe([&](int v) {
+    seen.push_back(v);
+    e.Unsubscribe(second);
+  });
+  second = e.Subscribe([&](int v) { seen.push_back(v * 10); });
+  e.Raise(1);  // this raise keeps its own list
+  e.Raise(2);
+  EXPECT_EQ(seen, (std::vector<int>{1, 10, 2}));
+  EXPECT_EQ(e.ListenerCount(), 1u);
+}
+
+TEST(RandomTest, RangesKeepTheirBoundsAndSeedsRepeat) {
+  Random a(42), b(42);
+  bool sawMin = false, sawMaxInt = false;
+  for (int i = 0; i < 20000; ++i) {
+    int v = a.Range(0, 3);
+    EXPECT_EQ(v, b.Range(0, 3));
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 3);
+    sawMin |= v == 0;
+    sawMaxInt |= v == 3;
+    float f = a.Range(-1.0f, 1.0f);
+    b.Range(-1.0f, 1.0f);
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+  }
+  EXPECT_TRUE(sawMin);
+  EXPECT_FALSE(sawMaxInt);
+  EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+TEST(StartupTest, PhasesRunInOrderOnce) {
+  Startup::Reset();
+  std::vector<std::string> order;
+  Startup::Register(StartupPhase::AfterFirstScene, "c", [&] { order.push_back("c"); });
+  Startup::Register(StartupPhase::BeforeAnything, "a", [&] { order.push_back("a"); });
+  Startup::Register(StartupPhase::AfterCodeLoaded, "b", [&] { order.push_back("b"); });
+  Startup::Register(StartupPhase::AfterFirstScene, "d", [&] { order.push_back("d"); });
+  for (auto p : {StartupPhase::BeforeAnything, StartupPhase::AfterCodeLoaded,
+                 StartupPhase::AfterFirstScene, StartupPhase::AfterFirstScene})
+    Startup::Run(p);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "d"}));
+  Startup::Reset();
+}
+
+TEST(StoredSettingsTest, ValuesSurviveARestart) {
+  Paths::SetDataFolder(FreshDir("settings"));
+  StoredSettings::Reload();
+  EXPECT_EQ(StoredSettings::GetInt("Gold", 5), 5);
+  StoredSettings::SetInt("Gold", 125);
+  ASSERT_TRUE(StoredSettings::Save());
+  StoredSettings::Reload();  // as a new run would
+  EXPECT_EQ(StoredSettings::GetInt("Gold"), 125);
+  EXPECT_TRUE(StoredSettings::HasKey("Gold"));
+}
+
+TEST(FilesTest, AtomicWriteInterruptedBeforeTheRenameKeepsTheOldContent) {
+  std::string dir = FreshDir("atomic");
+  std::string path = Files::Join(dir, "record.json");
+  ASSERT_TRUE(Files::WriteAtomic(path, "old"));
+  Files::SetAtomicWriteFaultHook([](const std::string&) { return false; });
+  std::string error;
+  EXPECT_FALSE(Files::WriteAtomic(path, "new", &error));
+  Files::SetAtomicWriteFaultHook(nullptr);
+  EXPECT_EQ(*Files::ReadText(path), "old");
+  EXPECT_FALSE(error.empty());
+  ASSERT_TRUE(Files::WriteAtomic(path, "new"));
+  EXPECT_EQ(*Files::ReadText(path), "new");
+  EXPECT_FALSE(Files::WriteAtomic(dir + "/missing-folder/x.json", "x", &error));
+  EXPECT_NE(error.find("missing-folder"), std::string::npos);
+}
+
+TEST(ResourcesTest, MissingAndMalformedAssetsNameTheFile) {
+  std::string dir = FreshDir("resources");
+  Paths::SetResourceFolder(dir);
+  Files::WriteText(Files::Join(dir, "Broken.json"), "{ \"a\": 1,, }");
+  try {
+    Resources::LoadJson("Broken");
+    FAIL();
+  } catch (const ResourceError& e) {
+    EXPECT_NE(std::string(e.what()).find("Broken.json"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(Resources::LoadJson("Nope"), ResourceError);
+  Paths::SetResourceFolder("");
+}
+
+TEST(ScriptTest, BadLinesNameFileLineAndWhatWasExpected) {
+  struct Case {
+    const char* text;
+    const char* fragment;
+  };
+  for (Case c : {Case{"0.5 tap 10", "s.txt:1: expected 'TIME tap X Y'"},
+                 Case{"\n# comment\nsoon tap 1 2", "s.txt:3: expected a time"},
+                 Case{"1 jump", "s.txt:1: unknown command 'jump'"},
+                 Case{"2 up\n1 up", "s.txt:2: times must not go backwards"},
+                 Case{"1 key", "s.txt:1: expected 'TIME key K'"},
+                 Case{"1 paint-object face -1", "SECONDS > 0"},
+                 Case{"1 tap x y", "with X and Y in pixels"}}) {
+    auto r = ParseScript(c.text, "s.txt");
+    EXPECT_FALSE(r.ok()) << c.text;
+    EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+  }
+  auto ok = ParseScript("0 tap 1 2\n0.5 down 3 4\n0.6 move 5 6\n0.7 up\n1 key f\n2 quit\n", "s");
+  ASSERT_TRUE(ok.ok()) << ok.error;
+  EXPECT_EQ(ok.commands.size(), 6u);
+  EXPECT_EQ(ok.commands[4].key, 'F');
+}
+
+TEST(CommandLineTest, OptionsAndTheirErrors) {
+  auto r = ParseCommandLine({"glamstream", "--headless", "--seconds", "2", "--screenshot", "1.5",
+                             "a.png", "--seed", "7", "--size", "1080x1920"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.seconds, 2);
+  ASSERT_EQ(r.options.screenshots.size(), 1u);
+  EXPECT_EQ(r.options.seed, 7u);
+  EXPECT_EQ(r.options.height, 1920);
+  EXPECT_EQ(ParseCommandLine({"g", "--headless"}).options.seconds, 10);
+  for (auto bad : {std::vector<std::string>{"g", "--nope"}, {"g", "--seconds"}, {"g", "--seconds", "x"},
+                   {"g", "--screenshot", "1"}, {"g", "--size", "10"}})
+    EXPECT_FALSE(ParseCommandLine(bad).ok());
+}
+
+}  // namespace
+}  // namespace gs
