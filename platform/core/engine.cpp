@@ -370,11 +370,12 @@ void Engine::RunFrame(const InputState& input) {
 
   for (std::size_t i = 0; i < _components.size(); ++i) {  // 5: routines, then calls
     Component* c = _components[i];
-    if (c && !c->_destroyed) c->StepRoutines(_time, _frame);
+    if (c && !c->_routines.empty() && !c->_destroyed) c->StepRoutines(_time, _frame);
   }
   for (std::size_t i = 0; i < _components.size(); ++i) {
     Component* c = _components[i];
-    if (c && !c->_destroyed && c->_owner->Live()) c->StepInvokes(_time, _frame);
+    if (c && !c->_invokes.empty() && !c->_destroyed && c->_owner->Live())
+      c->StepInvokes(_time, _frame);
   }
 
   RunSteps(FrameStep::Tweens, FrameStep::Render);  // 6..9
