@@ -1,6 +1,7 @@
 // Platform log implementation: stderr, trace and test captures.
 #include "platform/core/log.h"
 
+#include <cstdlib>
 #include <iostream>
 
 #include "platform/core/trace.h"
@@ -22,7 +23,11 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
-  if (!gMuted && level >= gStderrLevel)
+  static const bool quiet = [] {
+    const char* q = std::getenv("GS_QUIET");
+    return q && *q && *q != '0';
+  }();
+  if (!gMuted && !quiet && level >= gStderrLevel)
     std::cerr << "[" << LogLevelName(level) << "] " << message << "\n";
   Trace::Emit("log", {{"level", LogLevelName(level)}, {"message", std::string(message)}});
   for (LogCapture* c = gCapture; c; c = c->_previous) c->_lines.push_back({level, std::string(message)});

@@ -25,7 +25,8 @@ class Log {
   static void Error(std::string_view message) { Write(LogLevel::Error, message); }
   static void Write(LogLevel level, std::string_view message);
 
-  // Lines at or above this level reach stderr (default: Info). Tests raise it to keep output calm.
+  // Lines at or above this level reach stderr (default: Info). With GS_QUIET=1 in the
+  // environment (the test runs set it) nothing reaches stderr; captures and the trace still see all.
   static void SetStderrLevel(LogLevel level);
   static void MuteStderr(bool muted);
 };
