@@ -1,0 +1,87 @@
+// A bounding-volume hierarchy over the triangles of a mesh, for fast ray queries.
+//
+// Built once with a binned surface-area heuristic into a flat node array (a node's two
+// children sit next to each other); queries walk it near child first and skip boxes beyond the
+// best hit so far. The ray may have any non-zero direction: distances are in units of that
+// direction's length, which lets a caller cast a world ray in an object's local space (with the
+// inverse world matrix) and still get world distances back.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <span>
+#include <vector>
+
+namespace gs {
+
+struct Mesh;
+
+struct TriangleRayHit {
+  int triangle = -1;       // triangle index in the mesh (corners indices[3t..3t+2])
+  float distance = 0;      // along the ray, in units of the direction's length
+  float u = 0, v = 0;      // weights of corners 1 and 2 (corner 0 weighs 1 - u - v)
+  glm::vec3 normal{0.0f};  // geometric normal cross(p1 - p0, p2 - p0), not normalised
+};
+
+// Ray against one triangle (corner P0 and edges E1 = P1 - P0, E2 = P2 - P0), Moller-Trumbore.
+// A triangle is front facing where cross(E1, E2) points at the ray's origin; with cullBackFaces
+// only front faces are hit. Accepts hits with 0 <= t <= maxDistance.
+inline bool IntersectTriangle(const glm::vec3& origin, const glm::vec3& direction,
+                              const glm::vec3& p0, const glm::vec3& e1, const glm::vec3& e2,
+                              float maxDistance, bool cullBackFaces, float& t, float& u, float& v) {
+  glm::vec3 p = glm::cross(direction, e2);
+  float det = glm::dot(e1, p);
+  if (cullBackFaces ? !(det > 0.0f) : !(det != 0.0f)) return false;
+  float inv = 1.0f / det;
+  glm::vec3 s = origin - p0;
+  float uu = glm::dot(s, p) * inv;
+  if (uu < 0.0f || uu > 1.0f) return false;
+  glm::vec3 q = glm::cross(s, e1);
+  float vv = glm::dot(direction, q) * inv;
+  if (vv < 0.0f || uu + vv > 1.0f) return false;
+  float tt = glm::dot(e2, q) * inv;
+  if (!(tt >= 0.0f && tt <= maxDistance)) return false;
+  t = tt;
+  u = uu;
+  v = vv;
+  return true;
+}
+
+class TriangleBvh {
+ public:
+  // Triangles whose corners are out of range are left out (their indices stay reserved).
+  TriangleBvh(std::span<const glm::vec3> positions, std::span<const std::uint32_t> indices);
+  explicit TriangleBvh(const Mesh& mesh);
+
+  // Nearest triangle along origin + t * direction, 0 <= t <= maxDistance.
+  bool Intersect(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 TriangleRayHit& hit, bool cullBackFaces = false) const;
+
+  int triangleCount() const { return static_cast<int>(_triangles.size()); }
+  std::size_t nodeCount() const { return _nodes.size(); }
+  int depth() const { return _depth; }
+  glm::vec3 boundsMin() const { return _nodes.empty() ? glm::vec3(0.0f) : _nodes[0].min; }
+  glm::vec3 boundsMax() const { return _nodes.empty() ? glm::vec3(0.0f) : _nodes[0].max; }
+
+  static constexpr int kMaxDepth = 60;  // the query stack holds this many nodes
+
+ private:
+  struct Node {
+    glm::vec3 min;
+    std::uint32_t first;  // leaf: first triangle; inner: left child (right = first + 1)
+    glm::vec3 max;
+    std::uint32_t count;  // leaf: number of triangles; inner: 0
+  };
+  struct Triangle {
+    glm::vec3 p0, e1, e2;
+    std::uint32_t index;  // in the mesh
+  };
+  struct Builder;
+
+  std::vector<Node> _nodes;
+  std::vector<Triangle> _triangles;  // in leaf order
+  int _depth = 0;
+};
+
+}  // namespace gs
