@@ -76,7 +76,7 @@ const Mesh* SkinnedMeshRenderer::drawnMesh() const {
       for (std::size_t v = 0; v < shape.deltaNormals.size() && v < _deformed.normals.size(); ++v)
         _deformed.normals[v] += shape.deltaNormals[v] * w;
     }
-    _deformed.version = mesh->version * 1000003ull + (++_deformedFor);
+    ++_deformed.version;  // a new shape: GPU copies keyed on the version re-upload
     _deformedFor = mesh->version;
     _dirty = false;
   }

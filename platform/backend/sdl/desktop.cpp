@@ -1,0 +1,216 @@
+// The desktop loop: window and context set-up, events, frame, render, screenshots, swap, pacing.
+#include "platform/backend/sdl/desktop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "platform/backend/sdl/sdl_input.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/gl/gl.h"
+#include "platform/render/gl/png.h"
+#include "platform/render/gl/renderer.h"
+#include "platform/services/app_settings.h"
+
+namespace gs {
+
+namespace {
+
+constexpr double kMaxFrameSeconds = 0.1;
+constexpr double kTimeEpsilon = 1e-9;
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "glamstream: %s\n", message.c_str());
+  return 1;
+}
+
+double Seconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+struct SdlSession {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  ~SdlSession() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+void SetContextAttributes(int samples) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+// Opens the window and context, with 4x MSAA if the display offers it.
+bool OpenWindow(SdlSession& s, const DesktopOptions& options, std::string* error) {
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  for (int samples : {4, 0}) {
+    SetContextAttributes(samples);
+    s.window = SDL_CreateWindow("Glam Stream", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, options.width), std::max(1, options.height), flags);
+    if (!s.window) continue;
+    s.context = SDL_GL_CreateContext(s.window);
+    if (s.context) return true;
+    SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+  }
+  *error = std::string("cannot open an OpenGL 3.3 window: ") + SDL_GetError();
+  return false;
+}
+
+struct PendingShot {
+  double time;
+  std::string path;
+  bool taken = false;
+};
+
+}  // namespace
+
+int RunDesktop(Engine& engine, const DesktopOptions& options,
+               const std::function<bool(InputState& input)>& beforeFrame) {
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return Fail(std::string("no display: set DISPLAY or run with --headless (") + SDL_GetError() +
+                ")");
+  SdlSession session;
+  std::string error;
+  if (!OpenWindow(session, options, &error)) return Fail(error);
+  SDL_GL_MakeCurrent(session.window, session.context);
+  SDL_GL_SetSwapInterval(1);  // vsync where the display offers it
+
+  GlRenderer renderer;
+  if (!renderer.Init(&error)) return Fail(error);
+
+  std::vector<PendingShot> shots;
+  for (const auto& [time, path] : options.screenshots) shots.push_back({time, path});
+
+  SdlInputCollector collector;
+  glm::ivec2 window{0}, drawable{0};
+  auto refreshSize = [&] {
+    SDL_GetWindowSize(session.window, &window.x, &window.y);
+    SDL_GL_GetDrawableSize(session.window, &drawable.x, &drawable.y);
+    drawable = glm::max(drawable, glm::ivec2(1));
+    if (drawable.x != engine.screenWidth() || drawable.y != engine.screenHeight())
+      engine.SetScreenSize(drawable.x, drawable.y);
+  };
+  refreshSize();
+
+  bool paused = false;
+  bool resumed = false;
+  double last = Seconds();
+  double nextFrameDue = last;
+  std::vector<std::uint8_t> pixels;
+
+  for (;;) {
+    collector.BeginFrame();
+    bool quit = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          quit = true;
+          break;
+        case SDL_WINDOWEVENT:
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+              paused = true;
+              break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+              if (paused) resumed = true;
+              paused = false;
+              break;
+            case SDL_WINDOWEVENT_CLOSE:
+              quit = true;
+              break;
+            default:
+              break;
+          }
+          break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+          paused = true;
+          break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+          if (paused) resumed = true;
+          paused = false;
+          break;
+        case SDL_APP_TERMINATING:
+          quit = true;
+          break;
+        default:
+          collector.Handle(e, window, drawable);
+          break;
+      }
+    }
+    if (quit) break;
+    if (paused) {
+      SDL_WaitEventTimeout(nullptr, 100);  // the clock stands still until we are back
+      continue;
+    }
+    refreshSize();
+
+    int fps = Application::TargetFrameRate();
+    double normalFrame = fps > 0 ? 1.0 / fps : 1.0 / 60.0;
+    double now = Seconds();
+    double dt = resumed ? normalFrame : std::clamp(now - last, 0.0, kMaxFrameSeconds);
+    if (resumed) nextFrameDue = now;
+    resumed = false;
+    last = now;
+
+    InputState input = collector.state();
+    if (beforeFrame && !beforeFrame(input)) break;
+    engine.Frame(input, dt);
+    renderer.Render(engine, drawable.x, drawable.y);
+
+    bool haveFrame = false;
+    for (PendingShot& shot : shots) {
+      if (shot.taken || engine.time() + kTimeEpsilon < shot.time) continue;
+      shot.taken = true;
+      if (!haveFrame) haveFrame = renderer.ReadPixels(pixels, drawable.x, drawable.y);
+      std::string why;
+      if (!haveFrame)
+        Log::Error("cannot read back the frame for " + shot.path);
+      else if (WritePng(shot.path, pixels, drawable.x, drawable.y, &why))
+        Log::Info("screenshot " + shot.path);
+      else
+        Log::Error(why);
+    }
+    SDL_GL_SwapWindow(session.window);
+    if (options.maxSeconds > 0 && engine.time() + kTimeEpsilon >= options.maxSeconds) break;
+
+    // Frame pacing: when vsync already holds us to the display, this sleeps little or not at all.
+    if (fps > 0) {
+      nextFrameDue += 1.0 / fps;
+      double after = Seconds();
+      if (nextFrameDue < after - normalFrame) nextFrameDue = after;  // fell behind: don't race
+      double wait = nextFrameDue - after;
+      if (wait > 0.0005) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    } else {
+      nextFrameDue = Seconds();
+    }
+  }
+  return 0;
+}
+
+}  // namespace gs

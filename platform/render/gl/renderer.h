@@ -1,0 +1,118 @@
+// The OpenGL 3.3 core / GLES 3.0 renderer: draws the frame seen by the main camera (meshes, then
+// world billboards, then the interface quads in list order) into whatever framebuffer is bound.
+//
+// GPU copies are cached: meshes per Mesh pointer and version, textures per Texture, uploading
+// only each texture's dirty rectangle. The renderer must be created, used and destroyed while
+// its GL context is current.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/draw_list.h"
+#include "platform/render/gl/gl.h"
+#include "platform/render/gl/shader.h"
+
+namespace gs {
+
+class Engine;
+class Camera;
+struct Mesh;
+class MeshRenderer;
+class Texture;
+
+// One directional light and a two-colour (sky/ground) ambient, in sRGB.
+struct SceneLighting {
+  glm::vec3 towardsLight = glm::normalize(glm::vec3(-0.45f, 0.75f, -0.55f));
+  glm::vec3 lightColor{1.0f, 0.95f, 0.88f};
+  glm::vec3 skyColor{0.62f, 0.62f, 0.72f};
+  glm::vec3 groundColor{0.45f, 0.38f, 0.40f};
+};
+
+// What the last Render did (tests and benchmarks read it).
+struct RenderStats {
+  int meshDraws = 0;
+  int billboards = 0;
+  int uiQuads = 0;
+  int drawCalls = 0;
+  int meshUploads = 0;           // vertex data sent this frame
+  long long texelsUploaded = 0;  // texture texels sent this frame
+};
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Compiles the shaders and makes the shared buffers; on failure ERROR names the shader and
+  // holds its log.
+  bool Init(std::string* error);
+  // Draws ENGINE's frame into the bound framebuffer, WIDTH x HEIGHT pixels. The interface is laid
+  // out in the engine's screen pixels and scaled to the target.
+  void Render(Engine& engine, int width, int height);
+  // Reads the bound read framebuffer (rows bottom to top, RGBA8).
+  bool ReadPixels(std::vector<std::uint8_t>& rgba, int width, int height);
+
+  SceneLighting& lighting() { return _lighting; }
+  const RenderStats& stats() const { return _stats; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    std::uint64_t version = 0;
+    std::size_t vertices = 0, indices = 0;
+    std::weak_ptr<const void> owner;  // the shared mesh or the object whose renderer owns it
+    long long lastUsed = 0;
+  };
+  struct GpuTexture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+    bool linear = true, repeat = false;
+    std::weak_ptr<Texture> owner;
+    long long lastUsed = 0;
+  };
+  struct MeshItem;
+
+  GpuMesh* PrepareMesh(const MeshRenderer& renderer, const Mesh& mesh);
+  GLuint PrepareTexture(const TexturePtr& texture);
+  void DrawMeshes(Engine& engine, const Camera& camera, const glm::mat4& viewProj);
+  void DrawBillboards(const Camera& camera, const glm::mat4& viewProj);
+  void DrawUi(Engine& engine, int width, int height);
+  void ForgetUnused();
+
+  bool _ready = false;
+  ShaderProgram _meshProgram, _billboardProgram, _uiProgram;
+  struct MeshUniforms {
+    GLint model, viewProj, normalMatrix, uvTransform, mainTex, color, lit, rim, lightDir,
+        lightColor, skyColor, groundColor, cameraPos;
+  } _mu{};
+  struct BillboardUniforms {
+    GLint viewProj, tex, hasTexture;
+  } _bu{};
+  struct UiUniforms {
+    GLint screen, tex, pixelScale;
+  } _uu{};
+
+  GLuint _white = 0;  // 1x1 white texture for untextured draws
+  GLuint _billboardVao = 0, _billboardVbo = 0;
+  GLuint _uiVao = 0, _uiVbo = 0;
+  GLuint _quadEbo = 0;  // shared index buffer of quads (0,1,2, 2,1,3 ...)
+  std::size_t _quadEboQuads = 0;
+
+  std::unordered_map<const Mesh*, GpuMesh> _meshes;
+  std::unordered_map<const Texture*, GpuTexture> _textures;
+  DrawLists _lists;
+  std::vector<float> _scratch;
+  SceneLighting _lighting;
+  RenderStats _stats;
+  long long _frame = 0;
+  void EnsureQuadIndices(std::size_t quads);
+};
+
+}  // namespace gs

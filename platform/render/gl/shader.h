@@ -1,0 +1,37 @@
+// GLSL programs built from sources written once for both GLSL 3.30 core and GLSL ES 3.00: the
+// version line (and the ES precision line) go in front as separate source strings.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/render/gl/gl.h"
+
+namespace gs {
+
+// The version prelude this build compiles shaders with.
+std::string_view ShaderPrelude();
+
+// A linked program; moves, never copies; deletes the GL program when it goes.
+class ShaderProgram {
+ public:
+  ShaderProgram() = default;
+  ~ShaderProgram();
+  ShaderProgram(ShaderProgram&& o) noexcept;
+  ShaderProgram& operator=(ShaderProgram&& o) noexcept;
+  ShaderProgram(const ShaderProgram&) = delete;
+  ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+  // Compiles and links; on failure returns false and ERROR holds "shader NAME (stage): log".
+  bool Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
+             std::string* error);
+
+  GLuint id() const { return _id; }
+  GLint Uniform(const char* name) const { return glGetUniformLocation(_id, name); }
+  void Use() const { glUseProgram(_id); }
+
+ private:
+  GLuint _id = 0;
+};
+
+}  // namespace gs
