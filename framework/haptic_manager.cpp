@@ -1,0 +1,42 @@
+// Haptic requests, passed to the platform's haptics service.
+#include "framework/haptic_manager.h"
+
+#include "platform/services/haptics.h"
+
+namespace quorvel {
+namespace {
+gs::HapticType ToService(HapticKind kind) {
+  return static_cast<gs::HapticType>(kind);
+}
+}  // namespace
+
+void HapticManager::Init() {
+  gs::Haptics::Initialize();
+}
+
+void HapticManager::Play(HapticKind kind) {
+  gs::HapticPlayOptions options;
+  options.defaultToRegularVibrate = false;
+  options.allowRumble = false;
+  options.controllerId = -1;
+  gs::Haptics::Play(ToService(kind), options);
+}
+
+void HapticManager::PlayContinuous(HapticKind kind) {
+  gs::HapticContinuousOptions options;
+  options.intensity = 0.4f;
+  options.sharpness = 0.4f;
+  options.duration = 5.0f;
+  options.fallbackType = ToService(kind);
+  options.allowRumble = false;
+  options.controllerId = -1;
+  options.threaded = false;
+  options.fullIntensity = true;
+  gs::Haptics::PlayContinuous(options);
+}
+
+void HapticManager::StopContinuous() {
+  gs::Haptics::StopContinuous(/*allowRumble=*/false);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,35 @@
+// HapticManager: the game's single entry to the haptics service. Kinds are passed on unchanged.
+#pragma once
+
+#include <cstdint>
+
+namespace quorvel {
+
+enum class HapticKind : std::int32_t {
+  Selection = 0,
+  Success = 1,
+  Warning = 2,
+  Failure = 3,
+  LightImpact = 4,
+  MediumImpact = 5,
+  HeavyImpact = 6,
+  RigidImpact = 7,
+  SoftImpact = 8,
+  None = 9,
+};
+
+class HapticManager {
+ public:
+  HapticManager() = delete;
+
+  // Start-up phase 3: initialises the haptics service.
+  static void Init();
+  // One-shot feedback: no plain-vibration fallback, no controller rumble, controller -1.
+  static void Play(HapticKind kind);
+  // Continuous feedback: intensity 0.4, sharpness 0.4, 5 seconds, KIND as the fallback for older
+  // devices, no rumble, controller -1, not threaded, full intensity on.
+  static void PlayContinuous(HapticKind kind);
+  static void StopContinuous();
+};
+
+}  // namespace quorvel

@@ -1,0 +1,89 @@
+// The level-to-scene mapping and the record of won tutorial scenes.
+#include "framework/scenes/scene_helper.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "framework/data_helper.h"
+#include "framework/game.h"
+
+namespace quorvel {
+namespace {
+struct RunState {
+  std::shared_ptr<const SceneDataContainer> container;  // kept for the run once taken
+  LevelData* subscribedTo = nullptr;
+  gs::SubscriptionId subscription = 0;
+};
+RunState& State() {
+  static RunState state;
+  return state;
+}
+
+bool Contains(const std::vector<SceneData>& list, const SceneData& scene) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](const SceneData& s) { return s.Equals(&scene); });
+}
+}  // namespace
+
+const SceneDataContainer& SceneHelper::DataContainer() {
+  RunState& s = State();
+  if (!s.container) {
+    const SceneDataContainer* asset = SceneDataContainer::Instance();
+    if (!asset) throw std::out_of_range("the scene catalogue 'SceneData' is missing");
+    // Keep our own copy so the mapping stays the same for the whole run.
+    s.container = std::make_shared<const SceneDataContainer>(*asset);
+  }
+  return *s.container;
+}
+
+void SceneHelper::Init() {
+  RunState& s = State();
+  LevelData& levelData = Game::LevelData();
+  if (s.subscribedTo == &levelData) return;
+  s.subscribedTo = &levelData;
+  s.subscription = levelData.StateChanged.Subscribe(
+      [](LevelState state, const LevelData& data) { LevelStateChanged(state, data); });
+}
+
+void SceneHelper::LevelStateChanged(LevelState levelState, const LevelData& levelData) {
+  const SceneData* scene = levelData.SceneData();
+  if (levelState != LevelState::Ended || !scene || levelData.Result() != GameResult::Win ||
+      scene->SceneType != SceneType::Tutorial)
+    return;
+  DataHelper::Data().playedTutorialScenes.push_back(*scene);
+  Game::SaveData();
+}
+
+const SceneDataBase& SceneHelper::GetLoadingScreen() {
+  return DataContainer().LoadingScreen;
+}
+
+const SceneData& SceneHelper::GetSceneDataAt(int level) {
+  const auto& scenes = DataContainer().Scenes;
+  const auto& played = DataHelper::Data().playedTutorialScenes;
+  const long long count = static_cast<long long>(scenes.size());
+  const long long p = static_cast<long long>(played.size());
+  if (count == 0 || p == count)
+    throw std::out_of_range("no level scene is left to play (" + std::to_string(count) +
+                            " in the catalogue, " + std::to_string(p) + " played)");
+  std::vector<const SceneData*> free;
+  for (const auto& s : scenes)
+    if (!Contains(played, s)) free.push_back(&s);
+  const long long a = std::max(1LL, static_cast<long long>(level) - p);
+  const long long n = count - p;
+  const long long r = a % n;
+  const long long k = r == 0 ? n : r;
+  if (k - 1 < 0 || k - 1 >= static_cast<long long>(free.size()))
+    throw std::out_of_range("no scene for level " + std::to_string(level) + ": position " +
+                            std::to_string(k) + " of " + std::to_string(free.size()) +
+                            " unplayed scenes");
+  return *free[static_cast<std::size_t>(k - 1)];
+}
+
+void SceneHelper::ResetRunState() {
+  State() = RunState{};
+}
+
+}  // namespace quorvel
