@@ -58,24 +58,29 @@ class Animator : public Behaviour<Animator> {
   void Update() override;
 
  private:
-  struct Target;
   struct Channel;
-  Channel& ChannelFor(const std::string& path, int kind, int index);
-  void Enter(const std::string& state);
-  void Write(float dt);
+  Channel* ChannelFor(const std::string& path, int kind, int index);
+  void Enter(const std::string& state, float fade);
 
   std::map<std::string, AnimationClip, std::less<>> _states;
   std::map<std::string, std::string, std::less<>> _triggers;
   std::string _defaultState;
-  std::set<std::string, std::less<>> _pendingTriggers;
+  std::vector<std::string> _pendingTriggers;  // in the order they were set
   std::set<std::string, std::less<>> _warned;
 
+  // Run-time state (not copied to clones).
+  bool _begun = false;
   std::string _current;
   float _stateTime = 0;
   float _fadeElapsed = 0;
   float _fadeDuration = 0;
-  // Run-time: resolved channels (not copied to clones).
   std::vector<std::unique_ptr<Channel>> _channels;
+  struct Binding {
+    Channel* channel;
+    const TransformTrack* transform;
+    const BlendShapeTrack* blendShape;
+  };
+  std::vector<Binding> _bindings;
 };
 
 }  // namespace gs

@@ -21,6 +21,7 @@ struct UiDrawContext {
   // A quad for a rectangle given in the element's own units (relative to its pivot): its screen
   // centre, size and z rotation follow the element's transform (and every parent's).
   UiQuad QuadFor(const Object& element, const UiRect& local) const;
+  UiQuad QuadFor(const glm::mat4& localToWorld, const UiRect& local) const;
   void Add(UiQuad quad);
 };
 
@@ -40,5 +41,8 @@ class Graphic : public Component, public UiDrawable {
   virtual bool HitTest(glm::vec2 screen) const;
   RectTransform* rectTransform() const;
 };
+
+// Screen pixels per local unit of an object along its x axis (canvas scale times every scale).
+float PixelsPerUnit(const glm::mat4& localToWorld);
 
 }  // namespace gs

@@ -64,9 +64,6 @@ struct Particle {
 
 class ParticleSystem : public Behaviour<ParticleSystem>, public UiDrawable {
  public:
-  ParticleSystem() = default;
-  ParticleSystem(const ParticleSystem& other);
-
   ParticleSpace space = ParticleSpace::World;
   bool playOnAwake = true;  // plays whenever it becomes enabled
   bool looping = true;
@@ -105,18 +102,18 @@ class ParticleSystem : public Behaviour<ParticleSystem>, public UiDrawable {
   // Stops emitting; live particles finish their lives (or vanish with clear).
   void Stop(bool clear = false);
   void Clear();
-  bool IsPlaying() const { return _playing; }
+  bool IsPlaying() const { return _run.playing; }
   // Playing or still showing particles.
-  bool IsAlive() const { return _playing || !_particles.empty(); }
+  bool IsAlive() const { return _run.playing || !_run.particles.empty(); }
 
   // Emits N particles now from the emitter's shape.
   void Emit(int n);
   // Emits N particles from a point: world coordinates in world space, screen pixels in UI space.
   void EmitAt(glm::vec3 point, int n);
 
-  int particleCount() const { return static_cast<int>(_particles.size()); }
-  const std::vector<Particle>& particles() const { return _particles; }
-  float time() const { return _time; }
+  int particleCount() const { return static_cast<int>(_run.particles.size()); }
+  const std::vector<Particle>& particles() const { return _run.particles; }
+  float time() const { return _run.time; }
 
   // Advances emission and motion by DT seconds (the Update hook calls it with the frame time).
   void Simulate(float dt);
@@ -130,17 +127,26 @@ class ParticleSystem : public Behaviour<ParticleSystem>, public UiDrawable {
 
  private:
   void EmitOne(const glm::vec3& origin, bool fromShape);
+  glm::vec3 EmitterOrigin() const;
   glm::vec4 ColorOf(const Particle& p) const;
   float SizeOf(const Particle& p) const;
   TexturePtr Look() const;
 
-  std::vector<Particle> _particles;
-  Random _random{1};
-  bool _seeded = false;
-  bool _playing = false;
-  float _time = 0;
-  float _emitCarry = 0;
-  std::vector<int> _burstFired;
+  // Run-time state; a copy (a clone of a template) starts afresh.
+  struct Runtime {
+    Runtime() = default;
+    Runtime(const Runtime&) {}
+    Runtime& operator=(const Runtime&) { return *this; }
+    std::vector<Particle> particles;
+    Random random{1};
+    bool seeded = false;
+    bool playing = false;
+    float time = 0;
+    float emitCarry = 0;
+    std::vector<int> burstFired;
+  };
+  void Seed();
+  Runtime _run;
 };
 
 // The built-in sprite textures (made once, shared).

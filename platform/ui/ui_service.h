@@ -21,6 +21,7 @@ namespace gs {
 
 class Canvas;
 class Graphic;
+class DrawListService;
 
 class UiService : public EngineService {
  public:
@@ -51,6 +52,7 @@ class UiService : public EngineService {
   Object* HandlerFor(Object* from, EventTriggerType type) const;
 
   Engine& _engine;
+  DrawListService* _draw = nullptr;
   Engine::StepId _step;
   int _uiSource = 0;
   int _worldSource = 0;
