@@ -157,23 +157,28 @@ TriangleBvh::TriangleBvh(std::span<const glm::vec3> positions,
 
 namespace {
 
-// Entry distance of the ray into a box, clipped to [0, maxDistance]; false if it misses.
-inline bool EnterBox(const glm::vec3& min, const glm::vec3& max, const glm::vec3& origin,
-                     const glm::vec3& invDir, float maxDistance, float& tEnter) {
-  glm::vec3 t1 = (min - origin) * invDir;
-  glm::vec3 t2 = (max - origin) * invDir;
-  glm::vec3 tn = glm::min(t1, t2), tf = glm::max(t1, t2);
-  float enter = std::max(std::max(tn.x, tn.y), std::max(tn.z, 0.0f));
-  float exit = std::min(std::min(tf.x, tf.y), tf.z) * kFarWidening;
-  exit = std::min(exit, maxDistance);
+// A ray prepared for box tests: the reciprocal direction (an axis the ray runs parallel to gets
+// an infinite reciprocal) and which box corner is met first on each axis.
+struct BoxRay {
+  glm::vec3 origin;
+  glm::vec3 inv;
+  bool flip[3];
+};
+
+// Entry distance of the ray into a box, clipped to [0, maxDistance]; false if it misses. A ray
+// lying in a box face gives 0 * inf = NaN on that axis; the comparisons below skip NaNs, so such
+// a ray counts as inside the slab (the box is closed).
+template <class NodeT>
+inline bool EnterBox(const NodeT& n, const BoxRay& r, float maxDistance, float& tEnter) {
+  float enter = 0.0f, exit = maxDistance;
+  for (int a = 0; a < 3; ++a) {
+    float nearT = ((r.flip[a] ? n.max[a] : n.min[a]) - r.origin[a]) * r.inv[a];
+    float farT = ((r.flip[a] ? n.min[a] : n.max[a]) - r.origin[a]) * r.inv[a] * kFarWidening;
+    if (nearT > enter) enter = nearT;
+    if (farT < exit) exit = farT;
+  }
   tEnter = enter;
   return enter <= exit;
-}
-
-inline float SafeInverse(float d) {
-  constexpr float kTiny = 1e-20f;
-  if (std::fabs(d) < kTiny) d = d < 0 ? -kTiny : kTiny;
-  return 1.0f / d;
 }
 
 }  // namespace
@@ -181,8 +186,8 @@ inline float SafeInverse(float d) {
 bool TriangleBvh::Intersect(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                             TriangleRayHit& hit, bool cullBackFaces) const {
   if (_nodes.empty() || !(maxDistance >= 0.0f)) return false;
-  const glm::vec3 invDir(SafeInverse(direction.x), SafeInverse(direction.y),
-                         SafeInverse(direction.z));
+  BoxRay boxRay{origin, 1.0f / direction, {}};
+  for (int a = 0; a < 3; ++a) boxRay.flip[a] = std::signbit(boxRay.inv[a]);
   float best = maxDistance;
   std::int64_t bestSlot = -1;
   float bestU = 0, bestV = 0;
@@ -194,7 +199,7 @@ bool TriangleBvh::Intersect(const glm::vec3& origin, const glm::vec3& direction,
   std::array<Pending, kMaxDepth + 1> stack;
   int top = 0;
   float enter;
-  if (!EnterBox(_nodes[0].min, _nodes[0].max, origin, invDir, best, enter)) return false;
+  if (!EnterBox(_nodes[0], boxRay, best, enter)) return false;
   std::uint32_t current = 0;
   for (;;) {
     const Node& node = _nodes[current];
@@ -214,8 +219,8 @@ bool TriangleBvh::Intersect(const glm::vec3& origin, const glm::vec3& direction,
       const Node& a = _nodes[node.first];
       const Node& b = _nodes[node.first + 1];
       float ta, tb;
-      bool hitA = EnterBox(a.min, a.max, origin, invDir, best, ta);
-      bool hitB = EnterBox(b.min, b.max, origin, invDir, best, tb);
+      bool hitA = EnterBox(a, boxRay, best, ta);
+      bool hitB = EnterBox(b, boxRay, best, tb);
       if (hitA && hitB) {
         std::uint32_t nearNode = node.first, farNode = node.first + 1;
         if (tb < ta) {
