@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/content.h"
+#include "framework/startup.h"
 #include "platform/backend/command_line.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/backend/headless/object_locator.h"
@@ -23,7 +24,7 @@
 #endif
 #ifdef GS_HAS_DESKTOP
 #include "platform/backend/sdl/desktop.h"
-#include "platform/render/gl/offscreen.h"
+#include "platform/render/gl/headless_shots.h"
 #endif
 
 namespace {
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   }
 
   content::RegisterContent();
+  quorvel::RegisterFrameworkStartup();
   gs::Startup::Run(gs::StartupPhase::BeforeAnything);
   gs::Startup::Run(gs::StartupPhase::AfterCodeLoaded);
   std::string first = opt.scene.empty() ? content::FirstSceneName() : opt.scene;
