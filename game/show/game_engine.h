@@ -155,7 +155,11 @@ class GameEngine : public gs::Behaviour<GameEngine> {
   // Tweens a fresh integer weight of face blend shape INDEX from 0 to TARGET.
   void TweenBlendShape(int index, int target, float duration, int loops, float delay,
                        std::function<void()> onComplete);
-  void OnRightPickDone(gs::Object& color, const std::string& name);
+  // Tweens WEIGHT (an integer owned by the caller) to TARGET, writing it into face blend shape 1.
+  void TweenEyesShut(std::shared_ptr<int> weight, int target, float duration);
+  void ClearCurrentDotObj();
+  // Raises OnActionDone (and writes the "action" trace event).
+  void RaiseActionDone(int value);
 
   CanvasController* _canvasController = nullptr;
   PaletteManager* _paletteManager = nullptr;

@@ -5,6 +5,9 @@
 
 namespace glam {
 LensManager* LensManager::Instance = nullptr;
+LensManager::~LensManager() {
+  if (Instance == this) Instance = nullptr;
+}
 void LensManager::Awake() {
   Instance = this;
 }

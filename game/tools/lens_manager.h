@@ -17,6 +17,7 @@ class GameEngine;
 class LensManager : public gs::Behaviour<LensManager> {
  public:
   static LensManager* Instance;
+  ~LensManager() override;
 
   bool Selection = false;  // a tap on a lens chooses it
   bool Move = false;       // lenses can be dragged

@@ -26,6 +26,7 @@ class PaletteManager : public gs::Behaviour<PaletteManager> {
 
   PaletteManager() = default;
   PaletteManager(const PaletteManager& other) : Behaviour(other), colorMask(other.colorMask) {}
+  ~PaletteManager() override;
 
  protected:
   void Awake() override;

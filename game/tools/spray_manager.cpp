@@ -6,6 +6,9 @@
 
 namespace glam {
 SprayManager* SprayManager::Instance = nullptr;
+SprayManager::~SprayManager() {
+  if (Instance == this) Instance = nullptr;
+}
 void SprayManager::Awake() {
   Instance = this;
 }

@@ -19,6 +19,7 @@ class GameEngine;
 class SprayManager : public gs::Behaviour<SprayManager> {
  public:
   static SprayManager* Instance;
+  ~SprayManager() override;
 
   bool Selection = false;  // a tap on a can chooses it
   bool Move = false;       // the can follows the finger and sprays
