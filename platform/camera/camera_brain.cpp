@@ -82,7 +82,8 @@ void CameraBrain::UpdateBrain(float dt) {
     }
   } else if (_blending) {
     _blendElapsed += dt;
-    if (_blendElapsed >= _blendDuration) _blending = false;
+    // A small margin keeps float sums of frame times from adding a frame.
+    if (_blendElapsed + 1e-5f >= _blendDuration) _blending = false;
   }
 
   if (!_live) return;
