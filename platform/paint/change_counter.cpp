@@ -1,0 +1,171 @@
+// Change counters: reference and mask preparation, incremental updates and full counts.
+#include "platform/paint/change_counter.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/object.h"
+#include "platform/paint/paint_service.h"
+#include "platform/paint/paintable_texture.h"
+
+namespace gs {
+namespace {
+// Texel (x, y) of a WIDTH x HEIGHT grid looked up by UV in TEXTURE (nearest texel).
+Rgba8 SampleAt(const Texture& texture, int x, int y, int width, int height) {
+  if (texture.width() == width && texture.height() == height) return texture.Get(x, y);
+  int tx = std::min(texture.width() - 1, static_cast<int>((static_cast<float>(x) + 0.5f) *
+                                                          static_cast<float>(texture.width()) /
+                                                          static_cast<float>(width)));
+  int ty = std::min(texture.height() - 1, static_cast<int>((static_cast<float>(y) + 0.5f) *
+                                                           static_cast<float>(texture.height()) /
+                                                           static_cast<float>(height)));
+  return texture.Get(tx, ty);
+}
+bool Usable(const TexturePtr& t) {
+  return t && t->width() > 0 && t->height() > 0;
+}
+}  // namespace
+
+ChangeCounter::ChangeCounter(const ChangeCounter& other)
+    : Behaviour<ChangeCounter>(other),
+      paintableTexture(other.paintableTexture),
+      reference(other.reference),
+      mask(other.mask),
+      threshold(other.threshold) {}
+
+void ChangeCounter::RemapReferences(const CloneMap& map) {
+  paintableTexture = map.Map(paintableTexture);
+}
+
+void ChangeCounter::Awake() {
+  std::string where = "change counter on '" + gameObject().name() + "': ";
+  if (!paintableTexture) throw std::invalid_argument(where + "it watches no paintable texture");
+  try {
+    paintableTexture->Prepare();
+  } catch (const std::exception& e) {
+    throw std::invalid_argument(where + "the texture it watches is not paintable (" + e.what() +
+                                ")");
+  }
+  if (mask && !Usable(mask))
+    throw std::invalid_argument(where + "mask texture '" + mask->name() + "' has zero size");
+  if (reference && !Usable(reference))
+    throw std::invalid_argument(where + "reference texture '" + reference->name() +
+                                "' has zero size");
+  _watched = paintableTexture;
+  const Texture& texture = *_watched->texture();
+  _snapshot = texture.pixels();
+  _snapshotWidth = texture.width();
+  _snapshotHeight = texture.height();
+  Rebuild();
+  _watched->AddCounter(*this);
+  PaintService::Of(*this).Register(*this);
+  _registered = true;
+}
+
+void ChangeCounter::OnDestroy() {
+  if (_watched) _watched->RemoveCounter(*this);
+  _watched = nullptr;
+  if (_registered)
+    if (auto* service = gameObject().engine().FindService<PaintService>())
+      service->Unregister(*this);
+  _registered = false;
+}
+
+bool ChangeCounter::Stale() const {
+  if (!_watched || !_watched->texture()) return false;
+  const Texture& t = *_watched->texture();
+  if (_generation != _watched->generation() || t.width() != _width || t.height() != _height)
+    return true;
+  if (threshold != _thresholdUsed) return true;
+  if (mask.get() != _maskUsed || (mask && mask->version() != _maskVersion)) return true;
+  if (reference.get() != _referenceUsed || (reference && reference->version() != _referenceVersion))
+    return true;
+  return false;
+}
+
+void ChangeCounter::Rebuild() {
+  const Texture& texture = *_watched->texture();
+  _width = texture.width();
+  _height = texture.height();
+  const std::size_t n = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
+  _reference.resize(n);
+  _inside.resize(n);
+  // Reference: the given texture, else the snapshot taken on creation.
+  _referenceUsed = reference.get();
+  _referenceVersion = reference ? reference->version() : 0;
+  if (Usable(reference)) {
+    for (int y = 0; y < _height; ++y)
+      for (int x = 0; x < _width; ++x)
+        _reference[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+                   static_cast<std::size_t>(x)] = SampleAt(*reference, x, y, _width, _height);
+  } else if (_snapshotWidth == _width && _snapshotHeight == _height) {
+    _reference = _snapshot;
+  } else {
+    Texture snapshot("snapshot", _snapshotWidth, _snapshotHeight);
+    snapshot.pixels() = _snapshot;
+    for (int y = 0; y < _height; ++y)
+      for (int x = 0; x < _width; ++x)
+        _reference[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+                   static_cast<std::size_t>(x)] = SampleAt(snapshot, x, y, _width, _height);
+  }
+  // Mask.
+  _maskUsed = mask.get();
+  _maskVersion = mask ? mask->version() : 0;
+  if (Usable(mask)) {
+    for (int y = 0; y < _height; ++y)
+      for (int x = 0; x < _width; ++x)
+        _inside[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+                static_cast<std::size_t>(x)] = SampleAt(*mask, x, y, _width, _height).r >= 128;
+  } else {
+    std::fill(_inside.begin(), _inside.end(), std::uint8_t{1});
+  }
+  _total = 0;
+  for (std::uint8_t in : _inside) _total += in;
+  _thresholdUsed = threshold;
+  _limit = static_cast<int>(std::floor(std::clamp(threshold, 0.0f, 1.0f) * 255.0f));
+  _generation = _watched->generation();
+  _count = FullCount();
+}
+
+int ChangeCounter::FullCount() const {
+  if (!_watched || !_watched->texture()) return _count;
+  const auto& pixels = _watched->texture()->pixels();
+  if (pixels.size() != _reference.size()) return _count;
+  int n = 0;
+  for (std::size_t i = 0; i < pixels.size(); ++i) n += _inside[i] && Differs(i, pixels[i]);
+  return n;
+}
+
+void ChangeCounter::Recount() {
+  if (!_watched) return;
+  if (Stale()) {
+    Rebuild();
+    return;
+  }
+  _count = FullCount();
+}
+
+void ChangeCounter::Refresh() {
+  if (!_watched) return;
+  _watched->Sync();
+  if (Stale()) Rebuild();
+}
+
+void ChangeCounter::OnStamp(std::span<const TexelChange> changes) {
+  if (!_watched) return;
+  if (Stale()) {
+    Rebuild();  // the full count includes this stamp
+    return;
+  }
+  const Rgba8* pixels = _watched->texture()->pixels().data();
+  const std::uint8_t* inside = _inside.data();
+  int delta = 0;
+  for (const TexelChange& c : changes) {
+    if (!inside[c.texel]) continue;
+    delta += static_cast<int>(Differs(c.texel, pixels[c.texel])) -
+             static_cast<int>(Differs(c.texel, c.before));
+  }
+  _count += delta;
+}
+
+}  // namespace gs

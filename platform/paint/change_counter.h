@@ -1,0 +1,104 @@
+// Change counter: how many texels of one paintable texture, inside a mask, differ from a
+// reference state by more than a threshold.
+//
+// The reference is a snapshot of the texture taken when the counter is created, or a given
+// texture; the mask is a texture in the same UV space (texels whose mask colour has a red
+// channel of at least 128 count) or, without one, every texel. Colour distance is the largest
+// difference of the red, green and blue channels, on a 0..1 scale; a texel counts when it is
+// more than `threshold`.
+//
+// `count` is kept up to date from the texels each stamp changed, never by rescanning the
+// texture every frame. Only when the texture changed in a way stamps do not report (another
+// texture taken over, someone else writing into it) or the counter's own settings change does
+// the paint step count afresh. FullCount() counts from scratch for checking.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/paint/stamp.h"
+#include "platform/render/texture.h"
+
+namespace gs {
+
+class PaintableTexture;
+
+class ChangeCounter : public Behaviour<ChangeCounter> {
+ public:
+  ChangeCounter() = default;
+  explicit ChangeCounter(PaintableTexture* watched) : paintableTexture(watched) {}
+  // Copies the design-time values only.
+  ChangeCounter(const ChangeCounter& other);
+
+  // ---- design-time values
+  PaintableTexture* paintableTexture = nullptr;  // the texture watched
+  TexturePtr reference;  // none: a snapshot of the texture when the counter is created
+  TexturePtr mask;       // none: every texel counts
+  float threshold = 0.1f;
+
+  // ---- run-time state
+  int count() const { return _count; }
+  // Texels inside the mask.
+  int total() const { return _total; }
+  // count() over total(), 0 when the mask is empty.
+  float ratio() const {
+    return _total > 0 ? static_cast<float>(_count) / static_cast<float>(_total) : 0.0f;
+  }
+  // The watched texture, or null once it is gone (the count then stays as it was).
+  PaintableTexture* watched() const { return _watched; }
+
+  // Counts every texel from scratch, without changing count().
+  int FullCount() const;
+  // Sets count() from a full count.
+  void Recount();
+  // The paint step: counts afresh if the texture or the settings changed behind the stamps.
+  void Refresh();
+
+  // Called by the watched texture after a stamp changed CHANGES.
+  void OnStamp(std::span<const TexelChange> changes);
+  // Called by the watched texture when it goes away.
+  void Unwatch() { _watched = nullptr; }
+
+  void RemapReferences(const CloneMap& map) override;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  bool Stale() const;
+  void Rebuild();  // reference and mask at the texture's size, then a full count
+  bool Differs(std::size_t texel, Rgba8 c) const {
+    const Rgba8 r = _reference[texel];
+    int d = std::abs(int(c.r) - int(r.r));
+    d = std::max(d, std::abs(int(c.g) - int(r.g)));
+    d = std::max(d, std::abs(int(c.b) - int(r.b)));
+    return d > _limit;
+  }
+
+  PaintableTexture* _watched = nullptr;
+  bool _registered = false;
+  // The reference as taken or given, and the per-texel arrays prepared from it.
+  std::vector<Rgba8> _snapshot;
+  int _snapshotWidth = 0, _snapshotHeight = 0;
+  std::vector<Rgba8> _reference;
+  std::vector<std::uint8_t> _inside;  // 1 per texel inside the mask
+  int _width = 0, _height = 0;
+  int _limit = 0;  // largest channel difference that still counts as unchanged
+  // What the prepared arrays were made from.
+  std::uint64_t _generation = 0;
+  const Texture* _maskUsed = nullptr;
+  std::uint64_t _maskVersion = 0;
+  const Texture* _referenceUsed = nullptr;
+  std::uint64_t _referenceVersion = 0;
+  float _thresholdUsed = -1;
+  int _count = 0;
+  int _total = 0;
+};
+
+}  // namespace gs

@@ -1,0 +1,73 @@
+// The paint service of one engine: knows the paintable textures, screen-hit inputs and change
+// counters, and runs their per-frame work in the paint step of the frame (screen-hit inputs paint
+// while pointer 0 is held, then change counters refresh). It also keeps built texel maps, so
+// paintable textures over the same mesh and size share one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/paint/stamp.h"
+#include "platform/paint/texel_map.h"
+
+namespace gs {
+
+class PaintableTexture;
+class ScreenHitInput;
+class ChangeCounter;
+
+class PaintService : public EngineService {
+ public:
+  explicit PaintService(Engine& engine);
+  ~PaintService() override;
+  PaintService(const PaintService&) = delete;
+  PaintService& operator=(const PaintService&) = delete;
+
+  // The service of the engine that owns COMPONENT's object.
+  static PaintService& Of(const Component& component);
+
+  void Register(PaintableTexture& texture);
+  void Unregister(PaintableTexture& texture);
+  void Register(ScreenHitInput& input);
+  void Unregister(ScreenHitInput& input);
+  void Register(ChangeCounter& counter);
+  void Unregister(ChangeCounter& counter);
+
+  // Paintable textures in creation order (including disabled ones).
+  std::span<PaintableTexture* const> paintables() const { return _paintables; }
+  std::span<ChangeCounter* const> counters() const { return _counters; }
+
+  // A texel map for MESH's PARTS at WIDTH x HEIGHT, built now or shared with an earlier request
+  // for the same unchanged mesh. Throws like TexelMap::Build.
+  std::shared_ptr<const TexelMap> TexelMapFor(const std::shared_ptr<Mesh>& mesh,
+                                              const std::vector<Mesh::SubMesh>& parts, int width,
+                                              int height, int padding);
+
+  // Scratch buffer the painter collects one stamp's changes in.
+  std::vector<TexelChange>& changeBuffer() { return _changes; }
+
+  // The paint step: screen-hit inputs paint, then change counters refresh.
+  void Step();
+
+ private:
+  struct CachedMap {
+    std::weak_ptr<Mesh> mesh;
+    std::uint64_t version;
+    std::vector<Mesh::SubMesh> parts;
+    int width, height, padding;
+    std::weak_ptr<const TexelMap> map;
+  };
+
+  Engine& _engine;
+  Engine::StepId _step;
+  std::vector<PaintableTexture*> _paintables;
+  std::vector<ScreenHitInput*> _inputs;
+  std::vector<ChangeCounter*> _counters;
+  std::vector<CachedMap> _maps;
+  std::vector<TexelChange> _changes;
+};
+
+}  // namespace gs

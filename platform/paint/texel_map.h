@@ -1,0 +1,147 @@
+// The texel map of a paintable texture: for every texel that a mesh's UVs cover, the surface
+// point and normal (in the mesh's own space) it shows, plus a uniform grid over those points so a
+// brush touches only the texels near it.
+//
+// Built by rasterising every triangle in UV space (texel centres inside the triangle take the
+// interpolated position and normal; where UV islands overlap, the first triangle wins), then
+// padding each island outward by a few texels: a padding texel copies the surface point of its
+// covered neighbour, so it is painted whenever that neighbour is and filtered sampling across a
+// UV seam finds no unpainted texels. Building is pure work on plain data (no engine, no objects),
+// so a loader may run it off the main thread.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/render/mesh.h"
+
+namespace gs {
+
+// One mapped texel: its surface point and its texel coordinates (row 0 is v = 0).
+struct TexelPoint {
+  glm::vec3 position;
+  std::uint16_t x;
+  std::uint16_t y;
+};
+
+// A unit normal stored as signed bytes (value / 127).
+struct PackedNormal {
+  std::int8_t x, y, z, w;
+  glm::vec3 Unpack() const { return glm::vec3(x, y, z) * (1.0f / 127.0f); }
+};
+
+class TexelMap {
+ public:
+  // Builds the map of WIDTH x HEIGHT texels for the triangles of PARTS (all triangles if PARTS is
+  // empty). Throws std::invalid_argument when the mesh has no UVs or the size is not positive.
+  static std::shared_ptr<const TexelMap> Build(const Mesh& mesh,
+                                               std::span<const Mesh::SubMesh> parts, int width,
+                                               int height, int padding);
+
+  int width() const { return _width; }
+  int height() const { return _height; }
+  int padding() const { return _padding; }
+  // Points sorted by grid cell; normals()[i] belongs to points()[i].
+  std::span<const TexelPoint> points() const { return _points; }
+  std::span<const PackedNormal> normals() const { return _normals; }
+  // Texels inside some triangle, and texels added by padding.
+  int coveredTexels() const { return _covered; }
+  int paddedTexels() const { return static_cast<int>(_points.size()) - _covered; }
+
+  glm::vec3 boundsMin() const { return _boundsMin; }
+  glm::vec3 boundsMax() const { return _boundsMax; }
+  float cellSize() const { return _cellSize; }
+  glm::ivec3 cells() const { return _dims; }
+
+  // Calls RUN(begin, end) with index ranges into points() that together hold every point inside
+  // the ellipsoid { p : |A (p - centre)| <= 1 } (A maps mesh space to the unit ball), plus some
+  // near it. localFromUnit is the inverse of A.
+  template <class Run>
+  void ForEachCandidateRun(const glm::mat3& unitFromLocal, const glm::mat3& localFromUnit,
+                           const glm::vec3& centre, Run&& run) const;
+
+ private:
+  int _width = 0;
+  int _height = 0;
+  int _padding = 0;
+  int _covered = 0;
+  std::vector<TexelPoint> _points;
+  std::vector<PackedNormal> _normals;
+  glm::vec3 _boundsMin{0.0f};
+  glm::vec3 _boundsMax{0.0f};
+  glm::vec3 _origin{0.0f};
+  float _cellSize = 1.0f;
+  glm::ivec3 _dims{1};
+  std::vector<std::uint32_t> _cellStart;  // dims.x*dims.y*dims.z + 1 entries
+
+  friend struct TexelMapBuilder;
+};
+
+template <class Run>
+void TexelMap::ForEachCandidateRun(const glm::mat3& unitFromLocal, const glm::mat3& localFromUnit,
+                                   const glm::vec3& centre, Run&& run) const {
+  if (_points.empty()) return;
+  // Bounding box of the ellipsoid: half extent along axis i is the length of row i of
+  // localFromUnit.
+  glm::vec3 half;
+  for (int i = 0; i < 3; ++i)
+    half[i] = std::sqrt(localFromUnit[0][i] * localFromUnit[0][i] +
+                        localFromUnit[1][i] * localFromUnit[1][i] +
+                        localFromUnit[2][i] * localFromUnit[2][i]);
+  glm::vec3 lo = glm::max(centre - half, _boundsMin);
+  glm::vec3 hi = glm::min(centre + half, _boundsMax);
+  if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return;
+  auto cellOf = [&](float v, int axis) {
+    int c = static_cast<int>((v - _origin[axis]) / _cellSize);
+    return c < 0 ? 0 : (c >= _dims[axis] ? _dims[axis] - 1 : c);
+  };
+  int y0 = cellOf(lo.y, 1), y1 = cellOf(hi.y, 1);
+  int z0 = cellOf(lo.z, 2), z1 = cellOf(hi.z, 2);
+  int x0 = cellOf(lo.x, 0), x1 = cellOf(hi.x, 0);
+
+  // A row of cells (fixed y, z) is a line along x through the cell centres. A point of the row
+  // inside the ellipsoid lies within half a cell diagonal (in y and z) of that line, so the line
+  // meets the ellipsoid grown by that distance (in unit space: times the largest stretch of A,
+  // bounded by its Frobenius norm). Only the cells where it does are visited.
+  float stretch = 0;
+  for (int c = 0; c < 3; ++c) stretch += glm::dot(unitFromLocal[c], unitFromLocal[c]);
+  stretch = std::sqrt(stretch);
+  float grown = 1.0f + stretch * _cellSize * 0.70711f;
+  float grown2 = grown * grown;
+  glm::vec3 qx = unitFromLocal[0];  // unit-space step per unit of x
+  float a = glm::dot(qx, qx);
+  if (a <= 0) return;
+  for (int z = z0; z <= z1; ++z) {
+    float zc = _origin.z + (static_cast<float>(z) + 0.5f) * _cellSize;
+    for (int y = y0; y <= y1; ++y) {
+      float yc = _origin.y + (static_cast<float>(y) + 0.5f) * _cellSize;
+      // q(t) = q0 + t * qx with x = t.
+      glm::vec3 q0 = unitFromLocal * (glm::vec3(0.0f, yc, zc) - centre);
+      float b = glm::dot(q0, qx);
+      float c = glm::dot(q0, q0) - grown2;
+      float disc = b * b - a * c;
+      if (disc < 0) continue;
+      float s = std::sqrt(disc);
+      float t0 = (-b - s) / a;
+      float t1 = (-b + s) / a;
+      if (t1 < lo.x || t0 > hi.x) continue;
+      int cx0 = std::max(x0, cellOf(t0, 0));
+      int cx1 = std::min(x1, cellOf(t1, 0));
+      if (cx0 > cx1) continue;
+      std::size_t row = static_cast<std::size_t>(_dims.x) *
+                        (static_cast<std::size_t>(y) +
+                         static_cast<std::size_t>(_dims.y) * static_cast<std::size_t>(z));
+      std::uint32_t begin = _cellStart[row + static_cast<std::size_t>(cx0)];
+      std::uint32_t end = _cellStart[row + static_cast<std::size_t>(cx1) + 1];
+      if (begin < end) run(begin, end);
+    }
+  }
+}
+
+}  // namespace gs
