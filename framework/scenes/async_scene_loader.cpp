@@ -60,8 +60,12 @@ gs::Routine AsyncSceneLoader::LevelLoad(int level, std::shared_ptr<SceneActivato
       co_await gs::NextFrame{};
     }
 
-    if (activator && !activator->Activated())
-      co_await gs::WaitUntil{[activator] { return activator->Activated(); }};
+    if (activator && !activator->Activated()) {
+      // A named wait: GCC 12 destroys a temporary holding captures in a co_await operand twice.
+      const SceneActivator* release = activator.get();
+      gs::WaitUntil released{[release] { return release->Activated(); }};
+      co_await std::move(released);
+    }
     levelLoader->Activate();
     if (LevelLoadedAndActivated.HasListeners()) LevelLoadedAndActivated.Raise(scene);
   } catch (const std::exception& e) {

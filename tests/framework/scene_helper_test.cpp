@@ -1,0 +1,168 @@
+// The level-to-scene mapping: the worked example, its error cases, and the record of won
+// tutorial scenes.
+#include "framework/scenes/scene_helper.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "framework/data_helper.h"
+#include "framework/game.h"
+#include "framework/scenes/scene_data_container.h"
+#include "framework/scenes/scene_handler.h"
+#include "platform/services/files.h"
+#include "tests/framework/framework_fixture.h"
+
+namespace fwtest {
+namespace {
+
+using quorvel::DataHelper;
+using quorvel::Game;
+using quorvel::GameResult;
+using quorvel::SceneData;
+using quorvel::SceneHelper;
+using quorvel::SceneType;
+
+const SceneData T1{"t1", "T1", SceneType::Tutorial};
+const SceneData T2{"t2", "T2", SceneType::Tutorial};
+const SceneData A{"a", "A", SceneType::Default};
+const SceneData B{"b", "B", SceneType::Default};
+const SceneData C{"c", "C", SceneType::Default};
+
+class SceneHelperTest : public FrameworkTest {
+ protected:
+  void UseCatalogue(std::vector<SceneData> scenes) {
+    auto catalogue = std::make_shared<quorvel::SceneDataContainer>();
+    catalogue->LoadingScreen = {"loading", "Loading"};
+    catalogue->Scenes = std::move(scenes);
+    quorvel::SceneDataContainer::SetInstance(catalogue);
+  }
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    Game::Init();
+  }
+  std::string SceneAt(int level) { return SceneHelper::GetSceneDataAt(level).SceneName; }
+};
+
+struct MappingCase {
+  std::vector<SceneData> played;
+  int level;
+  const char* scene;
+};
+
+TEST_F(SceneHelperTest, TheWorkedExample) {
+  UseCatalogue({T1, T2, A, B, C});
+  const MappingCase cases[] = {
+      {{}, 1, "T1"},      {{}, 2, "T2"},      {{}, 3, "A"},       {{}, 4, "B"},
+      {{}, 5, "C"},       {{}, 6, "T1"},      {{}, 10, "C"},      {{}, 11, "T1"},
+      {{}, 0, "T1"},      {{}, -4, "T1"},     {{T1}, 2, "T2"},    {{T1}, 1, "T2"},
+      {{T1, T2}, 3, "A"}, {{T1, T2}, 4, "B"}, {{T1, T2}, 5, "C"}, {{T1, T2}, 6, "A"},
+      {{T1, T2}, 7, "B"}, {{T1, T2}, 2, "A"},
+  };
+  for (const auto& c : cases) {
+    DataHelper::Data().playedTutorialScenes = c.played;
+    EXPECT_EQ(SceneAt(c.level), c.scene)
+        << "level " << c.level << ", " << c.played.size() << " played";
+  }
+}
+
+TEST_F(SceneHelperTest, APlayedEntryMatchesByKeyAndTypeNotByName) {
+  UseCatalogue({T1, T2, A});
+  DataHelper::Data().playedTutorialScenes = {SceneData{"t1", "T1 renamed", SceneType::Tutorial}};
+  EXPECT_EQ(SceneAt(2), "T2");
+  DataHelper::Data().playedTutorialScenes = {SceneData{"t1", "T1", SceneType::Default}};
+  EXPECT_EQ(SceneAt(1), "T1") << "a different type is a different scene";
+}
+
+TEST_F(SceneHelperTest, FailsWhenNoSceneIsLeft) {
+  UseCatalogue({});
+  EXPECT_THROW(SceneHelper::GetSceneDataAt(1), std::out_of_range);
+  SceneHelper::ResetRunState();
+  UseCatalogue({T1, T2});
+  DataHelper::Data().playedTutorialScenes = {T1, T2};
+  EXPECT_THROW(SceneHelper::GetSceneDataAt(3), std::out_of_range);
+}
+
+TEST_F(SceneHelperTest, FailsWhenThePositionIsOutsideTheUnplayedScenes) {
+  // Two catalogue entries for one tutorial scene: one won entry removes both.
+  UseCatalogue({T1, SceneData{"t1", "T1 copy", SceneType::Tutorial}, A});
+  DataHelper::Data().playedTutorialScenes = {T1};
+  EXPECT_EQ(SceneAt(2), "A");
+  EXPECT_THROW(SceneHelper::GetSceneDataAt(3), std::out_of_range);
+}
+
+TEST_F(SceneHelperTest, TheCatalogueIsTakenOnceForTheRun) {
+  UseCatalogue({A, B});
+  EXPECT_EQ(SceneAt(1), "A");
+  UseCatalogue({C});
+  EXPECT_EQ(SceneAt(1), "A");
+}
+
+struct RecordCase {
+  const char* name;
+  SceneData scene;
+  GameResult result;
+  bool recorded;
+};
+
+class TutorialRecordTest : public SceneHelperTest,
+                           public ::testing::WithParamInterface<RecordCase> {};
+
+TEST_P(TutorialRecordTest, OnlyAWonTutorialSceneIsRecorded) {
+  const RecordCase& c = GetParam();
+  SceneHelper::Init();
+  quorvel::SceneHandler::LevelLoadedAndActivated().Raise(c.scene);
+  Game::Start();
+  Game::End(c.result);
+  const auto& played = DataHelper::Data().playedTutorialScenes;
+  ASSERT_EQ(played.size(), c.recorded ? 1u : 0u);
+  if (c.recorded) {
+    EXPECT_TRUE(played[0] == c.scene);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, TutorialRecordTest,
+    ::testing::Values(RecordCase{"WonTutorial", T1, GameResult::Win, true},
+                      RecordCase{"LostTutorial", T1, GameResult::Lose, false},
+                      RecordCase{"TutorialWithoutResult", T1, GameResult::None, false},
+                      RecordCase{"WonDefaultScene", A, GameResult::Win, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneHelperTest, AWonTutorialIsSavedBeforeTheRaisedLevel) {
+  UseCatalogue({T1, T2, A});
+  SceneHelper::Init();
+  std::vector<nlohmann::json> saved;
+  gs::Files::SetAtomicWriteFaultHook([&](const std::string& temp) {
+    saved.push_back(nlohmann::json::parse(*ReadFile(temp)));
+    return true;
+  });
+  quorvel::SceneHandler::LevelLoadedAndActivated().Raise(SceneHelper::GetSceneDataAt(1));
+  Game::Start();
+  Game::End(GameResult::Win);
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0]["gameData"]["level"], 1);
+  EXPECT_EQ(saved[0]["gameData"]["playedTutorialScenes"].size(), 1u);
+  EXPECT_EQ(saved[1]["gameData"]["level"], 2);
+  EXPECT_EQ(SceneAt(2), "T2");
+
+  // After a restart the entry read back from Player.json still removes T1.
+  gs::Files::SetAtomicWriteFaultHook(nullptr);
+  Game::ResetRunState();
+  SceneHelper::ResetRunState();
+  Game::Init();
+  EXPECT_EQ(DataHelper::Data().playedTutorialScenes.size(), 1u);
+  EXPECT_EQ(SceneAt(2), "T2");
+  EXPECT_EQ(SceneAt(3), "A");
+}
+
+TEST_F(SceneHelperTest, TheShippedCatalogueListsOneTutorialAndTwoLevels) {
+  EXPECT_EQ(SceneHelper::GetLoadingScreen().SceneName, "Loading");
+  EXPECT_EQ(SceneAt(1), "Tutorial1");
+  EXPECT_EQ(SceneAt(2), "Level1");
+  EXPECT_EQ(SceneAt(3), "Level2");
+  EXPECT_EQ(SceneAt(4), "Tutorial1");
+}
+
+}  // namespace
+}  // namespace fwtest
