@@ -84,6 +84,9 @@ Animator::Animator(const Animator& other)
       _triggers(other._triggers),
       _defaultState(other._defaultState) {}
 
+Animator::Animator() = default;
+Animator::~Animator() = default;
+
 void Animator::AddState(std::string name, AnimationClip clip) {
   bool current = name == _current;
   _states[name] = std::move(clip);
@@ -210,7 +213,7 @@ void Animator::Advance(float dt) {
     float length = it->second.Length();
     if (it->second.loop && length > 0.0f) {
       sampleAt = std::fmod(_stateTime, length);
-    } else if (_stateTime >= length) {
+    } else if (_stateTime + 1e-5f >= length) {  // margin: float sums of frame times
       // Write the clip's last pose, then fade from it to the default state.
       for (const auto& b : _bindings) {
         glm::vec3 v = b.transform ? b.transform->curve.Evaluate(length)

@@ -26,8 +26,9 @@ namespace gs {
 
 class Animator : public Behaviour<Animator> {
  public:
-  Animator() = default;
+  Animator();
   Animator(const Animator& other);
+  ~Animator() override;
 
   float crossFadeTime = 0.15f;  // seconds
   float speed = 1.0f;
