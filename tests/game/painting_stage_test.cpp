@@ -24,21 +24,9 @@ constexpr double kTraceTime = 1e-3;
 
 class PaintingStage : public ShowTest {
  protected:
-  // Loads a one-stage level with COLORS and starts it; returns once the palette listens.
   void StartWith(std::vector<PaintColorEnum> colors, std::string paintLine = "FaceLine",
                  glam::StageTypeEnum type = glam::StageTypeEnum::PaintFace) {
-    Config().levels = {LevelSpec{{StageSpec{type, std::move(colors), std::move(paintLine)}}}};
-    LoadLevel();
-    StartLevel();
-    ASSERT_TRUE(RunUntil([this] { return glam::PaletteManager::Instance->Active; }));
-  }
-  // Picks every asked-for colour in turn until painting has begun.
-  void PickAll() {
-    while (!ge().OrderColorList().empty()) {
-      TapColor(ge().OrderColorList().front());
-      ASSERT_TRUE(RunUntil([this] { return !ge().OnBrushAnimation(); }));
-    }
-    ASSERT_TRUE(RunUntil([this] { return ge().CurrentDotObj() != nullptr; }));
+    StartPaintingStage(std::move(colors), std::move(paintLine), type);
   }
 };
 

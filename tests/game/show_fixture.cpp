@@ -378,6 +378,22 @@ void ShowTest::StartLevel() {
   ASSERT_TRUE(RunUntil([this] { return hud().LevelPlaying(); }));
 }
 
+void ShowTest::StartPaintingStage(std::vector<glam::PaintColorEnum> colors, std::string paintLine,
+                                  glam::StageTypeEnum type) {
+  Config().levels = {LevelSpec{{StageSpec{type, std::move(colors), std::move(paintLine)}}}};
+  LoadLevel();
+  StartLevel();
+  ASSERT_TRUE(RunUntil([] { return glam::PaletteManager::Instance->Active; }));
+}
+
+void ShowTest::PickAll() {
+  while (!ge().OrderColorList().empty()) {
+    TapColor(ge().OrderColorList().front());
+    ASSERT_TRUE(RunUntil([this] { return !ge().OnBrushAnimation(); }));
+  }
+  ASSERT_TRUE(RunUntil([this] { return ge().CurrentDotObj() != nullptr; }));
+}
+
 void ShowTest::Frame(const gs::InputState& input) {
   _engine->Frame(input, 1.0 / 60.0);
 }
@@ -433,6 +449,7 @@ void ShowTest::Hold(glm::vec2 point, int frames) {
 
 glm::vec2 ShowTest::ScreenOf(const std::string& objectName) const {
   gs::Object& o = Find(objectName);
+  if (auto* rect = o.GetComponent<gs::RectTransform>()) return rect->ScreenCenter();
   glm::vec3 p = gs::Camera::main()->WorldToScreenPoint(o.transform().position());
   return {p.x, p.y};
 }
@@ -472,6 +489,11 @@ std::vector<nlohmann::ordered_json> ShowTest::Events(const std::string& name) co
   for (const auto& line : _trace)
     if (line.value("event", "") == name) out.push_back(line);
   return out;
+}
+
+std::string ShowTest::LastState() const {
+  auto states = Events("state");
+  return states.empty() ? std::string() : states.back()["state"].get<std::string>();
 }
 
 std::vector<int> ShowTest::Actions() const {

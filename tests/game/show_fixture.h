@@ -72,6 +72,13 @@ class ShowTest : public ::testing::Test {
   // Taps the HUD's start and runs until LevelStarted has started stage 0.
   void StartLevel();
 
+  // Loads a one-stage level asking for COLORS, starts it and runs until the palette listens.
+  void StartPaintingStage(std::vector<glam::PaintColorEnum> colors,
+                          std::string paintLine = "FaceLine",
+                          glam::StageTypeEnum type = glam::StageTypeEnum::PaintFace);
+  // Picks every asked-for colour in turn, then runs until the paint target is placed.
+  void PickAll();
+
   // One frame of 1/60 s with INPUT.
   void Frame(const gs::InputState& input = {});
   void Frames(int count);
@@ -98,6 +105,8 @@ class ShowTest : public ::testing::Test {
 
   // Trace events called NAME, in order (each with its "t").
   std::vector<nlohmann::ordered_json> Events(const std::string& name) const;
+  // The "state" of the last level-state event ("" before any).
+  std::string LastState() const;
   // Values of the "action" events, in order.
   std::vector<int> Actions() const;
   // Times of the events called NAME whose FIELD equals VALUE.
