@@ -11,15 +11,18 @@ namespace gs {
 namespace {
 
 constexpr int kBins = 16;
-constexpr std::uint32_t kMaxLeaf = 4;  // a leaf may hold more only if its triangles can't split
+constexpr std::uint32_t kMinSplit = 2;  // nodes of this many triangles or fewer are leaves
+constexpr std::uint32_t kMaxLeaf = 4;   // a leaf may hold more only if its triangles can't split
 constexpr float kInf = std::numeric_limits<float>::infinity();
 // Slab distances are rounded; widening the far end by a few ulps keeps a ray that grazes a box
 // (or a box flat as the triangle in it) from missing it.
 constexpr float kFarWidening = 1.0f + 4.0f * std::numeric_limits<float>::epsilon();
 
+// Left uninitialised by default (the builder makes many); Empty() is the box of nothing.
 struct Box {
-  glm::vec3 min{kInf};
-  glm::vec3 max{-kInf};
+  glm::vec3 min;
+  glm::vec3 max;
+  static Box Empty() { return {glm::vec3(kInf), glm::vec3(-kInf)}; }
   void Grow(const glm::vec3& p) {
     min = glm::min(min, p);
     max = glm::max(max, p);
@@ -38,82 +41,103 @@ struct Box {
 }  // namespace
 
 struct TriangleBvh::Builder {
-  TriangleBvh& bvh;
-  std::vector<Box> boxes;            // per mesh triangle slot being built
-  std::vector<glm::vec3> centres;    // per slot
-  std::vector<std::uint32_t> order;  // slots, partitioned in place
+  struct Item {
+    Box box;
+    glm::vec3 centre;
+    std::uint32_t triangle;  // in the mesh
+  };
+  struct Bin {
+    Box box;
+    std::uint32_t count;
+  };
 
-  void Split(std::uint32_t nodeIndex, int depth) {
+  TriangleBvh& bvh;
+  std::vector<Item> items;  // partitioned in place; leaves own contiguous runs
+
+  static int BinOf(float c, float lo, float scale, int bins) {
+    return std::min(bins - 1, static_cast<int>((c - lo) * scale));
+  }
+
+  // NODE covers items [first, first + count) with the given bounds of boxes and of centres.
+  void Split(std::uint32_t nodeIndex, const Box& bounds, const Box& centres, int depth) {
     bvh._depth = std::max(bvh._depth, depth + 1);
     Node& node = bvh._nodes[nodeIndex];
-    const std::uint32_t first = node.first, count = node.count;
-    Box bounds, centreBounds;
-    for (std::uint32_t i = first; i < first + count; ++i) {
-      bounds.Grow(boxes[order[i]]);
-      centreBounds.Grow(centres[order[i]]);
-    }
     node.min = bounds.min;
     node.max = bounds.max;
-    if (count <= 1 || depth + 1 >= kMaxDepth) return;
+    const std::uint32_t first = node.first, count = node.count;
+    if (count <= kMinSplit || depth + 1 >= kMaxDepth) return;
 
-    // Cost of a split relative to intersecting every triangle here (traversal step costs 1).
+    // Bin the centres along the axis where they spread most (binning all three axes builds
+    // markedly slower for trees that cast no faster); small nodes use fewer bins.
+    const glm::vec3 extent = centres.max - centres.min;
+    const int axis =
+        extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
+    if (!(extent[axis] > 0.0f)) return;  // every centre in one spot: nothing to split
+    const int binCount = static_cast<int>(std::min<std::uint32_t>(kBins, count));
+    const float lo = centres.min[axis];
+    const float scale = static_cast<float>(binCount) / extent[axis];
+    std::array<Bin, kBins> bins;
+    std::fill(bins.begin(), bins.begin() + binCount, Bin{Box::Empty(), 0});
+    for (std::uint32_t i = first; i < first + count; ++i) {
+      const Item& item = items[i];
+      Bin& bin = bins[BinOf(item.centre[axis], lo, scale, binCount)];
+      bin.box.Grow(item.box);
+      ++bin.count;
+    }
+
+    // Cost of splitting before bin b: area(left) * n(left) + area(right) * n(right).
+    std::array<float, kBins> leftCost;
+    Box acc = Box::Empty();
+    std::uint32_t n = 0;
+    for (int b = 0; b < binCount - 1; ++b) {
+      acc.Grow(bins[b].box);
+      n += bins[b].count;
+      leftCost[b] = acc.HalfArea() * static_cast<float>(n);
+    }
     float bestCost = kInf;
-    int bestAxis = -1, bestBin = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-      float lo = centreBounds.min[axis], hi = centreBounds.max[axis];
-      if (!(hi > lo)) continue;
-      float scale = static_cast<float>(kBins) / (hi - lo);
-      std::array<Box, kBins> binBox{};
-      std::array<std::uint32_t, kBins> binCount{};
-      for (std::uint32_t i = first; i < first + count; ++i) {
-        int b = std::min(kBins - 1, static_cast<int>((centres[order[i]][axis] - lo) * scale));
-        binBox[b].Grow(boxes[order[i]]);
-        ++binCount[b];
-      }
-      std::array<float, kBins - 1> leftCost{};
-      Box acc;
-      std::uint32_t n = 0;
-      for (int b = 0; b < kBins - 1; ++b) {
-        acc.Grow(binBox[b]);
-        n += binCount[b];
-        leftCost[b] = n ? acc.HalfArea() * static_cast<float>(n) : kInf;
-      }
-      acc = Box{};
-      n = 0;
-      for (int b = kBins - 1; b > 0; --b) {
-        acc.Grow(binBox[b]);
-        n += binCount[b];
-        if (n == 0 || n == count) continue;
-        float cost = leftCost[b - 1] + acc.HalfArea() * static_cast<float>(n);
-        if (cost < bestCost) {
-          bestCost = cost;
-          bestAxis = axis;
-          bestBin = b;
-        }
+    int bestBin = 0;
+    acc = Box::Empty();
+    n = 0;
+    for (int b = binCount - 1; b > 0; --b) {
+      acc.Grow(bins[b].box);
+      n += bins[b].count;
+      if (n == 0 || n == count) continue;
+      float cost = leftCost[b - 1] + acc.HalfArea() * static_cast<float>(n);
+      if (cost < bestCost) {
+        bestCost = cost;
+        bestBin = b;
       }
     }
-    if (bestAxis < 0) return;  // every centre in one spot: nothing to split
+    if (bestBin == 0) return;
+    // Relative to intersecting every triangle here, with a traversal step costing one test.
     float area = bounds.HalfArea();
-    float splitCost = 1.0f + (area > 0 ? bestCost / area : 0.0f);
+    float splitCost = 1.0f + (area > 0.0f ? bestCost / area : 0.0f);
     if (count <= kMaxLeaf && splitCost >= static_cast<float>(count)) return;
 
-    float lo = centreBounds.min[bestAxis];
-    float scale = static_cast<float>(kBins) / (centreBounds.max[bestAxis] - lo);
-    auto mid =
-        std::partition(order.begin() + first, order.begin() + first + count, [&](std::uint32_t s) {
-          int b = std::min(kBins - 1, static_cast<int>((centres[s][bestAxis] - lo) * scale));
-          return b < bestBin;
-        });
-    auto leftCount = static_cast<std::uint32_t>(mid - (order.begin() + first));
-    if (leftCount == 0 || leftCount == count) return;
+    Box leftBox = Box::Empty(), rightBox = Box::Empty();
+    for (int b = 0; b < binCount; ++b) (b < bestBin ? leftBox : rightBox).Grow(bins[b].box);
+    // Partition, gathering each side's centre bounds on the way.
+    Box leftCentres = Box::Empty(), rightCentres = Box::Empty();
+    std::uint32_t i = first, j = first + count;
+    while (i < j) {
+      const Item& item = items[i];
+      if (BinOf(item.centre[axis], lo, scale, binCount) < bestBin) {
+        leftCentres.Grow(item.centre);
+        ++i;
+      } else {
+        rightCentres.Grow(item.centre);
+        std::swap(items[i], items[--j]);
+      }
+    }
+    const std::uint32_t leftCount = i - first;
 
     auto left = static_cast<std::uint32_t>(bvh._nodes.size());
     bvh._nodes.push_back({{}, first, {}, leftCount});
     bvh._nodes.push_back({{}, first + leftCount, {}, count - leftCount});
     bvh._nodes[nodeIndex].first = left;  // `node` may dangle after the push_backs
     bvh._nodes[nodeIndex].count = 0;
-    Split(left, depth + 1);
-    Split(left + 1, depth + 1);
+    Split(left, leftBox, leftCentres, depth + 1);
+    Split(left + 1, rightBox, rightCentres, depth + 1);
   }
 };
 
@@ -121,34 +145,31 @@ TriangleBvh::TriangleBvh(const Mesh& mesh) : TriangleBvh(mesh.positions, mesh.in
 
 TriangleBvh::TriangleBvh(std::span<const glm::vec3> positions,
                          std::span<const std::uint32_t> indices) {
-  Builder b{*this, {}, {}, {}};
+  Builder b{*this, {}};
   const std::size_t meshTriangles = indices.size() / 3;
-  std::vector<std::uint32_t> meshIndex;  // slot -> triangle index in the mesh
-  meshIndex.reserve(meshTriangles);
-  b.boxes.reserve(meshTriangles);
-  b.centres.reserve(meshTriangles);
+  b.items.reserve(meshTriangles);
+  Box bounds = Box::Empty(), centres = Box::Empty();
   for (std::size_t t = 0; t < meshTriangles; ++t) {
     std::uint32_t i0 = indices[3 * t], i1 = indices[3 * t + 1], i2 = indices[3 * t + 2];
     if (i0 >= positions.size() || i1 >= positions.size() || i2 >= positions.size()) continue;
-    Box box;
-    box.Grow(positions[i0]);
-    box.Grow(positions[i1]);
-    box.Grow(positions[i2]);
-    b.boxes.push_back(box);
-    b.centres.push_back((box.min + box.max) * 0.5f);
-    meshIndex.push_back(static_cast<std::uint32_t>(t));
+    Builder::Item item{Box::Empty(), {}, static_cast<std::uint32_t>(t)};
+    item.box.Grow(positions[i0]);
+    item.box.Grow(positions[i1]);
+    item.box.Grow(positions[i2]);
+    item.centre = (item.box.min + item.box.max) * 0.5f;
+    bounds.Grow(item.box);
+    centres.Grow(item.centre);
+    b.items.push_back(item);
   }
-  const auto count = static_cast<std::uint32_t>(meshIndex.size());
+  const auto count = static_cast<std::uint32_t>(b.items.size());
   if (count == 0) return;
-  b.order.resize(count);
-  for (std::uint32_t i = 0; i < count; ++i) b.order[i] = i;
   _nodes.reserve(2 * static_cast<std::size_t>(count));
   _nodes.push_back({{}, 0, {}, count});
-  b.Split(0, 0);
+  b.Split(0, bounds, centres, 0);
 
   _triangles.reserve(count);
-  for (std::uint32_t slot : b.order) {
-    std::uint32_t t = meshIndex[slot];
+  for (const Builder::Item& item : b.items) {
+    std::uint32_t t = item.triangle;
     const glm::vec3& p0 = positions[indices[3 * t]];
     _triangles.push_back(
         {p0, positions[indices[3 * t + 1]] - p0, positions[indices[3 * t + 2]] - p0, t});
@@ -165,18 +186,24 @@ struct BoxRay {
   bool flip[3];
 };
 
-// Entry distance of the ray into a box, clipped to [0, maxDistance]; false if it misses. A ray
-// lying in a box face gives 0 * inf = NaN on that axis; the comparisons below skip NaNs, so such
-// a ray counts as inside the slab (the box is closed).
+// Narrows [enter, exit] to the ray's stretch between two planes of one axis. A ray lying in such
+// a plane gives 0 * inf = NaN; the comparisons skip NaNs, so it counts as inside (boxes are
+// closed).
+inline void ClipSlab(float lo, float hi, float origin, float inv, bool flip, float& enter,
+                     float& exit) {
+  float nearT = ((flip ? hi : lo) - origin) * inv;
+  float farT = ((flip ? lo : hi) - origin) * inv * kFarWidening;
+  if (nearT > enter) enter = nearT;
+  if (farT < exit) exit = farT;
+}
+
+// Entry distance of the ray into a node's box, clipped to [0, maxDistance]; false if it misses.
 template <class NodeT>
 inline bool EnterBox(const NodeT& n, const BoxRay& r, float maxDistance, float& tEnter) {
   float enter = 0.0f, exit = maxDistance;
-  for (int a = 0; a < 3; ++a) {
-    float nearT = ((r.flip[a] ? n.max[a] : n.min[a]) - r.origin[a]) * r.inv[a];
-    float farT = ((r.flip[a] ? n.min[a] : n.max[a]) - r.origin[a]) * r.inv[a] * kFarWidening;
-    if (nearT > enter) enter = nearT;
-    if (farT < exit) exit = farT;
-  }
+  ClipSlab(n.min.x, n.max.x, r.origin.x, r.inv.x, r.flip[0], enter, exit);
+  ClipSlab(n.min.y, n.max.y, r.origin.y, r.inv.y, r.flip[1], enter, exit);
+  ClipSlab(n.min.z, n.max.z, r.origin.z, r.inv.z, r.flip[2], enter, exit);
   tEnter = enter;
   return enter <= exit;
 }
