@@ -271,6 +271,23 @@ int PixelSizeFor(const Text& label) {
 
 }  // namespace
 
+struct Text::LayoutCache {
+  std::string text;
+  float fontSize;
+  bool bold, richText, wrap;
+  TextAnchor alignment;
+  float lineSpacing;
+  glm::vec4 color;
+  int pixelSize;
+  glm::vec2 rectMin, rectMax;
+  Layout layout;
+  bool Matches(const Text& t, int px, const UiRect& r) const {
+    return text == t.text() && fontSize == t.fontSize && bold == t.bold && richText == t.richText &&
+           wrap == t.wrap && alignment == t.alignment && lineSpacing == t.lineSpacing &&
+           color == t.color && pixelSize == px && rectMin == r.min && rectMax == r.max;
+  }
+};
+
 void Text::SetText(std::string_view text) {
   if (text == _text) return;
   _text = std::string(text);
@@ -286,10 +303,16 @@ void Text::DrawUi(UiDrawContext& context) {
   auto* rt = rectTransform();
   if (!rt || _text.empty() || color.a <= 0.0f) return;
   UiRect r = rt->rect();
-  Layout l = LayoutText(*this, _text, PixelSizeFor(*this), r.size().x, &r);
+  int px = PixelSizeFor(*this);
+  if (!_layout || !_layout->Matches(*this, px, r)) {
+    _layout = std::make_shared<const LayoutCache>(
+        LayoutCache{_text, fontSize, bold, richText, wrap, alignment, lineSpacing, color, px, r.min,
+                    r.max, LayoutText(*this, _text, px, r.size().x, &r)});
+  }
+  const Layout& l = _layout->layout;
   if (!l.ok) return;
   glm::mat4 m = transform().localToWorld();
-  float k = fontSize / static_cast<float>(PixelSizeFor(*this));
+  float k = fontSize / static_cast<float>(px);
   auto emit = [&](glm::vec2 shift, const glm::vec4* tint) {
     for (const auto& g : l.glyphs) {
       glm::vec2 lo = g.pen + (g.glyph->offset) * k + shift;

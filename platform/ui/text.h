@@ -5,6 +5,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,7 +68,11 @@ class Text : public Behaviour<Text, Graphic> {
   void DrawUi(UiDrawContext& context) override;
 
  private:
+  struct LayoutCache;
   std::string _text;
+  // The last glyph layout and what it was made from; replaced (never changed) on a new layout,
+  // so a clone may share it.
+  std::shared_ptr<const LayoutCache> _layout;
 };
 
 }  // namespace gs
