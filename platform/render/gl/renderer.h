@@ -28,9 +28,9 @@ class Texture;
 // One directional light and a two-colour (sky/ground) ambient, in sRGB.
 struct SceneLighting {
   glm::vec3 towardsLight = glm::normalize(glm::vec3(-0.45f, 0.75f, -0.55f));
-  glm::vec3 lightColor{1.0f, 0.95f, 0.88f};
-  glm::vec3 skyColor{0.62f, 0.62f, 0.72f};
-  glm::vec3 groundColor{0.45f, 0.38f, 0.40f};
+  glm::vec3 lightColor{0.93f, 0.88f, 0.82f};
+  glm::vec3 skyColor{0.80f, 0.76f, 0.88f};
+  glm::vec3 groundColor{0.72f, 0.58f, 0.62f};
 };
 
 // What the last Render did (tests and benchmarks read it).

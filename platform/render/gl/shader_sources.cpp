@@ -64,13 +64,13 @@ void main() {
     vec3 v = normalize(uCameraPos - vWorldPos);
     // Wrap lighting folded towards two soft bands: friendly, never pitch black.
     float wrap = clamp((dot(n, uLightDir) + 0.6) / 1.6, 0.0, 1.0);
-    float band = smoothstep(0.42, 0.58, wrap);
-    float diffuse = mix(wrap, band, 0.45);
+    float band = smoothstep(0.40, 0.60, wrap);
+    float diffuse = mix(wrap, band, 0.35);
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
     color = albedo * (ambient + uLightColor * diffuse);
     // A small soft highlight and a rim that lifts the silhouette off the background.
     vec3 h = normalize(uLightDir + v);
-    float spec = smoothstep(0.55, 0.9, pow(max(dot(n, h), 0.0), 24.0)) * 0.12;
+    float spec = smoothstep(0.55, 0.9, pow(max(dot(n, h), 0.0), 24.0)) * 0.07;
     float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * uRim;
     color += uLightColor * spec + (uSkyColor + uLightColor) * 0.5 * rim;
   }
