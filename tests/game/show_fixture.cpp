@@ -226,6 +226,7 @@ void BuildShowScene() {
   gs::Object& hearts = Ui(e, "heartBurstParticle", hudObject, {400, -500}, {100, 100});
   auto& heartParticles = hearts.AddComponent<gs::ParticleSystem>();
   heartParticles.space = gs::ParticleSpace::Ui;
+  heartParticles.playOnAwake = false;
   hud.heartBurstParticle = &heartParticles;
   gs::Object& bar = Ui(e, "stageBar", hudObject, {0, 700}, {800, 60});
   for (int i = 0; i < cfg.segments; ++i) {

@@ -39,7 +39,7 @@ constexpr int kFaceTexels = 10;
 
 struct StageSpec {
   glam::StageTypeEnum type = glam::StageTypeEnum::PaintFace;
-  std::vector<glam::PaintColorEnum> colors;
+  std::vector<glam::PaintColorEnum> colors{glam::PaintColorEnum::Red};
   std::string paintLine = "FaceLine";  // FaceLine, FaceLineFull, FaceLinefull, BodyLine
   glam::BrushType brush = glam::BrushType::Small;
 };
