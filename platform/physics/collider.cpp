@@ -6,10 +6,6 @@
 
 namespace gs {
 
-ColliderRegistry::~ColliderRegistry() {
-  for (Collider* c : _colliders) c->_slot = Collider::kNoSlot;
-}
-
 void ColliderRegistry::Add(Collider& collider) {
   if (collider._slot != Collider::kNoSlot) return;
   collider._slot = _colliders.size();

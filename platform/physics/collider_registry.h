@@ -15,7 +15,6 @@ class Collider;
 class ColliderRegistry : public EngineService {
  public:
   explicit ColliderRegistry(Engine&) {}
-  ~ColliderRegistry() override;
 
   void Add(Collider& collider);
   void Remove(Collider& collider);
