@@ -15,7 +15,13 @@ namespace {
 // One order for "most recently raised or enabled" across every camera of the process; only the
 // relative order matters.
 std::uint64_t gRaisedCounter = 0;
-std::uint32_t gSeedCounter = 0;
+
+// FNV-1a of the camera's name: its noise differs from other cameras' and repeats run to run.
+std::uint32_t NameSeed(const std::string& name) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  return h == 0 ? 1 : h;
+}
 
 // The fraction of the gap that stays after DT seconds with damping D (99% closed after D).
 float Remaining(float damping, float dt) {
@@ -84,7 +90,7 @@ void VirtualCamera::RemapReferences(const CloneMap& map) {
 
 void VirtualCamera::OnEnable() {
   MarkRaised();
-  if (_noiseSeed == 0) _noiseSeed = ++gSeedCounter;
+  if (_noiseSeed == 0) _noiseSeed = NameSeed(gameObject().name());
   gameObject().engine().Service<CameraRigService>().Add(*this);
 }
 

@@ -108,6 +108,11 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
   std::shared_ptr<Font> font(new Font());
   font->_data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   font->_info = std::make_unique<Info>();
+  // stb_truetype trusts the file: refuse what cannot even hold the table directory.
+  if (font->_data.size() < 256) {
+    if (error) *error = path + " is not a TrueType font";
+    return nullptr;
+  }
   int offset = stbtt_GetFontOffsetForIndex(font->_data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&font->_info->info, font->_data.data(), offset)) {
     if (error) *error = path + " is not a TrueType font";
@@ -116,6 +121,19 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
   auto slash = path.find_last_of('/');
   font->_name = slash == std::string::npos ? path : path.substr(slash + 1);
   return font;
+}
+
+std::shared_ptr<Font> Font::Find(const std::string& file, const std::vector<std::string>& dirs,
+                                 std::string* error) {
+  std::string looked;
+  for (const auto& dir : dirs) {
+    if (auto f = Font::Load(dir + "/" + file)) return f;
+    looked += (looked.empty() ? "" : ", ") + dir;
+  }
+  if (error)
+    *error = "font " + file + " not found (looked in " + looked +
+             "): install the package fonts-dejavu-core";
+  return nullptr;
 }
 
 Font* Font::Default(bool bold) {
@@ -130,20 +148,14 @@ Font* Font::Default(bool bold) {
   dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
   dirs.emplace_back("/usr/share/fonts/dejavu");
   dirs.emplace_back("/usr/local/share/fonts");
-  dirs.emplace_back("fonts");
-  for (const auto& dir : dirs) {
-    if (auto f = Font::Load(dir + "/" + file)) {
-      fonts[k] = std::move(f);
-      return fonts[k].get();
-    }
-  }
+  std::string error;
+  fonts[k] = Find(file, dirs, &error);
+  if (fonts[k]) return fonts[k].get();
   if (bold && Default(false)) {
-    Log::Warning(std::string("font ") + file + " not found; bold text uses the regular face");
+    Log::Warning(error + "; bold text uses the regular face");
     return Default(false);
   }
-  Log::Error(std::string("font ") + file +
-             " not found in /usr/share/fonts/truetype/dejavu (or GS_FONT_DIR): install the "
-             "package fonts-dejavu-core; labels are not drawn");
+  Log::Error(error + "; labels are not drawn");
   return nullptr;
 }
 

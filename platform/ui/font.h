@@ -52,6 +52,10 @@ class Font {
   static std::shared_ptr<Font> Load(const std::string& path, std::string* error = nullptr);
   // The interface fonts (regular or bold), loaded once; null after one logged error if missing.
   static Font* Default(bool bold);
+  // Loads FILE from the first folder of DIRS that has it; when none has it, ERROR says where it
+  // looked and that the package fonts-dejavu-core provides the fonts.
+  static std::shared_ptr<Font> Find(const std::string& file, const std::vector<std::string>& dirs,
+                                    std::string* error = nullptr);
 
   ~Font();
   Font(const Font&) = delete;

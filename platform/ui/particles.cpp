@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -46,7 +45,9 @@ float FloatCurve::Evaluate(float t) const {
 
 void ParticleSystem::Seed() {
   if (_run.seeded) return;
-  std::uint64_t h = std::hash<std::string>{}(gameObject().name());
+  // FNV-1a of the name: the same on every standard library.
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : gameObject().name()) h = (h ^ c) * 1099511628211ull;
   _run.random.Seed(seed * 0x9E3779B97F4A7C15ull ^ h);
   _run.seeded = true;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,25 @@ TEST_F(TextLabelTest, AtlasIsMadeOncePerPixelSize) {
       covered += t.Get(x, y).a > 128;
   EXPECT_GT(covered, 50);
   EXPECT_GT(a.GlyphOf(0x2665).advance, 0.0f);  // the heart is in the atlas
+}
+
+}  // namespace
+}  // namespace gs
+
+namespace gs {
+namespace {
+
+TEST(FontTest, AMissingFontNamesThePackageThatProvidesIt) {
+  std::string error;
+  EXPECT_EQ(Font::Find("DejaVuSans.ttf", {"/nonexistent/a", "/nonexistent/b"}, &error), nullptr);
+  EXPECT_NE(error.find("fonts-dejavu-core"), std::string::npos) << error;
+  EXPECT_NE(error.find("/nonexistent/b"), std::string::npos) << error;
+  std::filesystem::create_directories(GS_TEST_TMP);
+  std::string path = std::string(GS_TEST_TMP) + "/not-a-font.ttf";
+  std::ofstream(path) << "hello";
+  std::string notAFont;
+  EXPECT_EQ(Font::Load(path, &notAFont), nullptr);
+  EXPECT_NE(notAFont.find("not a TrueType font"), std::string::npos);
 }
 
 }  // namespace
