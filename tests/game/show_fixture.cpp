@@ -14,6 +14,7 @@
 #include "game/tools/brush.h"
 #include "game/tools/palette_manager.h"
 #include "game/tools/percentage_calculator.h"
+#include "platform/anim/animator.h"
 #include "platform/camera/camera_brain.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/camera.h"
@@ -185,6 +186,17 @@ void BuildShowScene() {
     brush.handImagePoint = &grip;
   }
 
+  // Animation controller with the two triggers.
+  auto& animator = face.AddComponent<gs::Animator>();
+  for (const char* state : {"Win", "Angry"}) {
+    gs::AnimationClip clip;
+    clip.name = state;
+    clip.length = 0.5f;
+    clip.Position("", {{0.0f, glm::vec3(0, 0.3f, 0)}, {0.5f, glm::vec3(0, 0.3f, 0)}});
+    animator.AddState(state, clip);
+    animator.AddTrigger(state, state);
+  }
+
   // Templates and level assets.
   auto white = gs::MakeMaterial("dotWhite");
   auto green = gs::MakeMaterial("dotGreen");
@@ -284,7 +296,7 @@ void BuildShowScene() {
   geObject.transform().SetPosition({0, 0.3f, -0.01f});
   auto& ge = geObject.AddComponent<glam::GameEngine>();
   ge.paintingCamDamping = 0.3f;
-  ge.anim = nullptr;  // the animation controller is left out of the fixture
+  ge.anim = &animator;
   ge.paintableTextures = {&facePaint, &facePaint, &facePaint};
   ge.stageCameras = cams;
   ge.orderText = &orderText;

@@ -7,6 +7,7 @@
 #include "game/hud/canvas_controller.h"
 #include "game/show/game_engine.h"
 #include "game/tools/brush.h"
+#include "platform/anim/animator.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/object.h"
 #include "platform/paint/paintable_texture.h"
@@ -115,8 +116,14 @@ TEST_F(ShowTest, StagesFollowOneSecondApartAndTheLevelEndsAfterTheLast) {
   ASSERT_EQ(finishes.size(), 2u);
   EXPECT_NEAR(starts[1] - finishes[0], 1.0, kTraceTime);
   EXPECT_FALSE(hud().LevelIsCompleted());
-  RunTo(Now() + 1.0);
+  Frame();
+  EXPECT_EQ(ge().anim->currentState(), "Win");
+  RunTo(Now() + 0.8);
+  EXPECT_EQ(ge().anim->currentState(), "");
+  RunTo(Now() + 0.2);
   EXPECT_TRUE(hud().LevelIsCompleted());
+  Frame();
+  EXPECT_EQ(ge().anim->currentState(), "Win") << "triggered again at the end of the level";
   EXPECT_EQ(LastState(), "Ended");
   EXPECT_EQ(Actions(), (std::vector<int>{1, 3, 1, 3}));
   EXPECT_EQ(Events("stage").back()["index"].get<int>(), 1);
@@ -144,6 +151,10 @@ TEST_F(ShowTest, KeyFAbandonsTheStageAndTheLevelEndsLost) {
   const double pressed = Now();
   EXPECT_FALSE(hud().Win);
   EXPECT_EQ(Cam(glam::kCamMain).priority(), glam::kPriorityLive);
+  RunTo(pressed + 0.5 + 1.0 / 60);
+  EXPECT_EQ(ge().anim->currentState(), "Angry");
+  RunTo(pressed + 0.5 + 0.5);
+  EXPECT_FLOAT_EQ(ge().faceRenderer->GetBlendShapeWeight(1), 100.0f) << "eyes shut";
   // 4 x B later the next stage starts, without filling the bar.
   ASSERT_TRUE(RunUntil([this] { return TimesOf("stage", "phase", "start").size() == 2; }));
   EXPECT_NEAR(TimesOf("stage", "phase", "start")[1] - pressed, 4 * 0.5, kTraceTime);
