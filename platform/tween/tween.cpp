@@ -42,8 +42,7 @@ Tween Tween::Value(float from, float to, float duration, std::function<void(floa
   Record* r = tw.record();
   r->from = from;
   r->to = to;
-  tw._core->fixedFrom = true;
-  tw._core->setFloat = std::move(setter);
+  tw._core->access = tween_detail::Access<float>{nullptr, std::move(setter)};
   return tw;
 }
 
@@ -51,8 +50,7 @@ Tween Tween::ToFloat(std::function<float()> getter, std::function<void(float)> s
                      float duration) {
   Tween tw = CurrentService().Add(Kind::Float, duration);
   tw.record()->to = end;
-  tw._core->getFloat = std::move(getter);
-  tw._core->setFloat = std::move(setter);
+  tw._core->access = tween_detail::Access<float>{std::move(getter), std::move(setter)};
   return tw;
 }
 
@@ -60,8 +58,7 @@ Tween Tween::ToInt(std::function<int()> getter, std::function<void(int)> setter,
                    float duration) {
   Tween tw = CurrentService().Add(Kind::Int, duration);
   tw._core->intTo = end;
-  tw._core->getInt = std::move(getter);
-  tw._core->setInt = std::move(setter);
+  tw._core->access = tween_detail::Access<int>{std::move(getter), std::move(setter)};
   return tw;
 }
 
@@ -69,8 +66,7 @@ Tween Tween::ToVec3(std::function<glm::vec3()> getter, std::function<void(glm::v
                     const glm::vec3& end, float duration) {
   Tween tw = CurrentService().Add(Kind::Vec3, duration);
   tw._core->to = glm::vec4(end, 0.0f);
-  tw._core->getVec3 = std::move(getter);
-  tw._core->setVec3 = std::move(setter);
+  tw._core->access = tween_detail::Access<glm::vec3>{std::move(getter), std::move(setter)};
   return tw;
 }
 
@@ -78,8 +74,7 @@ Tween Tween::ToVec4(std::function<glm::vec4()> getter, std::function<void(glm::v
                     const glm::vec4& end, float duration) {
   Tween tw = CurrentService().Add(Kind::Vec4, duration);
   tw._core->to = end;
-  tw._core->getVec4 = std::move(getter);
-  tw._core->setVec4 = std::move(setter);
+  tw._core->access = tween_detail::Access<glm::vec4>{std::move(getter), std::move(setter)};
   return tw;
 }
 
@@ -87,8 +82,7 @@ Tween Tween::ToQuat(std::function<glm::quat()> getter, std::function<void(glm::q
                     const glm::quat& end, float duration) {
   Tween tw = CurrentService().Add(Kind::Quat, duration);
   tw._core->quatTo = glm::normalize(end);
-  tw._core->getQuat = std::move(getter);
-  tw._core->setQuat = std::move(setter);
+  tw._core->access = tween_detail::Access<glm::quat>{std::move(getter), std::move(setter)};
   return tw;
 }
 

@@ -11,8 +11,9 @@
 //    frame) begins playing at t0 + delay. Tweens are advanced in step 6 of every frame, in the
 //    order they were made; one made inside a tween callback is advanced later in that same step.
 //  - Start values (the current position, the getter's value, ...) are read on the first advance
-//    at or after the begin time: step 6 of frame N when there is no delay. Settings (ease, loops,
-//    delay, relative, ...) may be changed until then.
+//    at or after the begin time: with no delay, step 6 of frame N (of frame N + 1 for a tween
+//    made after step 6, e.g. by the camera rig). Delay and relative mode may be set until then;
+//    ease, loops, auto-kill and callbacks at any time.
 //  - Each advance applies the value at elapsed = now - (t0 + delay). A tween of duration d and
 //    L loops completes in the first advance where elapsed >= d * L (within 10 microseconds): its
 //    value is then exactly its end value (the start value after an even number of yoyo loops),
@@ -30,10 +31,11 @@
 //  - Callbacks run on the main thread inside step 6 (OnKill also inside Kill/KillAll, wherever
 //    those are called). They may make, change and kill tweens, including their own.
 //  - OnUpdate runs after every advance that applied a value (not while waiting out a delay).
-//    OnComplete runs once, when the end is reached. OnKill runs once, when the tween dies for any
-//    reason but one: auto-kill right after completion, Kill(), Kill(true), KillAll, KillTarget.
-//    The exception: when the tween's target object has been destroyed the service drops the tween
-//    at its next advance without any callback and without touching the object.
+//    OnComplete runs once, when the end is reached. OnKill runs once, when the tween dies: by the
+//    auto-kill right after completion, Kill(), Kill(true), KillAll or KillTarget. The exception:
+//    when the tween's target object has been destroyed, the service drops the tween at its next
+//    advance without any callback and without touching the object. (A completion that destroys
+//    its own target is still followed by OnKill.)
 //  - Targets: a transform tween targets the object of its transform. Value tweens have none
 //    unless SetTarget names one; give value tweens whose callbacks touch a component the object
 //    of that component, so they end with it.
@@ -72,7 +74,7 @@ class Tween {
  public:
   Tween() = default;
 
-  // ---- value tweens (of the current engine); the getter is read when the tween starts
+  // ---- value tweens (of Engine::Current()); the getter is read when the tween starts
   // The end value's type picks the kind: float (or double), int (rounded to nearest),
   // glm::vec3, glm::vec4 (colours) or glm::quat (slerp, shortest way).
   template <class Getter, class Setter, class V>

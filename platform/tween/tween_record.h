@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "platform/tween/ease.h"
@@ -54,43 +55,47 @@ enum : std::uint8_t {
 
 struct Core;
 
-// What the frame step touches for every tween, kept small and contiguous.
+// What the frame step touches for every tween, kept small and contiguous (40 bytes).
 struct Record {
   double begin = 0;        // game time at which playing starts (creation time + delay)
+  float* field = nullptr;  // FloatField: the value written every frame
   float duration = 0;      // seconds of one loop
+  float perSecond = 0;     // 1 / duration (0 for a tween of no length)
   std::int32_t loops = 1;  // < 0: endless
   float from = 0;          // scalar kinds: start value (captured when the tween starts)
   float to = 0;            // scalar kinds: end value
-  float* field = nullptr;  // FloatField: the value written every frame
-  Core* core = nullptr;
   Kind kind = Kind::Float;
   Ease ease = Ease::OutQuad;
   LoopType loopType{};
   std::uint8_t flags = 0;
 };
+static_assert(sizeof(Record) <= 40, "the tween step streams through these: keep them small");
+
+// Getter and setter of a value tween.
+template <class T>
+struct Access {
+  std::function<T()> get;  // empty when the start value is given
+  std::function<void(T)> set;
+};
 
 // Everything else about one tween. Handles share it, so it outlives the record.
 struct Core {
-  TweenService* service = nullptr;  // null once the service is gone
-  std::uint32_t index = 0;          // position of the record in the service's list
-  bool alive = true;                // not killed yet
-  bool complete = false;            // reached its end (stays true after the kill)
+  // Read every frame by tweens on the general path.
+  bool alive = true;      // not killed yet
+  bool complete = false;  // reached its end (stays true after the kill)
   bool hasTarget = false;
-  double created = 0;  // game time of creation
-  double pausedAt = 0;
+  std::uint32_t index = 0;          // position of the record in the service's list
+  TweenService* service = nullptr;  // null once the service is gone
+  // The object whose destruction kills the tween (silently, without touching it).
+  const Object* targetRaw = nullptr;
+  std::weak_ptr<Object> target;
+  std::function<void()> onUpdate;
+  // Transform kinds; only touched after the target was found alive.
+  Transform* transform = nullptr;
 
-  // Accessors of value tweens (only the one of the tween's kind is set).
-  std::function<float()> getFloat;
-  std::function<void(float)> setFloat;
-  std::function<int()> getInt;
-  std::function<void(int)> setInt;
-  std::function<glm::vec3()> getVec3;
-  std::function<void(glm::vec3)> setVec3;
-  std::function<glm::vec4()> getVec4;
-  std::function<void(glm::vec4)> setVec4;
-  std::function<glm::quat()> getQuat;
-  std::function<void(glm::quat)> setQuat;
-  bool fixedFrom = false;  // the start value was given, not read
+  std::variant<std::monostate, Access<float>, Access<int>, Access<glm::vec3>, Access<glm::vec4>,
+               Access<glm::quat>>
+      access;
 
   // Vector, integer and rotation kinds.
   glm::vec4 from{0.0f};
@@ -99,12 +104,11 @@ struct Core {
   int intTo = 0;
   glm::quat quatFrom{1.0f, 0.0f, 0.0f, 0.0f};
   glm::quat quatTo{1.0f, 0.0f, 0.0f, 0.0f};
-
-  // Transform kinds; only touched after the target was found alive.
-  Transform* transform = nullptr;
   int axis = 0;
   float jumpPower = 0;
   int jumpCount = 1;
+
+  // Shakes.
   glm::vec3 shakeStrength{0.0f};
   int shakeVibrato = 10;
   float shakeRandomness = 90;
@@ -112,25 +116,18 @@ struct Core {
   std::uint64_t shakeSeed = 0;
   std::vector<glm::vec3> shakePath;  // offsets from the start, first and last are zero
 
-  // The object whose destruction kills the tween (silently, without touching it).
-  std::weak_ptr<Object> target;
-  const Object* targetRaw = nullptr;
-
-  std::function<void()> onUpdate;
+  double created = 0;  // game time of creation
+  double pausedAt = 0;
   std::function<void()> onComplete;
   std::function<void()> onKill;
 
+  template <class T>
+  Access<T>* Get() {
+    return std::get_if<Access<T>>(&access);
+  }
+
   void Release() {
-    getFloat = nullptr;
-    setFloat = nullptr;
-    getInt = nullptr;
-    setInt = nullptr;
-    getVec3 = nullptr;
-    setVec3 = nullptr;
-    getVec4 = nullptr;
-    setVec4 = nullptr;
-    getQuat = nullptr;
-    setQuat = nullptr;
+    access = std::monostate{};
     onUpdate = nullptr;
     onComplete = nullptr;
     onKill = nullptr;

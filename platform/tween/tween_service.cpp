@@ -35,7 +35,7 @@ inline bool Progress(const Record& r, double e, float& t) {
       t = 1.0f;
       return true;
     }
-    t = static_cast<float>(e / d);
+    t = static_cast<float>(e) * r.perSecond;
     return false;
   }
   if (r.loops > 0 && e + kEpsilon >= d * r.loops) {
@@ -46,11 +46,13 @@ inline bool Progress(const Record& r, double e, float& t) {
     t = 1.0f;
     return false;
   }
-  double passes = std::max(0.0, e) / d;
-  double pass = std::floor(passes);
-  double local = passes - pass;
-  bool backward = r.loopType == LoopType::Yoyo && static_cast<long long>(pass) % 2 == 1;
-  t = static_cast<float>(backward ? 1.0 - local : local);
+  // Single precision is plenty inside a pass (a float resolves a thousandth of a pass after
+  // 16000 passes) and keeps this cheap for crowds of looping tweens.
+  const float passes = static_cast<float>(std::max(0.0, e)) * r.perSecond;
+  const float pass = std::floor(passes);
+  const float local = passes - pass;
+  const bool backward = r.loopType == LoopType::Yoyo && (static_cast<std::int64_t>(pass) & 1);
+  t = backward ? 1.0f - local : local;
   return false;
 }
 
@@ -103,11 +105,11 @@ Tween TweenService::Add(Kind kind, float duration) {
   Record r;
   r.begin = core->created;
   r.duration = duration > 0.0f ? duration : 0.0f;  // NaN and negatives become 0
+  r.perSecond = r.duration > 0.0f ? 1.0f / r.duration : 0.0f;
   r.kind = kind;
   r.ease = _defaultEase;
   r.loopType = LoopType::Restart;
   r.flags = kAutoKill | (kind == Kind::FloatField ? 0 : kSlow);
-  r.core = core.get();
   _records.push_back(r);
   _cores.push_back(core);
   return Tween(std::move(core));
@@ -163,10 +165,11 @@ void TweenService::Update() {
     *r.field = Snap(Mix(r.from, r.to, k), flags & kSnap);
     if (done) {
       r.flags |= kFinished;
-      r.core->complete = true;
+      Core& c = *_cores[i];
+      c.complete = true;
       if (flags & kAutoKill) {
         r.flags |= kKilled;
-        r.core->alive = false;
+        c.alive = false;
         _dirty = true;
       }
     }
@@ -211,26 +214,27 @@ void TweenService::Start(std::size_t i) {
       break;
     }
     case Kind::Float: {
-      float from = c.fixedFrom || !c.getFloat ? _records[i].from : c.getFloat();
+      auto* a = c.Get<float>();
+      float from = a && a->get ? a->get() : _records[i].from;
       Record& r = _records[i];  // the getter may have made tweens
       r.from = from;
       if (relative) r.to += from;
       break;
     }
     case Kind::Int:
-      if (!c.fixedFrom && c.getInt) c.intFrom = c.getInt();
+      if (auto* a = c.Get<int>(); a && a->get) c.intFrom = a->get();
       if (relative) c.intTo += c.intFrom;
       break;
     case Kind::Vec3:
-      if (!c.fixedFrom && c.getVec3) c.from = glm::vec4(c.getVec3(), 0.0f);
+      if (auto* a = c.Get<glm::vec3>(); a && a->get) c.from = glm::vec4(a->get(), 0.0f);
       if (relative) c.to += c.from;
       break;
     case Kind::Vec4:
-      if (!c.fixedFrom && c.getVec4) c.from = c.getVec4();
+      if (auto* a = c.Get<glm::vec4>(); a && a->get) c.from = a->get();
       if (relative) c.to += c.from;
       break;
     case Kind::Quat:
-      if (!c.fixedFrom && c.getQuat) c.quatFrom = c.getQuat();
+      if (auto* a = c.Get<glm::quat>(); a && a->get) c.quatFrom = a->get();
       if (relative) c.quatTo = c.quatFrom * c.quatTo;
       break;
     case Kind::Position:
@@ -283,22 +287,23 @@ void TweenService::Apply(std::size_t i, float t, bool final) {
       *r.field = Snap(Mix(r.from, r.to, k), snap);
       break;
     case Kind::Float:
-      if (c.setFloat) c.setFloat(Snap(Mix(r.from, r.to, k), snap));
+      if (auto* a = c.Get<float>(); a && a->set) a->set(Snap(Mix(r.from, r.to, k), snap));
       break;
     case Kind::Int:
-      if (c.setInt) {
+      if (auto* a = c.Get<int>(); a && a->set) {
         double v = c.intFrom * (1.0 - static_cast<double>(k)) + c.intTo * static_cast<double>(k);
-        c.setInt(static_cast<int>(std::lround(v)));
+        a->set(static_cast<int>(std::lround(v)));
       }
       break;
     case Kind::Vec3:
-      if (c.setVec3) c.setVec3(Snap(glm::vec3(Mix(c.from, c.to, k)), snap));
+      if (auto* a = c.Get<glm::vec3>(); a && a->set)
+        a->set(Snap(glm::vec3(Mix(c.from, c.to, k)), snap));
       break;
     case Kind::Vec4:
-      if (c.setVec4) c.setVec4(Snap(Mix(c.from, c.to, k), snap));
+      if (auto* a = c.Get<glm::vec4>(); a && a->set) a->set(Snap(Mix(c.from, c.to, k), snap));
       break;
     case Kind::Quat:
-      if (c.setQuat) c.setQuat(Turn(c.quatFrom, c.quatTo, k));
+      if (auto* a = c.Get<glm::quat>(); a && a->set) a->set(Turn(c.quatFrom, c.quatTo, k));
       break;
     case Kind::Position:
       tr->SetPosition(Snap(glm::vec3(Mix(c.from, c.to, k)), snap));

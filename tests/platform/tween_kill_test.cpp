@@ -228,6 +228,21 @@ TEST_F(TweenTest, ADestroyedTargetEndsItsTweensSilentlyWithoutTouchingIt) {
   }
 }
 
+TEST_F(TweenTest, ACompletionThatDestroysItsTargetIsStillFollowedByTheKill) {
+  // A collected icon: its flight's completion destroys it, and the kill callback still runs.
+  Object& icon = engine.CreateObject("icon");
+  std::vector<std::string> calls;
+  Tween::Move(icon.transform(), glm::vec3(0, 5, 0), 0.5f)
+      .SetEase(Ease::InCubic)
+      .OnComplete([&] {
+        calls.push_back("complete");
+        engine.Destroy(icon);
+      })
+      .OnKill([&] { calls.push_back("kill"); });
+  RunUntil(engine, engine.time() + 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"complete", "kill"}));
+}
+
 TEST_F(TweenTest, KillTrueOnATweenWhoseTargetIsGoneDropsItSilently) {
   Object& doomed = engine.CreateObject("doomed");
   int calls = 0;

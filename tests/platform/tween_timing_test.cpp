@@ -2,6 +2,8 @@
 // end values, the default ease, auto-kill and the order of callbacks.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,34 @@ TEST_F(TweenTest, LoopsRestartOrYoyoAndCountOrRunForever) {
       EXPECT_EQ(value, c.endValue);
     }
   }
+}
+
+TEST_F(TweenTest, ADelayedYoyoThatRearmsItselfRepeatsAtAFixedPeriod) {
+  // A blink: up and back down in 0.25 s each after a 1 s pause, made again on completion.
+  const double t0 = engine.time();
+  std::vector<double> blinks;
+  auto weight = std::make_shared<int>(0);
+  std::function<void()> blink = [&, weight] {
+    Tween::To([weight] { return *weight; }, [weight](int v) { *weight = v; }, 100, 0.25f)
+        .SetLoops(2, LoopType::Yoyo)
+        .SetDelay(1.0f)
+        .OnComplete([&] {
+          blinks.push_back(engine.time() - t0);
+          blink();
+        });
+  };
+  blink();
+  int highest = 0;
+  while (engine.time() < t0 + 4.6) {
+    engine.Frame({}, kStep);
+    highest = std::max(highest, *weight);
+  }
+  ASSERT_EQ(blinks.size(), 3u);
+  for (std::size_t k = 0; k < blinks.size(); ++k)
+    EXPECT_NEAR(blinks[k], 1.5 * static_cast<double>(k + 1), 1e-6);
+  EXPECT_EQ(highest, 100);
+  EXPECT_EQ(*weight, 0) << "each blink ends back at 0";
+  Tween::KillAll();
 }
 
 TEST_F(TweenTest, YoyoPlaysTheEaseBackwardsOnTheWayBack) {
