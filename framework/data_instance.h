@@ -9,7 +9,6 @@
 // with a free function FromJson(const nlohmann::ordered_json&, const std::string& path, T&).
 #pragma once
 
-#include <concepts>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -29,7 +28,7 @@ class FileNameAttribute {
 
 template <class T>
 concept CarriesFileName = requires {
-  { T::kFileNameAttribute.FileName } -> std::convertible_to<std::string_view>;
+  std::string_view(T::kFileNameAttribute.FileName);
 };
 
 template <class T>

@@ -2,7 +2,6 @@
 // once and in order, on the caller's (main) thread.
 #pragma once
 
-#include "framework/owned_event.h"
 #include "platform/core/event.h"
 
 namespace quorvel {
