@@ -89,7 +89,6 @@ void ChangeCounter::Rebuild() {
   _height = texture.height();
   const std::size_t n = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
   _reference.resize(n);
-  _inside.resize(n);
   // Reference: the given texture, else the snapshot taken on creation.
   _referenceUsed = reference.get();
   _referenceVersion = reference ? reference->version() : 0;
@@ -108,19 +107,18 @@ void ChangeCounter::Rebuild() {
         _reference[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
                    static_cast<std::size_t>(x)] = SampleAt(snapshot, x, y, _width, _height);
   }
-  // Mask.
+  // Mask, into the reference's alpha.
   _maskUsed = mask.get();
   _maskVersion = mask ? mask->version() : 0;
-  if (Usable(mask)) {
-    for (int y = 0; y < _height; ++y)
-      for (int x = 0; x < _width; ++x)
-        _inside[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
-                static_cast<std::size_t>(x)] = SampleAt(*mask, x, y, _width, _height).r >= 128;
-  } else {
-    std::fill(_inside.begin(), _inside.end(), std::uint8_t{1});
-  }
   _total = 0;
-  for (std::uint8_t in : _inside) _total += in;
+  for (int y = 0; y < _height; ++y)
+    for (int x = 0; x < _width; ++x) {
+      bool in = !Usable(mask) || SampleAt(*mask, x, y, _width, _height).r >= 128;
+      _reference[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+                 static_cast<std::size_t>(x)]
+          .a = in ? 1 : 0;
+      _total += in;
+    }
   _thresholdUsed = threshold;
   _limit = static_cast<int>(std::floor(std::clamp(threshold, 0.0f, 1.0f) * 255.0f));
   _generation = _watched->generation();
@@ -132,7 +130,9 @@ int ChangeCounter::FullCount() const {
   const auto& pixels = _watched->texture()->pixels();
   if (pixels.size() != _reference.size()) return _count;
   int n = 0;
-  for (std::size_t i = 0; i < pixels.size(); ++i) n += _inside[i] && Differs(i, pixels[i]);
+  const Rgba8* reference = _reference.data();
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    n += reference[i].a != 0 && Differs(reference[i], pixels[i]);
   return n;
 }
 
@@ -158,12 +158,12 @@ void ChangeCounter::OnStamp(std::span<const TexelChange> changes) {
     return;
   }
   const Rgba8* pixels = _watched->texture()->pixels().data();
-  const std::uint8_t* inside = _inside.data();
+  const Rgba8* reference = _reference.data();
   int delta = 0;
   for (const TexelChange& c : changes) {
-    if (!inside[c.texel]) continue;
-    delta += static_cast<int>(Differs(c.texel, pixels[c.texel])) -
-             static_cast<int>(Differs(c.texel, c.before));
+    const Rgba8 r = reference[c.texel];
+    if (r.a == 0) continue;
+    delta += static_cast<int>(Differs(r, pixels[c.texel])) - static_cast<int>(Differs(r, c.before));
   }
   _count += delta;
 }

@@ -73,8 +73,8 @@ class ChangeCounter : public Behaviour<ChangeCounter> {
  private:
   bool Stale() const;
   void Rebuild();  // reference and mask at the texture's size, then a full count
-  bool Differs(std::size_t texel, Rgba8 c) const {
-    const Rgba8 r = _reference[texel];
+  // Whether C differs from reference texel R by more than the threshold.
+  bool Differs(Rgba8 r, Rgba8 c) const {
     int d = std::abs(int(c.r) - int(r.r));
     d = std::max(d, std::abs(int(c.g) - int(r.g)));
     d = std::max(d, std::abs(int(c.b) - int(r.b)));
@@ -86,8 +86,9 @@ class ChangeCounter : public Behaviour<ChangeCounter> {
   // The reference as taken or given, and the per-texel arrays prepared from it.
   std::vector<Rgba8> _snapshot;
   int _snapshotWidth = 0, _snapshotHeight = 0;
+  // Per texel: the reference colour, with alpha (which is never compared) set to 1 for texels
+  // inside the mask and 0 outside, so an update reads one array.
   std::vector<Rgba8> _reference;
-  std::vector<std::uint8_t> _inside;  // 1 per texel inside the mask
   int _width = 0, _height = 0;
   int _limit = 0;  // largest channel difference that still counts as unchanged
   // What the prepared arrays were made from.

@@ -12,23 +12,21 @@ namespace gs {
 struct TexelMapBuilder {
   static constexpr std::int32_t kNone = -1;
 
-  // Surface samples while building, indexed by texel.
-  struct Sample {
-    glm::vec3 position;
-    glm::vec3 normal;
-  };
-
   static PackedNormal Pack(glm::vec3 n) {
     float len = glm::length(n);
     n = len > 1e-12f ? n / len : glm::vec3(0, 0, 0);
     auto q = [](float v) {
-      return static_cast<std::int8_t>(std::clamp(std::lround(v * 127.0f), -127L, 127L));
+      float f = std::clamp(v * 127.0f, -127.0f, 127.0f);
+      return static_cast<std::int8_t>(f >= 0 ? f + 0.5f : f - 0.5f);
     };
     return {q(n.x), q(n.y), q(n.z), 0};
   }
 
+  // Rasterises triangles [first, first + count) of MESH: each texel centre inside a triangle
+  // gets a point (owner[t] = its index in POINTS) unless an earlier triangle took it.
   static void Rasterise(const Mesh& mesh, std::uint32_t first, std::uint32_t count, int width,
-                        int height, std::vector<std::int32_t>& owner, std::vector<Sample>& samples,
+                        int height, std::vector<std::int32_t>& owner,
+                        std::vector<TexelPoint>& points, std::vector<PackedNormal>& normals,
                         double& area) {
     const bool hasNormals = mesh.normals.size() == mesh.positions.size();
     const float w = static_cast<float>(width);
@@ -49,6 +47,7 @@ struct TexelMapBuilder {
       if (std::fabs(twice) < 1e-12f || !std::isfinite(twice)) continue;
       float sign = twice > 0 ? 1.0f : -1.0f;
       float inv = 1.0f / (twice * sign);
+      const float slack = 1e-5f * twice * sign;
       // Texel (x, y) has its centre at (x + 0.5, y + 0.5).
       float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
       float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
@@ -60,65 +59,83 @@ struct TexelMapBuilder {
       glm::vec3 na = hasNormals ? mesh.normals[ia] : faceNormal;
       glm::vec3 nb = hasNormals ? mesh.normals[ib] : faceNormal;
       glm::vec3 nc = hasNormals ? mesh.normals[ic] : faceNormal;
+      // Edge functions at the first texel centre of each row, stepped along x: the weight of
+      // each corner is the area of the opposite sub-triangle.
+      const float ax = sign * (b.y - c.y);  // d(wa)/dx
+      const float bx = sign * (c.y - a.y);
+      const float cx = sign * (a.y - b.y);
       for (int y = y0; y <= y1; ++y) {
-        float py = static_cast<float>(y) + 0.5f;
-        for (int x = x0; x <= x1; ++x) {
-          float px = static_cast<float>(x) + 0.5f;
-          // Edge functions: weight of each corner = area of the opposite sub-triangle.
-          float wa = sign * ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px));
-          float wb = sign * ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px));
-          float wc = sign * ((a.x - px) * (b.y - py) - (a.y - py) * (b.x - px));
-          if (wa < 0 || wb < 0 || wc < 0) continue;
-          std::size_t t = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                          static_cast<std::size_t>(x);
+        const float py = static_cast<float>(y) + 0.5f;
+        const float px0 = static_cast<float>(x0) + 0.5f;
+        float wa = sign * ((b.x - px0) * (c.y - py) - (b.y - py) * (c.x - px0));
+        float wb = sign * ((c.x - px0) * (a.y - py) - (c.y - py) * (a.x - px0));
+        float wc = sign * ((a.x - px0) * (b.y - py) - (a.y - py) * (b.x - px0));
+        std::size_t t = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(x0);
+        for (int x = x0; x <= x1; ++x, ++t, wa += ax, wb += bx, wc += cx) {
+          // A little slack, so texel centres on an edge shared by two triangles are not lost to
+          // rounding in the stepped edge functions (the first triangle takes them).
+          if (wa < -slack || wb < -slack || wc < -slack) continue;
           if (owner[t] != kNone) continue;  // first triangle wins
-          wa *= inv;
-          wb *= inv;
-          wc *= inv;
-          owner[t] = static_cast<std::int32_t>(t);
-          samples[t] = {pa * wa + pb * wb + pc * wc, na * wa + nb * wb + nc * wc};
+          const float ua = wa * inv, ub = wb * inv, uc = wc * inv;
+          owner[t] = static_cast<std::int32_t>(points.size());
+          points.push_back({pa * ua + pb * ub + pc * uc, static_cast<std::uint16_t>(x),
+                            static_cast<std::uint16_t>(y)});
+          normals.push_back(Pack(na * ua + nb * ub + nc * uc));
         }
       }
     }
   }
 
-  // Grows every island outward by PADDING texels: an empty texel next to a filled one takes its
-  // sample (edge neighbours are preferred to corner neighbours).
-  static void Pad(int width, int height, int padding, std::vector<std::int32_t>& owner) {
-    std::vector<std::int32_t> frontier;
+  // Grows every island outward by PADDING texels: an empty texel next to a filled one gets a
+  // copy of its point (edge neighbours are preferred to corner neighbours).
+  static void Pad(int width, int height, int padding, std::vector<std::int32_t>& owner,
+                  std::vector<TexelPoint>& points, std::vector<PackedNormal>& normals) {
+    if (padding <= 0) return;
     auto at = [&](int x, int y) {
       return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
              static_cast<std::size_t>(x);
     };
     static constexpr int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
                                          {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    // The first frontier: filled texels with an empty neighbour (found from the empty ones).
+    std::vector<std::int32_t> frontier;
+    std::vector<std::uint8_t> queued;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
-        if (owner[at(x, y)] == kNone) continue;
+        if (owner[at(x, y)] != kNone) continue;
         for (const auto& s : kSteps) {
           int nx = x + s[0], ny = y + s[1];
           if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-          if (owner[at(nx, ny)] == kNone) {
-            frontier.push_back(static_cast<std::int32_t>(at(x, y)));
-            break;
-          }
+          std::size_t n = at(nx, ny);
+          if (owner[n] == kNone) continue;
+          if (queued.empty()) queued.assign(owner.size(), 0);
+          if (queued[n]) continue;
+          queued[n] = 1;
+          frontier.push_back(static_cast<std::int32_t>(n));
         }
       }
+    // Scan order, so the result does not depend on the order empties were met.
+    std::sort(frontier.begin(), frontier.end());
     std::vector<std::int32_t> next;
-    std::vector<std::pair<std::size_t, std::int32_t>> claims;
     for (int pass = 0; pass < padding && !frontier.empty(); ++pass) {
-      claims.clear();
       next.clear();
       // Edge neighbours first, then corners, so a texel takes the closest source.
       for (int round = 0; round < 2; ++round) {
         for (std::int32_t f : frontier) {
           int x = f % width, y = f / width;
+          const std::int32_t source = owner[static_cast<std::size_t>(f)];
           for (int k = round * 4; k < round * 4 + 4; ++k) {
             int nx = x + kSteps[k][0], ny = y + kSteps[k][1];
             if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
             std::size_t n = at(nx, ny);
             if (owner[n] != kNone) continue;
-            owner[n] = owner[static_cast<std::size_t>(f)];
+            owner[n] = source;  // later passes copy the same island point
+            TexelPoint p = points[static_cast<std::size_t>(source)];
+            p.x = static_cast<std::uint16_t>(nx);
+            p.y = static_cast<std::uint16_t>(ny);
+            points.push_back(p);
+            normals.push_back(normals[static_cast<std::size_t>(source)]);
             next.push_back(static_cast<std::int32_t>(n));
           }
         }
@@ -145,91 +162,87 @@ struct TexelMapBuilder {
     map->_padding = std::max(0, padding);
 
     const std::size_t texels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    // owner[t]: the texel whose sample texel t shows (itself when covered), or kNone.
+    // owner[t]: index of the point texel t shows (its own, or a neighbour's for padding).
     std::vector<std::int32_t> owner(texels, kNone);
-    std::vector<Sample> samples(texels);
+    std::vector<TexelPoint> points;
+    std::vector<PackedNormal> normals;
+    points.reserve(texels);
+    normals.reserve(texels);
     double area = 0;
     if (parts.empty()) {
       Rasterise(mesh, 0, static_cast<std::uint32_t>(mesh.indices.size()), width, height, owner,
-                samples, area);
+                points, normals, area);
     } else {
       for (const auto& part : parts)
-        Rasterise(mesh, part.first, part.count, width, height, owner, samples, area);
+        Rasterise(mesh, part.first, part.count, width, height, owner, points, normals, area);
     }
-    int covered = 0;
-    for (std::size_t t = 0; t < texels; ++t) covered += owner[t] != kNone;
+    const int covered = static_cast<int>(points.size());
     map->_covered = covered;
-    Pad(width, height, map->_padding, owner);
-
-    // Gather the points in texel order.
-    std::vector<TexelPoint> points;
-    std::vector<PackedNormal> normals;
-    std::size_t total = 0;
-    for (std::size_t t = 0; t < texels; ++t) total += owner[t] != kNone;
-    points.reserve(total);
-    normals.reserve(total);
-    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-    for (std::size_t t = 0; t < texels; ++t) {
-      if (owner[t] == kNone) continue;
-      const Sample& s = samples[static_cast<std::size_t>(owner[t])];
-      points.push_back({s.position, static_cast<std::uint16_t>(t % static_cast<std::size_t>(width)),
-                        static_cast<std::uint16_t>(t / static_cast<std::size_t>(width))});
-      normals.push_back(Pack(s.normal));
-      lo = glm::min(lo, s.position);
-      hi = glm::max(hi, s.position);
-    }
+    Pad(width, height, map->_padding, owner, points, normals);
+    owner = {};
     if (points.empty()) {
       map->_cellStart.assign(2, 0);
+      map->_rowBins.assign(1, 0);
       return map;
+    }
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const TexelPoint& p : points) {
+      lo = glm::min(lo, p.position);
+      hi = glm::max(hi, p.position);
     }
     map->_boundsMin = lo;
     map->_boundsMax = hi;
 
-    // Cell size: a few texel spacings, so an occupied cell holds a few dozen points; coarser if
-    // the grid would get too large.
+    // Cell size: a few texel spacings, so an occupied cell holds some dozens of points; coarser
+    // if the grid would get too large.
     double spacing = std::sqrt(std::max(area, 1e-12) / std::max(covered, 1));
-    float cell = static_cast<float>(spacing * 4.0);
+    float cell = static_cast<float>(spacing * 8.0);
     glm::vec3 extent = glm::max(hi - lo, glm::vec3(1e-6f));
-    cell = std::max(cell, std::max({extent.x, extent.y, extent.z}) / 1024.0f);
+    cell = std::max(cell, std::max({extent.x, extent.y, extent.z}) / 512.0f);
     auto dimsFor = [&](float c) {
       return glm::ivec3(static_cast<int>(extent.x / c) + 1, static_cast<int>(extent.y / c) + 1,
                         static_cast<int>(extent.z / c) + 1);
     };
     glm::ivec3 dims = dimsFor(cell);
-    constexpr double kMaxCells = 8.0e6;
+    constexpr double kMaxCells = 4.0e6;
     while (static_cast<double>(dims.x) * dims.y * dims.z > kMaxCells) {
       cell *= 1.25f;
       dims = dimsFor(cell);
     }
     map->_cellSize = cell;
     map->_dims = dims;
+    while ((dims.x - 1) >> map->_binShift >= 64) ++map->_binShift;
     map->_origin = lo;
 
-    // Counting sort of the points by cell.
+    // Counting sort of the points by cell; row bins as we go.
     const std::size_t cellCount = static_cast<std::size_t>(dims.x) *
                                   static_cast<std::size_t>(dims.y) *
                                   static_cast<std::size_t>(dims.z);
     std::vector<std::uint32_t> cellOf(points.size());
     std::vector<std::uint32_t> start(cellCount + 1, 0);
+    map->_rowBins.assign(static_cast<std::size_t>(dims.y) * static_cast<std::size_t>(dims.z), 0);
+    const float invCell = 1.0f / cell;
     for (std::size_t i = 0; i < points.size(); ++i) {
       glm::ivec3 c =
-          glm::clamp(glm::ivec3((points[i].position - lo) / cell), glm::ivec3(0), dims - 1);
-      auto index = static_cast<std::uint32_t>(
-          static_cast<std::size_t>(c.x) +
-          static_cast<std::size_t>(dims.x) *
-              (static_cast<std::size_t>(c.y) +
-               static_cast<std::size_t>(dims.y) * static_cast<std::size_t>(c.z)));
+          glm::clamp(glm::ivec3((points[i].position - lo) * invCell), glm::ivec3(0), dims - 1);
+      std::size_t rowIndex = static_cast<std::size_t>(c.y) +
+                             static_cast<std::size_t>(dims.y) * static_cast<std::size_t>(c.z);
+      auto index = static_cast<std::uint32_t>(static_cast<std::size_t>(c.x) +
+                                              static_cast<std::size_t>(dims.x) * rowIndex);
       cellOf[i] = index;
       ++start[index + 1];
+      map->_rowBins[rowIndex] |= 1ull << map->Bin(c.x);
     }
     for (std::size_t c = 0; c < cellCount; ++c) start[c + 1] += start[c];
-    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
     map->_points.resize(points.size());
     map->_normals.resize(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      std::uint32_t at = fill[cellOf[i]]++;
-      map->_points[at] = points[i];
-      map->_normals[at] = normals[i];
+    {
+      std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        std::uint32_t at = fill[cellOf[i]]++;
+        map->_points[at] = points[i];
+        map->_normals[at] = normals[i];
+      }
     }
     map->_cellStart = std::move(start);
     return map;

@@ -79,6 +79,17 @@ class TexelMap {
   float _cellSize = 1.0f;
   glm::ivec3 _dims{1};
   std::vector<std::uint32_t> _cellStart;  // dims.x*dims.y*dims.z + 1 entries
+  // Per row of cells (y, z): bit b is set when cells [b << _binShift, (b + 1) << _binShift)
+  // hold points, so rows that are empty where a brush passes are skipped without touching
+  // _cellStart.
+  std::vector<std::uint64_t> _rowBins;
+  int _binShift = 0;  // bin of cell column cx: cx >> _binShift
+  int Bin(int cx) const { return cx >> _binShift; }
+  std::uint64_t BinRange(int cx0, int cx1) const {
+    int b0 = Bin(cx0), b1 = Bin(cx1);
+    std::uint64_t upTo = b1 >= 63 ? ~0ull : ((1ull << (b1 + 1)) - 1);
+    return upTo & ~((1ull << b0) - 1);
+  }
 
   friend struct TexelMapBuilder;
 };
@@ -108,11 +119,14 @@ void TexelMap::ForEachCandidateRun(const glm::mat3& unitFromLocal, const glm::ma
   // A row of cells (fixed y, z) is a line along x through the cell centres. A point of the row
   // inside the ellipsoid lies within half a cell diagonal (in y and z) of that line, so the line
   // meets the ellipsoid grown by that distance (in unit space: times the largest stretch of A,
-  // bounded by its Frobenius norm). Only the cells where it does are visited.
-  float stretch = 0;
-  for (int c = 0; c < 3; ++c) stretch += glm::dot(unitFromLocal[c], unitFromLocal[c]);
-  stretch = std::sqrt(stretch);
-  float grown = 1.0f + stretch * _cellSize * 0.70711f;
+  // whose square is bounded by the largest absolute row sum of A^T A). Only the cells where it
+  // does are visited, and only rows that hold points there.
+  glm::mat3 ata = glm::transpose(unitFromLocal) * unitFromLocal;
+  float stretch2 = 0;
+  for (int r = 0; r < 3; ++r)
+    stretch2 =
+        std::max(stretch2, std::fabs(ata[0][r]) + std::fabs(ata[1][r]) + std::fabs(ata[2][r]));
+  float grown = 1.0f + std::sqrt(stretch2) * _cellSize * 0.70711f;
   float grown2 = grown * grown;
   glm::vec3 qx = unitFromLocal[0];  // unit-space step per unit of x
   float a = glm::dot(qx, qx);
@@ -134,9 +148,10 @@ void TexelMap::ForEachCandidateRun(const glm::mat3& unitFromLocal, const glm::ma
       int cx0 = std::max(x0, cellOf(t0, 0));
       int cx1 = std::min(x1, cellOf(t1, 0));
       if (cx0 > cx1) continue;
-      std::size_t row = static_cast<std::size_t>(_dims.x) *
-                        (static_cast<std::size_t>(y) +
-                         static_cast<std::size_t>(_dims.y) * static_cast<std::size_t>(z));
+      std::size_t rowIndex = static_cast<std::size_t>(y) +
+                             static_cast<std::size_t>(_dims.y) * static_cast<std::size_t>(z);
+      if ((_rowBins[rowIndex] & BinRange(cx0, cx1)) == 0) continue;
+      std::size_t row = static_cast<std::size_t>(_dims.x) * rowIndex;
       std::uint32_t begin = _cellStart[row + static_cast<std::size_t>(cx0)];
       std::uint32_t end = _cellStart[row + static_cast<std::size_t>(cx1) + 1];
       if (begin < end) run(begin, end);
