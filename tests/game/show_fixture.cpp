@@ -114,7 +114,9 @@ void BuildShowScene() {
     cam.noise.enabled = true;
     cam.SetPriority(i == 0 ? 10 : 9);
     if (i == glam::kCamFace || i == glam::kCamHair || i == glam::kCamBody) {
-      cam.transposer.enabled = true;
+      // The follow is set by the stage, but the fixture keeps every camera on its pose, so
+      // screen points stay put while the tests paint.
+      cam.transposer.enabled = false;
       cam.transposer.followOffset = {0, 0, -2};
       cam.transposer.xDamping = cam.transposer.yDamping = cam.transposer.zDamping = 0.5f;
     }
@@ -167,7 +169,7 @@ void BuildShowScene() {
   painter.blendMode.kind = gs::BlendModeKind::Texture;
   painterObject.SetActive(true);
   auto& hitInput = painterObject.AddComponent<gs::ScreenHitInput>();
-  hitInput.layerMask = 0;
+  hitInput.layerMask = cfg.paintByInput ? gs::LayerBit(kFaceLayer) : 0u;
   hitInput.touchOffset = 30.0f;
   painter.SetEnabled(false);
 
@@ -204,7 +206,8 @@ void BuildShowScene() {
   assets.AddTemplate("Table", e.CreateTemplate("Table"));
   for (const char* name : {"FaceLine", "FaceLineFull", "FaceLinefull", "BodyLine"})
     assets.AddTemplate(name, PaintLine(e, name, facePaint, white, green));
-  auto facePaintTexture = std::make_shared<gs::Texture>("facePaint", 4, 4);
+  auto facePaintTexture =
+      std::make_shared<gs::Texture>("facePaint", 4, 4, gs::Rgba8{220, 30, 60, 255});
   auto hairTexture = std::make_shared<gs::Texture>("hairDefault", 4, 4);
 
   // HUD.

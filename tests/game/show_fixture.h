@@ -56,6 +56,8 @@ struct SceneConfig {
   bool isHandOn = true;
   int segments = 6;
   std::string orderString = "PICK: ";
+  // The screen-hit input paints the face (otherwise it aims at nothing and tests set coverage).
+  bool paintByInput = false;
 };
 
 class ShowTest : public ::testing::Test {
