@@ -69,8 +69,7 @@ void GameEngine::Awake() {
   Instance = this;
   SetLevel();
   if (_currentLevel->table) gameObject().engine().Instantiate(*_currentLevel->table);
-  if (_currentLevelIndex == 2 && hairRenderer && hairRenderer->material())
-    hairRenderer->material()->mainTexture = _currentLevel->hairDefaultTexture;
+  if (_currentLevelIndex == 2) SetHairTexture(_currentLevel->hairDefaultTexture);
   CloseAllPaintableTextures();
 }
 
@@ -86,7 +85,20 @@ void GameEngine::SetLevel() {
   _currentLevel = &levelDetails[static_cast<std::size_t>(i)];
 }
 
+void GameEngine::SetHairTexture(const gs::TexturePtr& texture) {
+  if (!hairRenderer || !hairRenderer->material()) return;
+  // The renderer gets its own copy: the shared material asset stays as designed.
+  auto material = std::make_shared<gs::Material>(*hairRenderer->material());
+  material->mainTexture = texture;
+  hairRenderer->SetMaterial(std::move(material));
+}
+
 void GameEngine::Start() {
+  if (!_currentLevel) {
+    // The level could not be chosen (the error is in the log): this controller stays idle.
+    SetEnabled(false);
+    return;
+  }
   _canvasController = CanvasController::Instance;
   _paletteManager = PaletteManager::Instance;
   _lensManager = LensManager::Instance;
@@ -131,6 +143,7 @@ void GameEngine::StartGame() {
 }
 
 void GameEngine::StartStage() {
+  if (!_currentLevel) return;
   const auto& stages = _currentLevel->stages;
   if (_onStage >= static_cast<int>(stages.size())) {
     // The show is over (repeated developer keys can push the index past the end: same ending).
@@ -233,6 +246,7 @@ gs::Routine GameEngine::EndStageFail() {
 // ---------------------------------------------------------------- every frame
 
 void GameEngine::Update() {
+  if (!_currentLevel) return;
   if (gs::Application::DeveloperMode()) {
     if (gs::Input::GetKeyDown('F')) {
       StartRoutine(EndStageFail());

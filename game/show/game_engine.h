@@ -152,6 +152,8 @@ class GameEngine : public gs::Behaviour<GameEngine> {
   // Makes camera K the live one (FixCameraPriority, then K to 11).
   void MakeLive(int k);
   void SetPaintGroup(int texture, int group);
+  // Gives the hair renderer's first material slot a copy of its material with TEXTURE.
+  void SetHairTexture(const gs::TexturePtr& texture);
   // Tweens a fresh integer weight of face blend shape INDEX from 0 to TARGET.
   void TweenBlendShape(int index, int target, float duration, int loops, float delay,
                        std::function<void()> onComplete);

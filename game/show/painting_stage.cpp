@@ -158,8 +158,7 @@ gs::Routine GameEngine::PaintFinished(float perc) {
       _sprayManager->GoToDefault();
       _sprayManager->Move = false;
     }
-    if (hairRenderer && hairRenderer->material())
-      hairRenderer->material()->mainTexture = _currentStage.hairPaintTexture;
+    SetHairTexture(_currentStage.hairPaintTexture);
   } else if (_currentBrush) {
     _currentBrush->SetBrushActive(false, StageTypeEnum::PaintFace, 1);
   }

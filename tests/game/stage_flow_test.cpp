@@ -4,6 +4,7 @@
 
 #include "framework/data_helper.h"
 #include "framework/game.h"
+#include "framework/scenes/scene_handler.h"
 #include "game/hud/canvas_controller.h"
 #include "game/show/game_engine.h"
 #include "game/tools/brush.h"
@@ -53,6 +54,18 @@ TEST_P(LevelChoice, IndexWrapsAndOnlyIndexTwoSetsTheHairTexture) {
 INSTANTIATE_TEST_SUITE_P(LevelNumbers, LevelChoice,
                          ::testing::Values(ChoiceCase{1, 0}, ChoiceCase{2, 1}, ChoiceCase{3, 2},
                                            ChoiceCase{4, 0}, ChoiceCase{6, 2}, ChoiceCase{8, 1}));
+
+TEST_F(ShowTest, AnEmptyLevelListStopsTheControllerWithAnError) {
+  Config().levels = {};
+  quorvel::SceneHandler::LoadLevel(false);
+  ASSERT_TRUE(RunUntil([] { return glam::GameEngine::Instance != nullptr; }));
+  Frames(5);
+  EXPECT_EQ(ge().CurrentLevel(), nullptr);
+  EXPECT_TRUE(_log->Contains(gs::LogLevel::Error, "levelDetails is empty"));
+  hud().TappedToStart();
+  Frames(60);
+  EXPECT_TRUE(Events("stage").empty());
+}
 
 TEST_F(ShowTest, LevelStartsWhenTheBubbleHasMoved) {
   LoadLevel();
