@@ -2,6 +2,7 @@
 #include "content/content.h"
 
 #include "content/demo/demo_scene.h"
+#include "content/showcase/showcase.h"
 
 namespace content {
 
@@ -10,6 +11,7 @@ void RegisterContent() {
   if (registered) return;
   registered = true;
   RegisterDemoScene();
+  RegisterShowcaseScene();
 }
 
 std::string FirstSceneName() { return "demo"; }
