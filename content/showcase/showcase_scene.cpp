@@ -338,7 +338,7 @@ void BuildShowcase() {
     AddImage(handle, kWhite, 32);
     auto& slider = sliderObject.AddComponent<Slider>();
     slider.minValue = 0;
-    slider.maxValue = 3;
+    slider.maxValue = 2;
     slider.interactable = true;
     slider.fillRect = fill.GetComponent<RectTransform>();
     slider.handleRect = handle.GetComponent<RectTransform>();

@@ -27,6 +27,25 @@ TEST_F(MeshRenderTest, UnlitQuadShowsItsColourOverTheBackground) {
   EXPECT_EQ(target->renderer().stats().meshDraws, 1);
 }
 
+TEST_F(MeshRenderTest, MultisamplingSoftensMeshEdgesOnlyWhenAskedFor) {
+  LoadSceneNow(*engine, [&] {
+    AddCamera({0, 0, 0, 1});
+    auto& r = AddMesh(*engine, "tilted", MakeQuad(1.6f), Unlit({1, 1, 1, 1}));
+    r.transform().SetEulerAngles({0, 0, 17});
+  });
+  auto partlyCovered = [&] {
+    FrameAndRender();
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) n += At(x, y).r > 20 && At(x, y).r < 235;
+    return n;
+  };
+  ASSERT_GT(target->samples(), 1) << "the driver offers no multisampling";
+  EXPECT_GT(partlyCovered(), 40);
+  EXPECT_EQ(target->renderer().SetSceneSamples(0), 0);
+  EXPECT_EQ(partlyCovered(), 0);
+}
+
 TEST_F(MeshRenderTest, NoMainCameraClearsAndDrawsNothing) {
   LoadSceneNow(*engine, [&] { AddMesh(*engine, "quad", MakeQuad(), Unlit({1, 0, 0, 1})); });
   FrameAndRender();

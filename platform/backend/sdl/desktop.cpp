@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -44,7 +45,9 @@ struct SdlSession {
   }
 };
 
-void SetContextAttributes(int samples) {
+// Opens the window and a GL 3.3 core context. The window's framebuffer is single-sampled: the
+// renderer multisamples the 3D pass in a framebuffer of its own.
+bool OpenWindow(SdlSession& s, const DesktopOptions& options, std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -53,25 +56,32 @@ void SetContextAttributes(int samples) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-}
-
-// Opens the window and context, with 4x MSAA if the display offers it.
-bool OpenWindow(SdlSession& s, const DesktopOptions& options, std::string* error) {
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  for (int samples : {4, 0}) {
-    SetContextAttributes(samples);
-    s.window = SDL_CreateWindow("Glam Stream", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(1, options.width), std::max(1, options.height), flags);
-    if (!s.window) continue;
-    s.context = SDL_GL_CreateContext(s.window);
-    if (s.context) return true;
-    SDL_DestroyWindow(s.window);
-    s.window = nullptr;
-  }
+  s.window = SDL_CreateWindow("Glam Stream", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(1, options.width), std::max(1, options.height), flags);
+  if (s.window) s.context = SDL_GL_CreateContext(s.window);
+  if (s.context) return true;
   *error = std::string("cannot open an OpenGL 3.3 window: ") + SDL_GetError();
   return false;
+}
+
+// The multisampling of the 3D pass: GS_MSAA when set, else 4x on a GPU and none on a software
+// rasteriser, where 4x costs several times the whole frame.
+int SceneSamples() {
+  if (const char* forced = std::getenv("GS_MSAA")) return std::atoi(forced);
+  return GlRenderer::IsSoftwareRenderer() ? 0 : 4;
+}
+
+// SDL falls back to its invisible offscreen or dummy drivers when there is no display; a window
+// nobody can see is only wanted when asked for by name.
+bool HasVisibleDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  std::string name(driver);
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked && name == asked;
 }
 
 struct PendingShot {
@@ -86,10 +96,16 @@ int RunDesktop(Engine& engine, const DesktopOptions& options,
                const std::function<bool(InputState& input)>& beforeFrame) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  const std::string noDisplay = "no display: set DISPLAY or run with --headless";
+#ifdef __linux__
+  // Without X11 or Wayland there is nothing to open; saying so beats the drivers' own noise.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+    return Fail(noDisplay);
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    return Fail(std::string("no display: set DISPLAY or run with --headless (") + SDL_GetError() +
-                ")");
+    return Fail(noDisplay + " (" + SDL_GetError() + ")");
   SdlSession session;
+  if (!HasVisibleDisplay()) return Fail(noDisplay);
   std::string error;
   if (!OpenWindow(session, options, &error)) return Fail(error);
   SDL_GL_MakeCurrent(session.window, session.context);
@@ -97,6 +113,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options,
 
   GlRenderer renderer;
   if (!renderer.Init(&error)) return Fail(error);
+  renderer.SetSceneSamples(SceneSamples());
 
   std::vector<PendingShot> shots;
   for (const auto& [time, path] : options.screenshots) shots.push_back({time, path});

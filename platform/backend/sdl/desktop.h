@@ -23,7 +23,8 @@ struct DesktopOptions {
 // Opens the "Glam Stream" window and runs ENGINE until the window closes, BEFOREFRAME returns
 // false or maxSeconds of game time have passed. BEFOREFRAME sees (and may change) each frame's
 // input before the engine runs it. Returns 0 on a normal end; non-zero, after one line on stderr,
-// when no window or GL context can be made or the shaders do not build.
+// when no window or GL context can be made or the shaders do not build. The 3D pass is drawn
+// with 4x multisampling on a GPU and without on a software rasteriser; GS_MSAA=N overrides.
 int RunDesktop(Engine& engine, const DesktopOptions& options,
                const std::function<bool(InputState& input)>& beforeFrame);
 

@@ -43,8 +43,8 @@ EGLDisplay OpenDisplay() {
 
 }  // namespace
 
-std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height,
-                                                         std::string* error) {
+std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height, std::string* error,
+                                                         int samples) {
   auto fail = [&](std::string message) -> std::unique_ptr<OffscreenTarget> {
     if (error) *error = std::move(message);
     return nullptr;
@@ -101,6 +101,7 @@ std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height,
   if (!target->MakeFramebuffers(&why)) return fail("offscreen rendering unavailable: " + why);
   target->_renderer = std::make_unique<GlRenderer>();
   if (!target->_renderer->Init(&why)) return fail(why);
+  target->_renderer->SetSceneSamples(samples);
   return target;
 }
 
@@ -108,10 +109,9 @@ OffscreenTarget::~OffscreenTarget() {
   if (!_egl || _egl->context == EGL_NO_CONTEXT) return;
   if (MakeCurrent()) {
     _renderer.reset();
-    GLuint fbos[2] = {_drawFbo, _resolveFbo};
-    glDeleteFramebuffers(2, fbos);
-    GLuint buffers[3] = {_drawColor, _drawDepth, _resolveColor};
-    glDeleteRenderbuffers(3, buffers);
+    glDeleteFramebuffers(1, &_fbo);
+    GLuint buffers[2] = {_color, _depth};
+    glDeleteRenderbuffers(2, buffers);
   }
   eglMakeCurrent(_egl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(_egl->display, _egl->context);
@@ -124,36 +124,18 @@ bool OffscreenTarget::MakeCurrent() {
 }
 
 bool OffscreenTarget::MakeFramebuffers(std::string* error) {
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  _samples = maxSamples >= 4 ? 4 : 0;
-
-  // The resolve target: what ReadPixels reads.
-  glGenFramebuffers(1, &_resolveFbo);
-  glGenRenderbuffers(1, &_resolveColor);
-  glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
+  glGenFramebuffers(1, &_fbo);
+  glGenRenderbuffers(1, &_color);
+  glGenRenderbuffers(1, &_depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, _color);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _width, _height);
-  glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
-
-  glGenRenderbuffers(1, &_drawDepth);
-  if (_samples > 0) {
-    glGenFramebuffers(1, &_drawFbo);
-    glGenRenderbuffers(1, &_drawColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, _drawColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, _width, _height);
-    glBindRenderbuffer(GL_RENDERBUFFER, _drawDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, _width,
-                                     _height);
-    glBindFramebuffer(GL_FRAMEBUFFER, _drawFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _drawColor);
-  } else {
-    glBindRenderbuffer(GL_RENDERBUFFER, _drawDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _width, _height);
-  }
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _drawDepth);
-  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindRenderbuffer(GL_RENDERBUFFER, _depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _width, _height);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
     if (error) *error = "framebuffer incomplete (status " + std::to_string(status) + ")";
     return false;
@@ -163,21 +145,14 @@ bool OffscreenTarget::MakeFramebuffers(std::string* error) {
 
 void OffscreenTarget::Render(Engine& engine) {
   if (!MakeCurrent()) return;
-  GLuint draw = _samples > 0 ? _drawFbo : _resolveFbo;
-  glBindFramebuffer(GL_FRAMEBUFFER, draw);
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
   _renderer->Render(engine, _width, _height);
-  if (_samples > 0) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
-    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
 }
 
 bool OffscreenTarget::ReadPixels(std::vector<std::uint8_t>& rgba) {
   if (!MakeCurrent()) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
   return _renderer->ReadPixels(rgba, _width, _height);
 }
 

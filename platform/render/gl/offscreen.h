@@ -1,6 +1,6 @@
 // Rendering with no window: an EGL context with no surface (Mesa's surfaceless platform), drawing
-// into a framebuffer object (multisampled and resolved when the driver offers it). Works with no
-// display at all; CI, bots and the headless screenshot path use it.
+// into a framebuffer object; the 3D pass is multisampled (4x) and resolved when the driver offers
+// it. Works with no display at all; CI, bots and the headless screenshot path use it.
 #pragma once
 
 #include <cstdint>
@@ -18,14 +18,16 @@ class OffscreenTarget {
  public:
   // Makes the context, the framebuffers and the renderer. Returns nullptr with a one-line ERROR
   // when EGL or a GL 3.3 core context is unavailable, or the shaders do not build.
-  static std::unique_ptr<OffscreenTarget> Create(int width, int height, std::string* error);
+  // SAMPLES is the multisampling of the 3D pass (0 = none).
+  static std::unique_ptr<OffscreenTarget> Create(int width, int height, std::string* error,
+                                                 int samples = 4);
   ~OffscreenTarget();
   OffscreenTarget(const OffscreenTarget&) = delete;
   OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
   int width() const { return _width; }
   int height() const { return _height; }
-  int samples() const { return _samples; }
+  int samples() const { return _renderer->sceneSamples(); }
   GlRenderer& renderer() { return *_renderer; }
 
   // Draws ENGINE's frame (and resolves it, ready to be read).
@@ -41,10 +43,9 @@ class OffscreenTarget {
   bool MakeCurrent();
   bool MakeFramebuffers(std::string* error);
 
-  int _width = 0, _height = 0, _samples = 0;
+  int _width = 0, _height = 0;
   std::unique_ptr<Egl> _egl;
-  GLuint _drawFbo = 0, _resolveFbo = 0;
-  GLuint _drawColor = 0, _drawDepth = 0, _resolveColor = 0;
+  GLuint _fbo = 0, _color = 0, _depth = 0;
   std::unique_ptr<GlRenderer> _renderer;
 };
 

@@ -78,6 +78,61 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &_billboardVbo);
   glDeleteBuffers(1, &_uiVbo);
   glDeleteBuffers(1, &_quadEbo);
+  ReleaseSceneBuffer();
+}
+
+bool GlRenderer::IsSoftwareRenderer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!name) return false;
+  std::string renderer(name);
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    if (renderer.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+int GlRenderer::SetSceneSamples(int samples) {
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  _sceneSamples = std::clamp(samples, 0, static_cast<int>(most));
+  if (_sceneSamples == 1) _sceneSamples = 0;
+  if (_sceneSamples == 0) ReleaseSceneBuffer();
+  return _sceneSamples;
+}
+
+void GlRenderer::ReleaseSceneBuffer() {
+  if (_sceneFbo) glDeleteFramebuffers(1, &_sceneFbo);
+  GLuint buffers[2] = {_sceneColor, _sceneDepth};
+  if (_sceneColor || _sceneDepth) glDeleteRenderbuffers(2, buffers);
+  _sceneFbo = _sceneColor = _sceneDepth = 0;
+  _sceneWidth = _sceneHeight = _sceneBufferSamples = 0;
+}
+
+bool GlRenderer::EnsureSceneBuffer(int width, int height) {
+  if (_sceneFbo && _sceneWidth == width && _sceneHeight == height &&
+      _sceneBufferSamples == _sceneSamples)
+    return true;
+  ReleaseSceneBuffer();
+  glGenFramebuffers(1, &_sceneFbo);
+  glGenRenderbuffers(1, &_sceneColor);
+  glGenRenderbuffers(1, &_sceneDepth);
+  glBindRenderbuffer(GL_RENDERBUFFER, _sceneColor);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _sceneSamples, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, _sceneDepth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, _sceneSamples, GL_DEPTH_COMPONENT24, width,
+                                   height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sceneColor);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sceneDepth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    ReleaseSceneBuffer();
+    _sceneSamples = 0;  // draw straight from now on
+    return false;
+  }
+  _sceneWidth = width;
+  _sceneHeight = height;
+  _sceneBufferSamples = _sceneSamples;
+  return true;
 }
 
 bool GlRenderer::Init(std::string* error) {
@@ -282,6 +337,13 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
   glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
   glClearColor(background.r, background.g, background.b, 1.0f);
   glClearDepthf(1.0f);
+
+  // The 3D part goes to the multisampled scene buffer (when there is one) and is resolved into
+  // the target, which the interface is then drawn over.
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  bool multisampled = camera && _sceneSamples > 0 && EnsureSceneBuffer(width, height);
+  if (multisampled) glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   if (auto* service = engine.FindService<DrawListService>())
@@ -296,6 +358,12 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glm::mat4 viewProj = projection * camera->viewMatrix();
     DrawMeshes(engine, *camera, viewProj);
     DrawBillboards(*camera, viewProj);
+  }
+  if (multisampled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   }
   DrawUi(engine, width, height);
 

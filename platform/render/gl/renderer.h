@@ -2,8 +2,11 @@
 // world billboards, then the interface quads in list order) into whatever framebuffer is bound.
 //
 // GPU copies are cached: meshes per Mesh pointer and version, textures per Texture, uploading
-// only each texture's dirty rectangle. The renderer must be created, used and destroyed while
-// its GL context is current.
+// only each texture's dirty rectangle. With scene samples set, the 3D part of the frame is drawn
+// multisampled into a framebuffer of the renderer's own and resolved into the target before the
+// interface is drawn over it (the interface antialiases its own edges, so it never pays for
+// multisampling). The renderer must be created, used and destroyed while its GL context is
+// current.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +62,13 @@ class GlRenderer {
   // Reads the bound read framebuffer (rows bottom to top, RGBA8).
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int width, int height);
 
+  // Multisampling of the 3D pass: 0 draws it straight into the target (which then needs a depth
+  // buffer); otherwise clamped to what the driver offers. Returns the samples now in use.
+  int SetSceneSamples(int samples);
+  int sceneSamples() const { return _sceneSamples; }
+  // Whether the GL implementation is a software rasteriser (llvmpipe, softpipe, swrast).
+  static bool IsSoftwareRenderer();
+
   SceneLighting& lighting() { return _lighting; }
   const RenderStats& stats() const { return _stats; }
 
@@ -85,6 +95,8 @@ class GlRenderer {
   void DrawBillboards(const Camera& camera, const glm::mat4& viewProj);
   void DrawUi(Engine& engine, int width, int height);
   void ForgetUnused();
+  bool EnsureSceneBuffer(int width, int height);
+  void ReleaseSceneBuffer();
 
   bool _ready = false;
   ShaderProgram _meshProgram, _billboardProgram, _uiProgram;
@@ -98,6 +110,10 @@ class GlRenderer {
   struct UiUniforms {
     GLint screen, tex, pixelScale;
   } _uu{};
+
+  int _sceneSamples = 0;
+  GLuint _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
+  int _sceneWidth = 0, _sceneHeight = 0, _sceneBufferSamples = 0;
 
   GLuint _white = 0;  // 1x1 white texture for untextured draws
   GLuint _billboardVao = 0, _billboardVbo = 0;
