@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/showcase/showcase_art.h"
+#include "platform/anim/animator.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -51,7 +52,7 @@ void ShowcaseDirector::RemapReferences(const gs::CloneMap& map) {
   wideCamera = map.Map(wideCamera);
   closeCamera = map.Map(closeCamera);
   turntable = map.Map(turntable);
-  headPivot = map.Map(headPivot);
+  headAnimator = map.Map(headAnimator);
   face = map.Map(face);
   timerRing = map.Map(timerRing);
   timerLabel = map.Map(timerLabel);
@@ -136,7 +137,7 @@ void ShowcaseDirector::SendHearts() {
       heartBurst->EmitAt(glm::vec3(c, 0.0f), 14);
     }
   }
-  _nodTime = 0;
+  if (headAnimator) headAnimator->SetTrigger("Nod");
 }
 
 void ShowcaseDirector::Turn(float dxPixels) {
@@ -151,22 +152,7 @@ void ShowcaseDirector::Update() {
   if (!_turning) _yaw *= std::exp(-dt * 1.2f);  // drifts back to face the audience
   if (turntable) turntable->transform().SetLocalEulerAngles({0.0f, _yaw, 0.0f});
 
-  // A happy nod after hearts arrive, over a gentle idle sway.
-  constexpr float kNodSeconds = 0.9f;
-  _nodTime += dt;
-  float nod = 0, nodSmile = 0;
-  if (_nodTime < kNodSeconds) {
-    float k = _nodTime / kNodSeconds;
-    nod = 13.0f * std::sin(k * 2.0f * 3.14159265f) * (1.0f - k);
-    nodSmile = std::sin(k * 3.14159265f);
-  }
-  if (headPivot)
-    headPivot->transform().SetLocalEulerAngles(
-        {nod - 1.5f * std::sin(t * 0.8f), 0.0f, 2.5f * std::sin(t * 0.55f)});
-  if (face) {
-    face->SetBlendShapeWeight(kSmile, _smile + (100.0f - _smile) * nodSmile);
-    face->SetBlendShapeWeight(kPuff, 18.0f + 18.0f * std::sin(t * 1.3f) + 40.0f * nodSmile);
-  }
+  if (face) face->SetBlendShapeWeight(kSmile, _smile);
 
   float phase = std::fmod(t, kTimerSeconds) / kTimerSeconds;
   if (timerRing) timerRing->fillAmount = 1.0f - phase;

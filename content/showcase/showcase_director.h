@@ -1,6 +1,7 @@
 // The showcase's conductor: takes turns between the two virtual cameras, runs the timer ring,
 // progress bar, viewer count and chat, turns the head while the backdrop is dragged, and wires
-// the slider (camera shake) and the button (hearts and a nod). The face smiles on a routine.
+// the slider (camera shake) and the button (hearts, and a nod through the head's animation
+// controller). The face smiles on a routine.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/core/component.h"
 
 namespace gs {
+class Animator;
 class Button;
 class Image;
 class ParticleSystem;
@@ -27,8 +29,8 @@ class ShowcaseDirector : public gs::Behaviour<ShowcaseDirector> {
   gs::VirtualCamera* closeCamera = nullptr;
   float cameraTurnSeconds = 3.5f;
   gs::Object* turntable = nullptr;          // turned by drags
-  gs::Object* headPivot = nullptr;          // nods and sways
-  gs::SkinnedMeshRenderer* face = nullptr;  // smile and puff blend shapes
+  gs::Animator* headAnimator = nullptr;     // sways, and nods on the trigger "Nod"
+  gs::SkinnedMeshRenderer* face = nullptr;  // the smile blend shape
   gs::Image* timerRing = nullptr;
   gs::Text* timerLabel = nullptr;
   gs::Image* progressFill = nullptr;
@@ -64,7 +66,6 @@ class ShowcaseDirector : public gs::Behaviour<ShowcaseDirector> {
 
   bool _turning = false;
   float _smile = 10;
-  float _nodTime = 1e9f;
   float _yaw = 0;
   int _viewers = 1204;
   float _chatScroll = 0;

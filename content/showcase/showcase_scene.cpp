@@ -6,6 +6,7 @@
 #include "content/showcase/showcase.h"
 #include "content/showcase/showcase_art.h"
 #include "content/showcase/showcase_director.h"
+#include "platform/anim/animator.h"
 #include "platform/camera/camera_brain.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/camera.h"
@@ -91,9 +92,27 @@ Text& AddLabel(Object& o, std::string text, float size,
   return label;
 }
 
+AnimationClip IdleClip() {
+  AnimationClip clip;
+  clip.name = "Idle";
+  clip.loop = true;
+  clip.Rotation("", {{0.0f, {0, 0, -2.5f}}, {2.0f, {-1.5f, 2, 2.5f}}, {4.0f, {0, 0, -2.5f}}});
+  clip.BlendShape("head", showcase::kPuff, {{0.0f, 0.0f}, {2.0f, 30.0f}, {4.0f, 0.0f}});
+  return clip;
+}
+
+AnimationClip NodClip() {
+  AnimationClip clip;
+  clip.name = "Nod";
+  clip.Rotation("",
+                {{0.0f, {0, 0, 0}}, {0.25f, {14, 0, 4}}, {0.55f, {-6, 0, -3}}, {0.95f, {0, 0, 0}}});
+  clip.BlendShape("head", showcase::kPuff, {{0.0f, 0.0f}, {0.3f, 70.0f}, {0.95f, 0.0f}});
+  return clip;
+}
+
 struct Set3d {
   Object* turntable;
-  Object* headPivot;
+  Animator* animator;
   SkinnedMeshRenderer* face;
   VirtualCamera* wide;
   VirtualCamera* close;
@@ -148,7 +167,16 @@ Set3d BuildStage(Engine& engine) {
   AddMeshObject(engine, "hairBun", &headPivot, MakeUvSphere(0.36f, 32, 16),
                 Lit("Hair", {0.42f, 0.25f, 0.22f, 1}), {0, 0.95f, 0.3f});
 
-  set.headPivot = &headPivot;
+  // The head's controller: an idle sway with a breathing puff of the cheeks, and a nod with
+  // puffed cheeks on the trigger "Nod".
+  auto& animator = headPivot.AddComponent<Animator>();
+  animator.AddState("Idle", IdleClip());
+  animator.AddState("Nod", NodClip());
+  animator.AddTrigger("Nod", "Nod");
+  animator.SetDefaultState("Idle");
+  animator.crossFadeTime = 0.2f;
+  animator.Play("Idle");
+  set.animator = &animator;
   set.face = &face;
 
   // Sparkles drifting around the head.
@@ -213,7 +241,7 @@ void BuildShowcase() {
   director.wideCamera = set.wide;
   director.closeCamera = set.close;
   director.turntable = set.turntable;
-  director.headPivot = set.headPivot;
+  director.headAnimator = set.animator;
   director.face = set.face;
 
   // Dragging anywhere on the stage turns the character.

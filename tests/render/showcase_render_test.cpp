@@ -11,7 +11,6 @@
 #include "platform/core/scene_manager.h"
 #include "platform/render/gl/offscreen.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/slider.h"
 #include "render_fixture.h"
 
 namespace gs::rendertest {
@@ -48,16 +47,13 @@ class ShowcaseRenderTest : public ::testing::Test {
   void TearDown() override { Log::MuteStderr(false); }
 
   // Runs the showcase to game time SECONDS and renders that frame.
-  // CAMERANOISE false sets the shake slider to 0 (the noise phases differ between engines of one
-  // process).
-  ShowcaseRun RunTo(double seconds, bool cameraNoise = true) {
+  ShowcaseRun RunTo(double seconds) {
     ShowcaseRun run;
     run.engine = std::make_unique<Engine>(EngineConfig{1, kShotWidth, kShotHeight});
     std::string error;
     run.target = OffscreenTarget::Create(kShotWidth, kShotHeight, &error);
     if (!run.target) return run;
     EXPECT_TRUE(run.engine->scenes().LoadScene("showcase"));
-    if (!cameraNoise) run.engine->Find("shakeSlider")->GetComponent<Slider>()->SetValue(0);
     while (run.engine->frameCount() == 0 || run.engine->time() + kStep <= seconds + 1e-9)
       run.engine->Frame({}, kStep);
     run.target->Render(*run.engine);
@@ -90,9 +86,9 @@ TEST_F(ShowcaseRenderTest, DrawsEveryLayerAndLooksAsDesigned) {
 }
 
 TEST_F(ShowcaseRenderTest, RendersTheSamePictureEveryRunAndTheCamerasTakeTurns) {
-  ShowcaseRun a = RunTo(2.0, false);
+  ShowcaseRun a = RunTo(2.0);
   if (!a.target) GTEST_SKIP() << "EGL offscreen rendering is unavailable here";
-  ShowcaseRun b = RunTo(2.0, false);
+  ShowcaseRun b = RunTo(2.0);
   ASSERT_EQ(a.pixels.size(), b.pixels.size());
   int worst = 0;
   for (std::size_t i = 0; i < a.pixels.size(); ++i)
