@@ -152,6 +152,24 @@ TEST_F(MeshRenderTest, OnlyTheDirtyRectangleOfATextureIsUploaded) {
   EXPECT_PRED3(Near, screenOfTexel(12, 4), (Pixel{255, 255, 255}), 2);
 }
 
+TEST_F(MeshRenderTest, AnEditedMeshIsSentAgainOnlyAfterItsVersionChanges) {
+  auto mesh = MakeQuad(1.0f);
+  LoadSceneNow(*engine, [&] {
+    AddCamera();
+    AddMesh(*engine, "quad", mesh, Unlit({1, 0, 0, 1}));
+  });
+  FrameAndRender();
+  EXPECT_EQ(target->renderer().stats().meshUploads, 1);
+  int small = CountNear(kRed);
+  FrameAndRender();
+  EXPECT_EQ(target->renderer().stats().meshUploads, 0);
+  for (auto& p : mesh->positions) p *= 2.0f;
+  mesh->Touch();
+  FrameAndRender();
+  EXPECT_EQ(target->renderer().stats().meshUploads, 1);
+  EXPECT_GT(CountNear(kRed), small * 3);
+}
+
 TEST_F(MeshRenderTest, BlendShapeWeightsDeformTheDrawnMeshEveryTimeTheyChange) {
   auto mesh = MakeQuad();
   // "stretch" lifts the top edge by one unit at weight 100.
