@@ -311,8 +311,8 @@ TEST_F(EndScreen, RepeatedNextTapsLoadOneLevel) {
   Tap(next);
   oldHud.NextButtonTapped();
   oldHud.TryAgainButtonTapped();
-  Tap(next);
   EXPECT_TRUE(oldHud.LevelButtonTapped());
+  Tap(next);  // the old scene may be gone after this
   ASSERT_TRUE(
       RunUntil([old] { return glam::GameEngine::Instance && glam::GameEngine::Instance != old; }));
   Frames(30);
