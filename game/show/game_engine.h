@@ -106,7 +106,7 @@ class GameEngine : public gs::Behaviour<GameEngine> {
   float CamBlendTime() const { return _camBlendTime; }
   gs::Object* OrderTextParent() const { return _orderTextParent; }
 
-  // ---- stage flow (stage_flow)
+  // ---- stage flow
   void StartGame();
   void StartStage();
   void StageFinished(int success);
