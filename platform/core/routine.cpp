@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <string>
+#include <unordered_map>
 
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -11,7 +12,27 @@ namespace gs {
 namespace {
 // Tolerance for comparing frame times that are sums of binary fractions.
 constexpr double kTimeEpsilon = 1e-7;
+std::unordered_map<std::uint64_t, std::function<bool()>>& PendingConditions() {
+  static std::unordered_map<std::uint64_t, std::function<bool()>> pending;
+  return pending;
+}
+std::uint64_t gNextTicket = 0;
 }  // namespace
+
+WaitUntil::WaitUntil(std::function<bool()> condition, int) : _ticket(++gNextTicket) {
+  PendingConditions().emplace(_ticket, std::move(condition));
+}
+
+WaitUntil::~WaitUntil() { PendingConditions().erase(_ticket); }
+
+std::function<bool()> WaitUntil::Take() const {
+  auto& pending = PendingConditions();
+  auto it = pending.find(_ticket);
+  if (it == pending.end()) return nullptr;
+  auto condition = std::move(it->second);
+  pending.erase(it);
+  return condition;
+}
 
 void Routine::promise_type::unhandled_exception() {
   failed = true;
@@ -37,10 +58,10 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(NextFr
   return {this};
 }
 
-Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitUntil w) {
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitUntil&& w) {
   waitKind = WaitKind::Until;
   waitFrame = Time::Frame();
-  until = std::move(w.condition);
+  until = w.Take();
   return {this};
 }
 

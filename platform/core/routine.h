@@ -16,8 +16,10 @@
 //    its locals are cleaned up) when its component is disabled or destroyed, or on StopRoutine.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/coro.h"
@@ -28,8 +30,25 @@ struct Wait {
   double seconds = 0;
 };
 struct NextFrame {};
-struct WaitUntil {
-  std::function<bool()> condition;
+// Waits until a condition holds. It keeps only a ticket; the condition waits in a table until
+// the routine takes it. GCC 12 may destroy a co_await operand (and a lambda made inside it) twice,
+// so a condition written in place may capture only what is trivially destroyed (references,
+// pointers, numbers); one that captures owning values (strings, shared pointers) must be a named
+// local first:  auto ready = [name] { ... }; co_await WaitUntil{ready};
+class WaitUntil {
+ public:
+  template <class F>
+    requires(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>)
+  WaitUntil(F&& condition)  // NOLINT: used as WaitUntil{[..]{...}}
+      : WaitUntil(std::function<bool()>(std::forward<F>(condition)), 0) {}
+  ~WaitUntil();
+  WaitUntil(const WaitUntil&) = delete;
+  WaitUntil& operator=(const WaitUntil&) = delete;
+  std::function<bool()> Take() const;
+
+ private:
+  WaitUntil(std::function<bool()> condition, int);
+  std::uint64_t _ticket;
 };
 
 class Routine {
@@ -64,7 +83,7 @@ class Routine {
     };
     WaitAwaiter await_transform(Wait w);
     WaitAwaiter await_transform(NextFrame);
-    WaitAwaiter await_transform(WaitUntil w);
+    WaitAwaiter await_transform(WaitUntil&& w);
     WaitAwaiter await_transform(Routine&& nested);
   };
 

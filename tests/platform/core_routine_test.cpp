@@ -150,3 +150,24 @@ TEST_F(RoutineTest, UnknownMethodNameIsAnError) {
 
 }  // namespace
 }  // namespace gs
+
+namespace gs {
+namespace {
+
+// A condition that owns what it captures must survive being awaited (GCC 12 destroys co_await
+// temporaries twice, so such conditions go through a named local).
+TEST_F(RoutineTest, ConditionOwningItsCapturesIsSafe) {
+  auto shared = std::make_shared<std::string>("a string long enough to live on the heap");
+  int checks = 0;
+  auto r = [&checks](std::shared_ptr<std::string> text) -> Routine {
+    auto ready = [text, &checks] { return ++checks >= 3 && !text->empty(); };
+    co_await WaitUntil{ready};
+  };
+  host->StartRoutine(r(shared));
+  RunFrames(engine, 5);
+  EXPECT_EQ(checks, 3);
+  EXPECT_EQ(shared.use_count(), 1);
+}
+
+}  // namespace
+}  // namespace gs
