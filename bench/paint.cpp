@@ -107,7 +107,7 @@ void BM_BuildTexelMap(benchmark::State& state) {
   std::size_t points = 0;
   for (auto _ : state) {
     auto map = TexelMap::Build(*head, {}, kTexture, kTexture, 2);
-    points = map->points().size();
+    points = map->size();
     benchmark::DoNotOptimize(map);
   }
   state.counters["triangles"] = static_cast<double>(head->triangleCount());

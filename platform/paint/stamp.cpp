@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace gs {
 
@@ -31,6 +32,23 @@ namespace {
 inline std::uint8_t Mix(std::uint8_t from, int to, int w) {
   return static_cast<std::uint8_t>(from + (((to - from) * w + 32768) >> 16));
 }
+
+// Four floats at a time (plain scalar code where the target has no vector unit).
+typedef float Float4 __attribute__((vector_size(16)));
+
+inline Float4 Splat(float v) {
+  return Float4{v, v, v, v};
+}
+
+inline Float4 Load4(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+struct Run {
+  std::uint32_t begin, end;
+};
 }  // namespace
 
 StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& shape,
@@ -42,9 +60,9 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   if (!(opacity > 0)) return result;
   const float hardness = std::clamp(brush.hardness, 0.0f, 1.0f);
   const glm::vec4 tintF = glm::clamp(brush.color, glm::vec4(0.0f), glm::vec4(1.0f)) * 255.0f;
-  const int tint[4] = {static_cast<int>(tintF.r + 0.5f), static_cast<int>(tintF.g + 0.5f),
-                       static_cast<int>(tintF.b + 0.5f), static_cast<int>(tintF.a + 0.5f)};
-  const bool untinted = tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255;
+  const int tint0 = static_cast<int>(tintF.r + 0.5f), tint1 = static_cast<int>(tintF.g + 0.5f);
+  const int tint2 = static_cast<int>(tintF.b + 0.5f), tint3 = static_cast<int>(tintF.a + 0.5f);
+  const bool untinted = tint0 == 255 && tint1 == 255 && tint2 == 255 && tint3 == 255;
 
   const Texture* design = brush.texture;
   if (design && (design->width() <= 0 || design->height() <= 0)) return result;
@@ -58,90 +76,136 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   const int dh = design ? design->height() : 0;
   const Rgba8* designPixels = design ? design->pixels().data() : nullptr;
 
-  Rgba8* pixels = target.pixels().data();
-  const std::size_t width = static_cast<std::size_t>(map.width());
-  const TexelPoint* points = map.points().data();
-  const PackedNormal* normals = map.normals().data();
-  const glm::mat3 a = shape.unitFromLocal;
-  const glm::vec3 c = shape.centre;
+  // The runs of candidate points first, so the loops below work on plain local values.
+  thread_local std::vector<Run> runs;
+  runs.clear();
+  map.ForEachCandidateRun(shape.unitFromLocal, shape.localFromUnit, shape.centre,
+                          [](std::uint32_t b, std::uint32_t e) {
+                            runs.push_back({b, e});
+                          });
+  if (runs.empty()) return result;
+
+  Rgba8* const pixels = target.pixels().data();
+  const std::uint32_t width = static_cast<std::uint32_t>(map.width());
+  const float* const xs = map.xs();
+  const float* const ys = map.ys();
+  const float* const zs = map.zs();
+  const std::uint32_t* const texels = map.texels();
+  const PackedNormal* const normals = map.normals().data();
+  const glm::mat3& a = shape.unitFromLocal;
+  const Float4 a00 = Splat(a[0][0]), a01 = Splat(a[1][0]), a02 = Splat(a[2][0]);
+  const Float4 a10 = Splat(a[0][1]), a11 = Splat(a[1][1]), a12 = Splat(a[2][1]);
+  const Float4 a20 = Splat(a[0][2]), a21 = Splat(a[1][2]), a22 = Splat(a[2][2]);
+  const Float4 cx = Splat(shape.centre.x), cy = Splat(shape.centre.y), cz = Splat(shape.centre.z);
   // The facing test in integers: normal bytes times the direction scaled to 2^14.
   const bool backFaces = brush.paintBackFaces;
-  glm::vec3 dirUnit =
+  const glm::vec3 dirUnit =
       glm::length(shape.direction) > 0 ? glm::normalize(shape.direction) : glm::vec3(0, 0, 1);
   const int dx = static_cast<int>(std::lround(dirUnit.x * 16384.0f));
   const int dy = static_cast<int>(std::lround(dirUnit.y * 16384.0f));
   const int dz = static_cast<int>(std::lround(dirUnit.z * 16384.0f));
   const float strength = opacity * 65536.0f;
+  // Falloff without a division: 1 up to `hardness`, then (1 - d) / (1 - hardness).
+  const bool hardEdge = hardness >= 1.0f;
+  const float soft = hardEdge ? 0.0f : 1.0f / (1.0f - hardness);
 
+  int tested = 0, insideCount = 0;
+  std::uint32_t x0 = width, y0 = static_cast<std::uint32_t>(map.height()), x1 = 0, y1 = 0;
   const std::size_t already = changes.size();
-  int x0 = map.width(), y0 = map.height(), x1 = -1, y1 = -1;
+  std::size_t changed = already;
   constexpr std::uint32_t kChunk = 256;
-  std::uint32_t inside[kChunk];
-  float distance2[kChunk];
-  map.ForEachCandidateRun(a, shape.localFromUnit, c, [&](std::uint32_t begin, std::uint32_t end) {
-    result.tested += static_cast<int>(end - begin);
-    for (std::uint32_t i = begin; i < end;) {
-      // Pass 1: which points of this chunk lie inside the ellipsoid.
-      const std::uint32_t stop = std::min(end, i + kChunk);
+  std::uint32_t inside[kChunk + 4];
+  float distance2[kChunk + 4];
+  for (const Run& run : runs) {
+    tested += static_cast<int>(run.end - run.begin);
+    for (std::uint32_t i = run.begin; i < run.end;) {
+      // Pass 1: which points of this chunk lie inside the ellipsoid, four at a time.
+      const std::uint32_t stop = std::min(run.end, i + kChunk);
       std::uint32_t n = 0;
+      for (; i + 4 <= stop; i += 4) {
+        const Float4 vx = Load4(xs + i) - cx, vy = Load4(ys + i) - cy, vz = Load4(zs + i) - cz;
+        const Float4 qx = a00 * vx + a01 * vy + a02 * vz;
+        const Float4 qy = a10 * vx + a11 * vy + a12 * vz;
+        const Float4 qz = a20 * vx + a21 * vy + a22 * vz;
+        const Float4 d2 = qx * qx + qy * qy + qz * qz;
+        for (int l = 0; l < 4; ++l) {
+          inside[n] = i + static_cast<std::uint32_t>(l);
+          distance2[n] = d2[l];
+          n += d2[l] < 1.0f;
+        }
+      }
       for (; i < stop; ++i) {
-        const glm::vec3 v = points[i].position - c;
+        const glm::vec3 v = glm::vec3(xs[i], ys[i], zs[i]) - shape.centre;
         const glm::vec3 q = a * v;
-        const float d2 = q.x * q.x + q.y * q.y + q.z * q.z;
+        const float d2 = glm::dot(q, q);
         inside[n] = i;
         distance2[n] = d2;
         n += d2 < 1.0f;
       }
+      if (n == 0) continue;
       // Pass 2: paint them.
+      changes.resize(changed + n);
+      TexelChange* out = changes.data() + changed;
+      std::uint32_t written = 0;
       for (std::uint32_t k = 0; k < n; ++k) {
         const std::uint32_t j = inside[k];
         if (!backFaces) {
           const PackedNormal nb = normals[j];
           if (nb.x * dx + nb.y * dy + nb.z * dz > 0) continue;
         }
-        ++result.inside;
-        const int w =
-            static_cast<int>(strength * StampFalloff(std::sqrt(distance2[k]), hardness) + 0.5f);
+        ++insideCount;
+        float falloff = 1.0f;
+        if (!hardEdge) {
+          const float d = std::sqrt(distance2[k]);
+          if (d > hardness) falloff = (1.0f - d) * soft;
+        }
+        const int w = static_cast<int>(strength * falloff + 0.5f);
         if (w <= 0) continue;
-        const TexelPoint& p = points[j];
-        int goal[4];
+        const std::uint32_t packed = texels[j];
+        const std::uint32_t px = packed & 0xFFFFu, py = packed >> 16;
+        int g0, g1, g2, g3;
         if (designPixels) {
           std::size_t di;
           if (sameSize) {
-            di = static_cast<std::size_t>(p.y) * width + p.x;
+            di = static_cast<std::size_t>(py) * width + px;
           } else {
-            int tx = std::min(dw - 1, static_cast<int>((static_cast<float>(p.x) + 0.5f) * sx));
-            int ty = std::min(dh - 1, static_cast<int>((static_cast<float>(p.y) + 0.5f) * sy));
+            int tx = std::min(dw - 1, static_cast<int>((static_cast<float>(px) + 0.5f) * sx));
+            int ty = std::min(dh - 1, static_cast<int>((static_cast<float>(py) + 0.5f) * sy));
             di = static_cast<std::size_t>(ty) * static_cast<std::size_t>(dw) +
                  static_cast<std::size_t>(tx);
           }
           const Rgba8 d = designPixels[di];
           if (untinted) {
-            goal[0] = d.r, goal[1] = d.g, goal[2] = d.b, goal[3] = d.a;
+            g0 = d.r, g1 = d.g, g2 = d.b, g3 = d.a;
           } else {
-            goal[0] = (d.r * tint[0] + 127) / 255, goal[1] = (d.g * tint[1] + 127) / 255;
-            goal[2] = (d.b * tint[2] + 127) / 255, goal[3] = (d.a * tint[3] + 127) / 255;
+            g0 = (d.r * tint0 + 127) / 255, g1 = (d.g * tint1 + 127) / 255;
+            g2 = (d.b * tint2 + 127) / 255, g3 = (d.a * tint3 + 127) / 255;
           }
         } else {
-          goal[0] = tint[0], goal[1] = tint[1], goal[2] = tint[2], goal[3] = tint[3];
+          g0 = tint0, g1 = tint1, g2 = tint2, g3 = tint3;
         }
-        const std::size_t t = static_cast<std::size_t>(p.y) * width + p.x;
-        Rgba8& px = pixels[t];
-        const Rgba8 before = px;
-        const Rgba8 after{Mix(before.r, goal[0], w), Mix(before.g, goal[1], w),
-                          Mix(before.b, goal[2], w), Mix(before.a, goal[3], w)};
+        const std::uint32_t t = py * width + px;
+        const Rgba8 before = pixels[t];
+        const Rgba8 after{Mix(before.r, g0, w), Mix(before.g, g1, w), Mix(before.b, g2, w),
+                          Mix(before.a, g3, w)};
         if (after == before) continue;
-        px = after;
-        changes.push_back({static_cast<std::uint32_t>(t), before});
-        x0 = std::min(x0, static_cast<int>(p.x));
-        x1 = std::max(x1, static_cast<int>(p.x));
-        y0 = std::min(y0, static_cast<int>(p.y));
-        y1 = std::max(y1, static_cast<int>(p.y));
+        pixels[t] = after;
+        out[written++] = {t, before};
+        x0 = std::min(x0, px);
+        x1 = std::max(x1, px);
+        y0 = std::min(y0, py);
+        y1 = std::max(y1, py);
       }
+      changed += written;
+      changes.resize(changed);
     }
-  });
-  result.changed = static_cast<int>(changes.size() - already);
-  if (result.changed > 0) target.MarkDirty(x0, y0, x1 + 1, y1 + 1);
+  }
+  result.tested = tested;
+  result.inside = insideCount;
+  result.changed = static_cast<int>(changed - already);
+  if (result.changed > 0)
+    target.MarkDirty(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1) + 1,
+                     static_cast<int>(y1) + 1);
   return result;
 }
 

@@ -234,13 +234,20 @@ struct TexelMapBuilder {
       map->_rowBins[rowIndex] |= 1ull << map->Bin(c.x);
     }
     for (std::size_t c = 0; c < cellCount; ++c) start[c + 1] += start[c];
-    map->_points.resize(points.size());
-    map->_normals.resize(points.size());
+    const std::size_t n = points.size();
+    map->_xs.resize(n);
+    map->_ys.resize(n);
+    map->_zs.resize(n);
+    map->_texels.resize(n);
+    map->_normals.resize(n);
     {
       std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-      for (std::size_t i = 0; i < points.size(); ++i) {
+      for (std::size_t i = 0; i < n; ++i) {
         std::uint32_t at = fill[cellOf[i]]++;
-        map->_points[at] = points[i];
+        map->_xs[at] = points[i].position.x;
+        map->_ys[at] = points[i].position.y;
+        map->_zs[at] = points[i].position.z;
+        map->_texels[at] = static_cast<std::uint32_t>(points[i].y) << 16 | points[i].x;
         map->_normals[at] = normals[i];
       }
     }

@@ -47,19 +47,35 @@ class TexelMap {
   int width() const { return _width; }
   int height() const { return _height; }
   int padding() const { return _padding; }
-  // Points sorted by grid cell; normals()[i] belongs to points()[i].
-  std::span<const TexelPoint> points() const { return _points; }
+  // The mapped points, sorted by grid cell, stored as separate arrays so a brush can test four
+  // at a time: coordinates, texel (y << 16 | x) and normal of point i.
+  std::size_t size() const { return _xs.size(); }
+  const float* xs() const { return _xs.data(); }
+  const float* ys() const { return _ys.data(); }
+  const float* zs() const { return _zs.data(); }
+  const std::uint32_t* texels() const { return _texels.data(); }
   std::span<const PackedNormal> normals() const { return _normals; }
+  TexelPoint point(std::size_t i) const {
+    return {{_xs[i], _ys[i], _zs[i]},
+            static_cast<std::uint16_t>(_texels[i] & 0xFFFFu),
+            static_cast<std::uint16_t>(_texels[i] >> 16)};
+  }
+  // Every point (a copy, for checks and tools).
+  std::vector<TexelPoint> Points() const {
+    std::vector<TexelPoint> out(size());
+    for (std::size_t i = 0; i < size(); ++i) out[i] = point(i);
+    return out;
+  }
   // Texels inside some triangle, and texels added by padding.
   int coveredTexels() const { return _covered; }
-  int paddedTexels() const { return static_cast<int>(_points.size()) - _covered; }
+  int paddedTexels() const { return static_cast<int>(size()) - _covered; }
 
   glm::vec3 boundsMin() const { return _boundsMin; }
   glm::vec3 boundsMax() const { return _boundsMax; }
   float cellSize() const { return _cellSize; }
   glm::ivec3 cells() const { return _dims; }
 
-  // Calls RUN(begin, end) with index ranges into points() that together hold every point inside
+  // Calls RUN(begin, end) with index ranges of points that together hold every point inside
   // the ellipsoid { p : |A (p - centre)| <= 1 } (A maps mesh space to the unit ball), plus some
   // near it. localFromUnit is the inverse of A.
   template <class Run>
@@ -71,7 +87,8 @@ class TexelMap {
   int _height = 0;
   int _padding = 0;
   int _covered = 0;
-  std::vector<TexelPoint> _points;
+  std::vector<float> _xs, _ys, _zs;
+  std::vector<std::uint32_t> _texels;
   std::vector<PackedNormal> _normals;
   glm::vec3 _boundsMin{0.0f};
   glm::vec3 _boundsMax{0.0f};
@@ -97,7 +114,7 @@ class TexelMap {
 template <class Run>
 void TexelMap::ForEachCandidateRun(const glm::mat3& unitFromLocal, const glm::mat3& localFromUnit,
                                    const glm::vec3& centre, Run&& run) const {
-  if (_points.empty()) return;
+  if (_xs.empty()) return;
   // Bounding box of the ellipsoid: half extent along axis i is the length of row i of
   // localFromUnit.
   glm::vec3 half;

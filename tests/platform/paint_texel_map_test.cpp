@@ -22,8 +22,9 @@ TEST(TexelMapTest, PlaneMapsEveryTexelToItsSurfacePoint) {
   ASSERT_EQ(map->coveredTexels(), 32 * 16);
   EXPECT_EQ(map->paddedTexels(), 0);
   std::set<int> seen;
-  for (std::size_t i = 0; i < map->points().size(); ++i) {
-    const TexelPoint& p = map->points()[i];
+  auto points = map->Points();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const TexelPoint& p = points[i];
     seen.insert(p.y * 32 + p.x);
     glm::vec3 expected((p.x + 0.5f) / 32 - 0.5f, (p.y + 0.5f) / 16 - 0.5f, 0);
     EXPECT_NEAR(glm::length(p.position - expected), 0, 1e-5f) << p.x << "," << p.y;
@@ -47,7 +48,7 @@ TEST(TexelMapTest, PaddingGrowsAnIslandByAFewTexelsWithItsNeighboursPoints) {
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x) covered += (x + 0.5f) + (y + 0.5f) <= size;
     EXPECT_EQ(map->coveredTexels(), covered);
-    for (const TexelPoint& p : map->points()) {
+    for (const TexelPoint& p : map->Points()) {
       // Distance (in texels) outside the hypotenuse x + y = size.
       float outside = ((p.x + 0.5f) + (p.y + 0.5f) - size) / std::sqrt(2.0f);
       EXPECT_LE(outside, padding * std::sqrt(2.0f) + 1e-3f);
@@ -59,7 +60,7 @@ TEST(TexelMapTest, PaddingGrowsAnIslandByAFewTexelsWithItsNeighboursPoints) {
       EXPECT_GT(map->paddedTexels(), padding * (size - 2));
       // Every texel next to the island is padded.
       std::set<int> mapped;
-      for (const TexelPoint& p : map->points()) mapped.insert(p.y * size + p.x);
+      for (const TexelPoint& p : map->Points()) mapped.insert(p.y * size + p.x);
       for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
           bool inside = (x + 0.5f) + (y + 0.5f) <= size;
@@ -88,7 +89,7 @@ TEST(TexelMapTest, OnlyTheRequestedSubMeshesAreMapped) {
   std::vector<Mesh::SubMesh> second = {both.subMesh(1)};
   auto map = TexelMap::Build(both, second, 8, 8, 0);
   ASSERT_EQ(map->coveredTexels(), 64);
-  for (const TexelPoint& p : map->points()) EXPECT_GT(p.position.x, 1.0f);
+  for (const TexelPoint& p : map->Points()) EXPECT_GT(p.position.x, 1.0f);
 }
 
 TEST(TexelMapTest, BadInputIsAnErrorNamingTheMesh) {
@@ -124,14 +125,14 @@ TEST(TexelMapTest, GridQueryFindsEveryPointInsideRandomEllipsoids) {
     localToWorld[3] = glm::vec4(0.01f, -0.02f, 0.03f, 1.0f);
     StampShape shape = MakeStampShape(localToWorld, centre, rot, radii);
     ASSERT_TRUE(shape.valid);
-    std::vector<bool> candidate(map->points().size(), false);
+    std::vector<bool> candidate(map->size(), false);
     map->ForEachCandidateRun(shape.unitFromLocal, shape.localFromUnit, shape.centre,
                              [&](std::uint32_t b, std::uint32_t e) {
                                for (auto i = b; i < e; ++i) candidate[i] = true;
                              });
     int inside = 0, tested = 0;
-    for (std::size_t i = 0; i < map->points().size(); ++i) {
-      glm::vec3 world = glm::vec3(localToWorld * glm::vec4(map->points()[i].position, 1.0f));
+    for (std::size_t i = 0; i < map->size(); ++i) {
+      glm::vec3 world = glm::vec3(localToWorld * glm::vec4(map->point(i).position, 1.0f));
       glm::vec3 q = glm::transpose(glm::mat3_cast(rot)) * (world - centre) / radii;
       tested += candidate[i];
       if (glm::dot(q, q) < 0.999f) {
