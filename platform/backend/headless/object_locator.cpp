@@ -6,17 +6,11 @@
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/render/renderers.h"
+#include "platform/ui/rect_transform.h"
 
 namespace gs {
-namespace {
-UiRectFinder gUiFinder;
-}
-
-void SetUiRectFinder(UiRectFinder finder) { gUiFinder = std::move(finder); }
-
 std::optional<glm::vec4> ScreenRectOfObject(const Object& object) {
-  if (gUiFinder)
-    if (auto r = gUiFinder(object)) return r;
+  if (glm::vec4 rect; object.GetComponent<RectTransform>() && ScreenRectOf(object, rect)) return rect;
   Camera* cam = Camera::main();
   if (!cam) return std::nullopt;
   glm::vec2 lo(1e9f), hi(-1e9f);

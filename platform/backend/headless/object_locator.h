@@ -3,7 +3,6 @@
 // camera. Scripts and the autoplay bot aim the pointer with it.
 #pragma once
 
-#include <functional>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -15,9 +14,5 @@ class Object;
 
 std::optional<glm::vec4> ScreenRectOfObject(const Object& object);
 std::optional<glm::vec4> LocateObjectOnScreen(Engine& engine, const std::string& name);
-
-// Interface elements register how to find their rectangle (the interface system installs it).
-using UiRectFinder = std::function<std::optional<glm::vec4>(const Object&)>;
-void SetUiRectFinder(UiRectFinder finder);
 
 }  // namespace gs
