@@ -57,9 +57,13 @@ vec3 ToSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 void main() {
   vec4 tex = texture(uMainTex, vUv);
   vec4 base = tex * uColor * vColor;
+  if (uLit < 0.5) {
+    fragColor = base;  // unlit: the authored colour as it is (no round trip through linear)
+    return;
+  }
   vec3 albedo = ToLinear(base.rgb);
-  vec3 color = albedo;
-  if (uLit > 0.5) {
+  vec3 color;
+  {
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorldPos);
     // Wrap lighting folded towards two soft bands: friendly, never pitch black.
