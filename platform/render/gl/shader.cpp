@@ -6,12 +6,8 @@
 
 namespace gs {
 
-std::string_view ShaderPrelude() {
-#ifdef __EMSCRIPTEN__
-  return "#version 300 es\n";
-#else
-  return "#version 330 core\n";
-#endif
+std::string_view ShaderPrelude(ShaderDialect dialect) {
+  return dialect == ShaderDialect::GlslEs300 ? "#version 300 es\n" : "#version 330 core\n";
 }
 
 namespace {
@@ -36,9 +32,9 @@ std::string InfoLog(GLuint object, bool isProgram) {
 }
 
 GLuint CompileStage(GLenum stage, std::string_view source, std::string_view name,
-                    std::string* error) {
+                    std::string* error, ShaderDialect dialect) {
   GLuint shader = glCreateShader(stage);
-  std::string_view prelude = ShaderPrelude();
+  std::string_view prelude = ShaderPrelude(dialect);
   const GLchar* strings[3] = {prelude.data(), kPrecision.data(), source.data()};
   GLint lengths[3] = {static_cast<GLint>(prelude.size()), static_cast<GLint>(kPrecision.size()),
                       static_cast<GLint>(source.size())};
@@ -74,10 +70,11 @@ ShaderProgram& ShaderProgram::operator=(ShaderProgram&& o) noexcept {
 }
 
 bool ShaderProgram::Build(std::string_view name, std::string_view vertexSource,
-                          std::string_view fragmentSource, std::string* error) {
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource, name, error);
+                          std::string_view fragmentSource, std::string* error,
+                          ShaderDialect dialect) {
+  GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource, name, error, dialect);
   if (!vs) return false;
-  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, name, error);
+  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, name, error, dialect);
   if (!fs) {
     glDeleteShader(vs);
     return false;

@@ -9,8 +9,20 @@
 
 namespace gs {
 
-// The version prelude this build compiles shaders with.
-std::string_view ShaderPrelude();
+// The two languages the sources are written for: the desktop's and the browser's.
+enum class ShaderDialect { Glsl330, GlslEs300 };
+
+// The dialect this build compiles its shaders in (ES in the browser build).
+constexpr ShaderDialect NativeShaderDialect() {
+#ifdef __EMSCRIPTEN__
+  return ShaderDialect::GlslEs300;
+#else
+  return ShaderDialect::Glsl330;
+#endif
+}
+
+// The version line put in front of every source.
+std::string_view ShaderPrelude(ShaderDialect dialect = NativeShaderDialect());
 
 // A linked program; moves, never copies; deletes the GL program when it goes.
 class ShaderProgram {
@@ -24,7 +36,7 @@ class ShaderProgram {
 
   // Compiles and links; on failure returns false and ERROR holds "shader NAME (stage): log".
   bool Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
-             std::string* error);
+             std::string* error, ShaderDialect dialect = NativeShaderDialect());
 
   GLuint id() const { return _id; }
   GLint Uniform(const char* name) const { return glGetUniformLocation(_id, name); }
