@@ -131,8 +131,9 @@ int ChangeCounter::FullCount() const {
   if (pixels.size() != _reference.size()) return _count;
   int n = 0;
   const Rgba8* reference = _reference.data();
+  const Rgba8* now = pixels.data();
   for (std::size_t i = 0; i < pixels.size(); ++i)
-    n += reference[i].a != 0 && Differs(reference[i], pixels[i]);
+    n += reference[i].a != 0 && Differs(reference[i], now[i]);
   return n;
 }
 
@@ -157,12 +158,18 @@ void ChangeCounter::OnStamp(std::span<const TexelChange> changes) {
     Rebuild();  // the full count includes this stamp
     return;
   }
-  const Rgba8* pixels = _watched->texture()->pixels().data();
+  const auto& now = _watched->texture()->pixels();
+  // A stamp that changed a large share of the texture is counted faster from scratch.
+  if (changes.size() * 4 > now.size()) {
+    _count = FullCount();
+    return;
+  }
+  const Rgba8* pixels = now.data();
   const Rgba8* reference = _reference.data();
   int delta = 0;
   for (const TexelChange& c : changes) {
     const Rgba8 r = reference[c.texel];
-    if (r.a == 0) continue;
+    if (r.a == 0) continue;  // alpha holds "inside the mask"
     delta += static_cast<int>(Differs(r, pixels[c.texel])) - static_cast<int>(Differs(r, c.before));
   }
   _count += delta;
