@@ -144,11 +144,11 @@ bool GlRenderer::Init(std::string* error) {
     return false;
 
   const ShaderProgram& m = _meshProgram;
-  _mu = {m.Uniform("uModel"),       m.Uniform("uViewProj"), m.Uniform("uNormalMatrix"),
-         m.Uniform("uUvTransform"), m.Uniform("uMainTex"),  m.Uniform("uColor"),
-         m.Uniform("uLit"),         m.Uniform("uRim"),      m.Uniform("uLightDir"),
-         m.Uniform("uLightColor"),  m.Uniform("uSkyColor"), m.Uniform("uGroundColor"),
-         m.Uniform("uCameraPos")};
+  _mu = {m.Uniform("uModel"),       m.Uniform("uViewProj"),   m.Uniform("uNormalMatrix"),
+         m.Uniform("uUvTransform"), m.Uniform("uMainTex"),    m.Uniform("uHasTexture"),
+         m.Uniform("uColor"),       m.Uniform("uLit"),        m.Uniform("uRim"),
+         m.Uniform("uLightDir"),    m.Uniform("uLightColor"), m.Uniform("uSkyColor"),
+         m.Uniform("uGroundColor"), m.Uniform("uCameraPos")};
   _bu = {_billboardProgram.Uniform("uViewProj"), _billboardProgram.Uniform("uTex"),
          _billboardProgram.Uniform("uHasTexture")};
   _uu = {_uiProgram.Uniform("uScreen"), _uiProgram.Uniform("uTex"),
@@ -427,6 +427,7 @@ void GlRenderer::DrawMeshes(Engine& engine, const Camera& camera, const glm::mat
     glUniform4fv(_mu.color, 1, glm::value_ptr(m.color));
     glUniform1f(_mu.lit, m.look == MaterialLook::Lit ? 1.0f : 0.0f);
     glUniform1f(_mu.rim, m.rimLight);
+    glUniform1f(_mu.hasTexture, m.mainTexture ? 1.0f : 0.0f);
     glBindTexture(GL_TEXTURE_2D, PrepareTexture(m.mainTexture));
     glBindVertexArray(item.gpu->vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.count), GL_UNSIGNED_INT,
@@ -529,18 +530,19 @@ void GlRenderer::DrawUi(Engine& engine, int width, int height) {
     glm::vec2 center = (q.min + q.max) * 0.5f;
     float c = std::cos(q.rotation), s = std::sin(q.rotation);
     float mode = static_cast<float>(static_cast<int>(q.fill));
-    float coverage = q.texture && q.textureIsCoverage ? 1.0f : 0.0f;
+    // 0 solid colour, 1 image (multiplies), 2 coverage (the texture's alpha covers the colour).
+    float textureUse = !q.texture ? 0.0f : q.textureIsCoverage ? 2.0f : 1.0f;
     const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
     for (const glm::vec2& k : corners) {
       glm::vec2 local = k * (half + glm::vec2(pad));
       glm::vec2 p = center + glm::vec2(local.x * c - local.y * s, local.x * s + local.y * c);
       glm::vec2 t = local / (2.0f * half) + 0.5f;
       glm::vec2 uv = q.uvMin + t * (q.uvMax - q.uvMin);
-      const float v[kUiFloats] = {p.x,       p.y,       local.x,        local.y,   half.x,
-                                  half.y,    uv.x,      uv.y,           q.color.r, q.color.g,
-                                  q.color.b, q.color.a, q.cornerRadius, mode,      q.fillAmount,
-                                  coverage,  q.uvMin.x, q.uvMin.y,      q.uvMax.x, q.uvMax.y,
-                                  q.clip.x,  q.clip.y,  q.clip.z,       q.clip.w};
+      const float v[kUiFloats] = {p.x,        p.y,       local.x,        local.y,   half.x,
+                                  half.y,     uv.x,      uv.y,           q.color.r, q.color.g,
+                                  q.color.b,  q.color.a, q.cornerRadius, mode,      q.fillAmount,
+                                  textureUse, q.uvMin.x, q.uvMin.y,      q.uvMax.x, q.uvMax.y,
+                                  q.clip.x,   q.clip.y,  q.clip.z,       q.clip.w};
       _scratch.insert(_scratch.end(), v, v + kUiFloats);
     }
   }

@@ -101,8 +101,8 @@ class GlRenderer {
   bool _ready = false;
   ShaderProgram _meshProgram, _billboardProgram, _uiProgram;
   struct MeshUniforms {
-    GLint model, viewProj, normalMatrix, uvTransform, mainTex, color, lit, rim, lightDir,
-        lightColor, skyColor, groundColor, cameraPos;
+    GLint model, viewProj, normalMatrix, uvTransform, mainTex, hasTexture, color, lit, rim,
+        lightDir, lightColor, skyColor, groundColor, cameraPos;
   } _mu{};
   struct BillboardUniforms {
     GLint viewProj, tex, hasTexture;

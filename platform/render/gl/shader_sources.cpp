@@ -40,6 +40,7 @@ in vec2 vUv;
 in vec4 vColor;
 
 uniform sampler2D uMainTex;
+uniform float uHasTexture;  // 0: colour only (skips the texture fetch)
 uniform vec4 uColor;
 uniform float uLit;         // 1 lit, 0 unlit
 uniform float uRim;         // rim light strength
@@ -55,8 +56,8 @@ vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 ToSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 
 void main() {
-  vec4 tex = texture(uMainTex, vUv);
-  vec4 base = tex * uColor * vColor;
+  vec4 base = uColor * vColor;
+  if (uHasTexture > 0.5) base *= texture(uMainTex, vUv);
   if (uLit < 0.5) {
     fragColor = base;  // unlit: the authored colour as it is (no round trip through linear)
     return;
@@ -128,7 +129,7 @@ layout(location = 1) in vec2 aLocal;     // unrotated offset from the quad's cen
 layout(location = 2) in vec2 aHalf;      // half size
 layout(location = 3) in vec2 aUv;
 layout(location = 4) in vec4 aColor;
-layout(location = 5) in vec4 aParams;    // corner radius, fill mode, fill amount, coverage flag
+layout(location = 5) in vec4 aParams;    // corner radius, fill mode, fill amount, texture use
 layout(location = 6) in vec4 aUvRect;    // uv min, uv max (clamps the fringe)
 layout(location = 7) in vec4 aClip;      // x0, y0, x1, y1
 
@@ -201,9 +202,14 @@ void main() {
   vec2 p = gl_FragCoord.xy / uPixelScale;
   if (p.x < vClip.x || p.y < vClip.y || p.x > vClip.z || p.y > vClip.w) coverage = 0.0;
 
-  vec2 uv = clamp(vUv, min(vUvRect.xy, vUvRect.zw), max(vUvRect.xy, vUvRect.zw));
-  vec4 tex = texture(uTex, uv);
-  vec4 c = vParams.w > 0.5 ? vec4(vColor.rgb, vColor.a * tex.a) : vColor * tex;
+  // Interface textures have no mipmaps, so an explicit level keeps the fetch well defined
+  // inside the branch that skips it for solid quads.
+  vec4 c = vColor;
+  if (vParams.w > 0.5) {
+    vec2 uv = clamp(vUv, min(vUvRect.xy, vUvRect.zw), max(vUvRect.xy, vUvRect.zw));
+    vec4 tex = textureLod(uTex, uv, 0.0);
+    c = vParams.w > 1.5 ? vec4(vColor.rgb, vColor.a * tex.a) : vColor * tex;
+  }
   c.a *= coverage;
   if (c.a <= 0.001) discard;
   fragColor = c;
