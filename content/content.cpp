@@ -1,8 +1,10 @@
-// Scene registration for the whole game.
+// Scene registration for the whole game: the splash (the first scene), the loading screen, the
+// catalogue's level scenes, and the engine demo.
 #include "content/content.h"
 
 #include "content/demo/demo_scene.h"
-#include "content/showcase/showcase.h"
+#include "content/scenes/framework_scenes.h"
+#include "content/scenes/level_scene.h"
 
 namespace content {
 
@@ -11,9 +13,13 @@ void RegisterContent() {
   if (registered) return;
   registered = true;
   RegisterDemoScene();
-  RegisterShowcaseScene();
+  RegisterSplashScene();
+  RegisterLoadingScene();
+  RegisterLevelScenes();
 }
 
-std::string FirstSceneName() { return "demo"; }
+std::string FirstSceneName() {
+  return kSplashScene;
+}
 
 }  // namespace content

@@ -1,0 +1,299 @@
+// Stream interface art.
+#include "content/art/hud_art.h"
+
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "content/procedural/pixels.h"
+
+namespace content::art {
+namespace {
+
+const glm::vec4 kOutline = Hex(0x3A2030);
+const glm::vec4 kSkinHud = Hex(0xFFD9C4);
+const glm::vec4 kWhite = Hex(0xFFFFFF);
+
+template <class Make>
+gs::TexturePtr Once(Make make) {
+  static gs::TexturePtr texture;  // one per instantiation: each caller passes its own lambda
+  if (!texture) texture = make();
+  return texture;
+}
+
+// A capsule with an outline: outline pass first (wider), so joined shapes share one silhouette.
+struct Stroke {
+  glm::vec2 a, b;
+  float width;
+};
+
+void Capsules(PixelCanvas& c, const std::vector<Stroke>& strokes, glm::vec4 fill, float outline) {
+  for (const auto& s : strokes) c.Line(s.a, s.b, s.width + 2 * outline, kOutline);
+  for (const auto& s : strokes) c.Line(s.a, s.b, s.width, fill);
+}
+
+}  // namespace
+
+gs::TexturePtr HeartIcon() {
+  return Once([] {
+    PixelCanvas c(128, 128);
+    c.Heart({64, 60}, 50, Hex(0xC2185B), 1.5f);
+    c.DrawSdf(
+        {10, 10}, {118, 118}, Hex(0xFF4F8B),
+        [](glm::vec2 p) { return SdHeart(p - glm::vec2(64, 62), 44); }, 1.5f);
+    c.Disc({46, 80}, 9, WithAlpha(kWhite, 0.85f), 1.5f);
+    c.Disc({36, 66}, 4, WithAlpha(kWhite, 0.7f), 1.2f);
+    return c.ToTexture("HeartIcon");
+  });
+}
+
+gs::TexturePtr EyeIcon() {
+  return Once([] {
+    PixelCanvas c(128, 128);
+    auto almond = [](glm::vec2 p) {
+      // Intersection of two circles: an eye shape.
+      float d1 = SdCircle(p - glm::vec2(64, 20), 62), d2 = SdCircle(p - glm::vec2(64, 108), 62);
+      return std::max(d1, d2);
+    };
+    c.DrawSdf({0, 0}, {128, 128}, kWhite, almond, 1.5f);
+    c.Disc({64, 64}, 22, Hex(0x7A3CFF), 1.2f);
+    c.Disc({64, 64}, 10, Hex(0x1E1030), 1.2f);
+    c.Disc({72, 72}, 5, kWhite, 1.0f);
+    return c.ToTexture("EyeIcon");
+  });
+}
+
+gs::TexturePtr CoinIcon() {
+  return Once([] {
+    PixelCanvas c(128, 128);
+    c.Disc({64, 62}, 58, Hex(0xC98A12), 1.5f);
+    c.Disc({64, 66}, 56, Hex(0xFFD34D), 1.5f);
+    c.Ring({64, 66}, 42, 5, Hex(0xE8A91C));
+    c.Star({64, 66}, 28, 12, 5, Hex(0xFFF3B0));
+    c.Disc({40, 92}, 8, WithAlpha(kWhite, 0.8f));
+    return c.ToTexture("CoinIcon");
+  });
+}
+
+gs::TexturePtr CommentIcon() {
+  return Once([] {
+    PixelCanvas c(128, 128);
+    c.RoundedRect({64, 70}, {56, 40}, 28, kWhite, 1.5f);
+    c.DrawSdf(
+        {20, 8}, {70, 50}, kWhite,
+        [](glm::vec2 p) {
+          // The bubble's tail, a thin triangle down to the left.
+          glm::vec2 a(30, 40), b(56, 40), t(26, 12);
+          float d = std::max({SdSegment(p, a, t), SdSegment(p, t, b)});
+          bool inside = (p.y < 40 && p.y > 12 && p.x > 26 + (p.y - 12) * 0.15f &&
+                         p.x < 26 + (p.y - 12) * (30.0f / 28.0f));
+          return inside ? -1.0f : d;
+        },
+        1.5f);
+    for (int i = 0; i < 3; ++i) c.Disc({40.0f + 24.0f * i, 70}, 7, Hex(0xFF4F8B), 1.2f);
+    return c.ToTexture("CommentIcon");
+  });
+}
+
+gs::TexturePtr ShareIcon() {
+  return Once([] {
+    PixelCanvas c(128, 128);
+    c.Line({22, 52}, {80, 64}, 20, kWhite);
+    c.DrawSdf(
+        {60, 20}, {124, 108}, kWhite,
+        [](glm::vec2 p) {
+          return SdTriangle(p, {70, 102}, {116, 66}, {74, 26}) - 3.0f;
+        },
+        1.5f);
+    return c.ToTexture("ShareIcon");
+  });
+}
+
+gs::TexturePtr GiftIcon() {
+  return Once([] {
+    PixelCanvas c(128, 128);
+    c.RoundedRect({64, 50}, {44, 34}, 8, Hex(0xFF6FB5), 1.5f);
+    c.RoundedRect({64, 88}, {50, 12}, 6, Hex(0xFF8AC6), 1.5f);
+    c.RoundedRect({64, 62}, {8, 48}, 3, Hex(0xFFE066), 1.5f);
+    c.Disc({50, 106}, 12, Hex(0xFFE066));
+    c.Disc({78, 106}, 12, Hex(0xFFE066));
+    c.Disc({64, 102}, 8, Hex(0xFFC233));
+    return c.ToTexture("GiftIcon");
+  });
+}
+
+gs::TexturePtr StarIcon() {
+  return Once([] {
+    PixelCanvas c(128, 128);
+    c.Star({64, 62}, 60, 26, 5, Hex(0xF0A500));
+    c.Star({64, 64}, 54, 23, 5, Hex(0xFFD84D));
+    c.Disc({50, 80}, 7, WithAlpha(kWhite, 0.8f));
+    return c.ToTexture("StarIcon");
+  });
+}
+
+gs::TexturePtr AvatarIcon(glm::vec4 hair, glm::vec4 background) {
+  static std::map<std::tuple<float, float, float, float>, gs::TexturePtr> cache;
+  auto& slot = cache[{hair.r, hair.g, hair.b, background.r + background.g * 3 + background.b * 7}];
+  if (slot) return slot;
+  PixelCanvas c(256, 256);
+  c.Disc({128, 128}, 126, kWhite, 1.5f);
+  c.Disc({128, 128}, 118, background, 1.5f);
+  c.DrawSdf(
+      {0, 0}, {256, 256}, hair,
+      [](glm::vec2 p) {
+        float head = SdCircle(p - glm::vec2(128, 132), 86);
+        float clip = SdCircle(p - glm::vec2(128, 128), 118);
+        return std::max(head, clip);
+      },
+      1.5f);
+  c.DrawSdf(
+      {0, 0}, {256, 256}, hair,
+      [](glm::vec2 p) {
+        float hang = SdRoundedBox(p - glm::vec2(128, 70), {84, 60}, 30);
+        return std::max(hang, SdCircle(p - glm::vec2(128, 128), 118));
+      },
+      1.5f);
+  c.DrawSdf(
+      {0, 0}, {256, 256}, kSkinHud,
+      [](glm::vec2 p) {
+        return SdEllipse(p - glm::vec2(128, 112), {58, 66});
+      },
+      1.5f);
+  c.DrawSdf(
+      {0, 0}, {256, 256}, hair,
+      [](glm::vec2 p) {
+        // A side-swept fringe.
+        return std::max(SdEllipse(p - glm::vec2(106, 178), {70, 30}), -(p.y - 150));
+      },
+      1.5f);
+  c.Disc({104, 112}, 7, Hex(0x2A1820), 1.2f);
+  c.Disc({152, 112}, 7, Hex(0x2A1820), 1.2f);
+  c.Disc({92, 92}, 11, WithAlpha(Hex(0xFF7FA8), 0.6f), 4);
+  c.Disc({164, 92}, 11, WithAlpha(Hex(0xFF7FA8), 0.6f), 4);
+  c.DrawSdf(
+      {90, 60}, {170, 100}, Hex(0xE0466E),
+      [](glm::vec2 p) {
+        float ring = std::fabs(SdCircle(p - glm::vec2(128, 98), 20)) - 3.5f;
+        return std::max(ring, p.y - 90);
+      },
+      1.2f);
+  slot = c.ToTexture("Avatar");
+  return slot;
+}
+
+gs::TexturePtr HandImage() {
+  return Once([] {
+    PixelCanvas c(256, 256);
+    const glm::vec2 grip(0.2f * 256, 0.8f * 256);
+    std::vector<Stroke> strokes = {
+        {{212, -30}, {168, 70}, 74},                  // wrist
+        {{152, 96}, {132, 126}, 92},                  // palm
+        {{118, 150}, {grip.x + 10, grip.y - 4}, 30},  // index finger to the grip
+        {{104, 108}, {grip.x + 2, grip.y - 18}, 30},  // thumb
+        {{150, 150}, {122, 178}, 28},                 // middle finger, curled
+        {{170, 138}, {148, 164}, 26},                 // ring finger
+        {{184, 120}, {168, 144}, 22},                 // little finger
+    };
+    Capsules(c, strokes, kSkinHud, 4);
+    // Knuckle lines, a nail, a sleeve cuff.
+    c.Line({126, 170}, {140, 158}, 3, WithAlpha(kOutline, 0.5f));
+    c.Line({150, 156}, {160, 146}, 3, WithAlpha(kOutline, 0.5f));
+    c.DrawSdf(
+        {40, 170}, {80, 210}, Hex(0xFF8FB8),
+        [grip](glm::vec2 p) {
+          return SdEllipse(p - (grip + glm::vec2(12, -10)), {9, 6});
+        },
+        1.2f);
+    c.Line({176, 44}, {240, 70}, 34, kOutline);
+    c.Line({178, 42}, {238, 68}, 26, Hex(0xFF5FA8));
+    c.Line({180, 50}, {236, 73}, 4, WithAlpha(kWhite, 0.6f));
+    return c.ToTexture("Hand");
+  });
+}
+
+gs::TexturePtr Gradient(glm::vec4 bottom, glm::vec4 top) {
+  static std::map<std::tuple<float, float, float, float, float, float, float, float>,
+                  gs::TexturePtr>
+      cache;
+  auto& slot = cache[{bottom.r, bottom.g, bottom.b, bottom.a, top.r, top.g, top.b, top.a}];
+  if (slot) return slot;
+  PixelCanvas c(4, 128);
+  c.VerticalGradient(bottom, top);
+  slot = c.ToTexture("Gradient");
+  return slot;
+}
+
+gs::TexturePtr CardPattern(glm::vec4 a, glm::vec4 b) {
+  static std::map<std::tuple<float, float, float, float, float, float>, gs::TexturePtr> cache;
+  auto& slot = cache[{a.r, a.g, a.b, b.r, b.g, b.b}];
+  if (slot) return slot;
+  PixelCanvas c(256, 256);
+  c.ForEach([&](int x, int y, glm::vec2 uv) {
+    float t = Clamp01(0.5f * (uv.x + uv.y));
+    glm::vec4 col = Mix(a, b, t);
+    glm::vec2 g = uv * 7.0f;
+    glm::vec2 cell = g - glm::floor(g) - glm::vec2(0.5f);
+    float dot = Coverage(glm::length(cell) - 0.12f, 0.05f);
+    col = Mix(col, kWhite, 0.18f * dot);
+    c.At(x, y) = col;
+  });
+  slot = c.ToTexture("Card");
+  return slot;
+}
+
+gs::TexturePtr RibbonTexture(glm::vec4 color) {
+  static std::map<std::tuple<float, float, float>, gs::TexturePtr> cache;
+  auto& slot = cache[{color.r, color.g, color.b}];
+  if (slot) return slot;
+  PixelCanvas c(512, 160);
+  glm::vec4 dark = Mix(color, Hex(0x000000), 0.3f);
+  // Tails with a notch at both ends, then the band over them.
+  for (float side : {-1.0f, 1.0f}) {
+    c.DrawSdf(
+        {0, 0}, {512, 160}, dark,
+        [side](glm::vec2 p) {
+          glm::vec2 q(side * (p.x - 256), p.y - 62);
+          float box = SdBox(q - glm::vec2(205, 0), {52, 36});
+          float notch = -(std::fabs(q.y) * 0.9f - (q.x - 228));
+          return std::max(box, notch);
+        },
+        1.5f);
+  }
+  c.RoundedRect({256, 84}, {200, 48}, 10, color, 1.5f);
+  c.RoundedRect({256, 112}, {190, 6}, 3, WithAlpha(kWhite, 0.35f), 1.5f);
+  c.RoundedRect({256, 44}, {196, 4}, 2, WithAlpha(dark, 0.6f), 1.5f);
+  slot = c.ToTexture("Ribbon");
+  return slot;
+}
+
+gs::TexturePtr DashTexture(glm::vec4 color) {
+  static std::map<std::tuple<float, float, float>, gs::TexturePtr> cache;
+  auto& slot = cache[{color.r, color.g, color.b}];
+  if (slot) return slot;
+  PixelCanvas c(64, 16);
+  c.ForEach([&](int x, int y, glm::vec2 uv) {
+    float dash = Coverage(std::fabs(uv.x - 0.3f) * 64.0f - 15.0f, 2.0f);
+    float across = Coverage(std::fabs(uv.y - 0.5f) * 16.0f - 5.5f, 1.5f);
+    glm::vec4 col = color;
+    col.a = dash * across;
+    // A darker edge so the line reads on light skin.
+    float edge = Coverage(std::fabs(uv.y - 0.5f) * 16.0f - 7.5f, 1.0f) * (1 - across);
+    if (edge > 0 && dash > 0)
+      col = glm::vec4(glm::vec3(Mix(color, Hex(0x401830), 0.7f)), edge * dash);
+    c.At(x, y) = col;
+  });
+  slot = c.ToTexture("Dash", true);
+  return slot;
+}
+
+gs::TexturePtr GlowTexture() {
+  return Once([] {
+    PixelCanvas c(128, 128);
+    c.Glow({64, 64}, 64, kWhite);
+    return c.ToTexture("Glow");
+  });
+}
+
+}  // namespace content::art

@@ -1,0 +1,209 @@
+// The autoplay bot.
+#include "content/autoplay/autoplay_bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/hud/canvas_controller.h"
+#include "game/show/game_engine.h"
+#include "game/tools/brush.h"
+#include "game/tools/palette_manager.h"
+#include "game/tools/percentage_calculator.h"
+#include "platform/backend/headless/object_locator.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/trace.h"
+#include "platform/paint/screen_hit_input.h"
+#include "platform/ui/text.h"
+
+namespace content {
+namespace {
+
+constexpr int kRows = 7;           // rows of one sweep over the target
+constexpr double kRowTime = 0.3;   // seconds to cross the target once
+constexpr int kEnoughPasses = 8;   // passes after which "can finish" is good enough
+constexpr int kGiveUpPasses = 14;  // the meter will not budge: lift and let the show go on
+
+bool Active(gs::Object* o) {
+  return o && !o->IsDestroyed() && o->activeInHierarchy();
+}
+
+std::string Trim(std::string s) {
+  auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+  s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+  s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
+  return s;
+}
+
+// The colour names an order text asks for: the text after the prefix, split at commas.
+std::vector<std::string> ColoursOf(const std::string& text, const std::string& prefix) {
+  std::string rest = gs::StripRichText(text);
+  if (!prefix.empty() && rest.rfind(prefix, 0) == 0) rest = rest.substr(prefix.size());
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t comma = rest.find(',', start);
+    std::string part =
+        Trim(rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (!part.empty()) out.push_back(part);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(gs::Engine& engine) : _engine(engine) {}
+
+std::optional<glm::vec4> AutoplayBot::Locate(const std::string& name) const {
+  return gs::LocateObjectOnScreen(_engine, name);
+}
+
+void AutoplayBot::Tap(gs::InputState& input, glm::vec2 at, const std::string& what) {
+  _position = at;
+  _down = true;
+  _releaseNext = true;
+  input.pointerPressed = true;
+  input.pointerHeld = true;
+  input.pointer = at;
+  ++_taps;
+  gs::Trace::Emit("bot", {{"do", "tap"}, {"what", what}});
+}
+
+bool AutoplayBot::TapObject(gs::InputState& input, const std::string& name) {
+  auto rect = Locate(name);
+  if (!rect) return false;
+  glm::vec2 centre(((*rect).x + (*rect).z) * 0.5f, ((*rect).y + (*rect).w) * 0.5f);
+  Tap(input, centre, name);
+  return true;
+}
+
+void AutoplayBot::StopPainting(gs::InputState& input) {
+  if (_down) {
+    _down = false;
+    input.pointerReleased = true;
+    input.pointerHeld = false;
+    input.pointer = _position;
+  }
+  if (_mode == Mode::Painting)
+    gs::Trace::Emit("bot", {{"do", "lift"}, {"what", _target}, {"passes", _pass}});
+  _mode = Mode::Idle;
+}
+
+void AutoplayBot::Paint(gs::InputState& input, double now) {
+  glam::GameEngine* ge = glam::GameEngine::Instance;
+  gs::Object* dot = ge ? ge->CurrentDotObj() : nullptr;
+  auto* meter = Active(dot) ? dot->GetComponent<glam::PercentageCalculator>() : nullptr;
+  auto rect = Active(dot) && dot->name() == _target ? Locate(_target) : std::nullopt;
+  if (!meter || meter->Ended() || !rect) {
+    StopPainting(input);
+    _waitUntil = now + 0.5;
+    return;
+  }
+  const double passTime = kRows * kRowTime;
+  double t = now - _paintStart;
+  _pass = static_cast<int>(t / passTime);
+  if ((meter->CanFinish() && _pass >= kEnoughPasses) || _pass >= kGiveUpPasses) {
+    // Lift the finger: from 90% the meter ends the stage after two idle seconds.
+    StopPainting(input);
+    _waitUntil = now + 3.0;
+    return;
+  }
+  double local = t - _pass * passTime;
+  int row = std::min(kRows - 1, static_cast<int>(local / kRowTime));
+  double along = local / kRowTime - row;
+  if (row % 2 == 1) along = 1.0 - along;
+  glm::vec2 lo((*rect).x, (*rect).y), hi((*rect).z, (*rect).w);
+  glm::vec2 inset = (hi - lo) * 0.06f;
+  lo += inset;
+  hi -= inset;
+  // Every other pass runs between the rows of the one before.
+  float shift = (_pass % 2) ? 0.5f : 0.0f;
+  float fy = (static_cast<float>(row) + 0.25f + shift * 0.5f) / (static_cast<float>(kRows) - 0.5f);
+  glm::vec2 aim(lo.x + (hi.x - lo.x) * static_cast<float>(along),
+                hi.y - (hi.y - lo.y) * std::min(1.0f, fy));
+  // The painter aims above the finger by the screen-hit input's offset.
+  float offset = 0;
+  if (auto* hit = _engine.FindObjectOfType<gs::ScreenHitInput>()) offset = hit->touchOffset;
+  _position = aim - glm::vec2(0, offset);
+  input.pointer = _position;
+  input.pointerHeld = true;
+  if (!_down) {
+    _down = true;
+    input.pointerPressed = true;
+    ++_strokes;
+  }
+}
+
+bool AutoplayBot::Apply(gs::InputState& input, double now) {
+  input.pointerPressed = false;
+  input.pointerReleased = false;
+  input.keysPressed.clear();
+  input.pointerHeld = _down;
+  input.pointer = _position;
+  if (_releaseNext) {
+    _releaseNext = false;
+    _down = false;
+    input.pointerReleased = true;
+    input.pointerHeld = false;
+    return true;
+  }
+  if (_mode == Mode::Painting) {
+    Paint(input, now);
+    return true;
+  }
+  if (now < _waitUntil) return true;
+
+  glam::CanvasController* hud = glam::CanvasController::Instance;
+  glam::GameEngine* ge = glam::GameEngine::Instance;
+  if (!hud || !ge) return true;
+
+  if (Active(hud->tapToStartButton)) {
+    if (TapObject(input, hud->tapToStartButton->name())) _waitUntil = now + 0.3;
+    return true;
+  }
+  for (gs::Object* button : {hud->winButton, hud->loseButton})
+    if (Active(button)) {
+      if (TapObject(input, button->name())) _waitUntil = now + 1.0;
+      return true;
+    }
+
+  // Picking: read what the order text asks for when it appears, tap one colour at a time.
+  glam::PaletteManager* palette = glam::PaletteManager::Instance;
+  if (palette && palette->Active && ge->orderText) {
+    const std::string& text = ge->orderText->text();
+    if (text != _orderSeen || ge->OnStage() != _stageSeen) {
+      _orderSeen = text;
+      _stageSeen = ge->OnStage();
+      _toPick = ColoursOf(text, ge->orderString);
+      gs::Trace::Emit("bot", {{"do", "read"}, {"what", text}});
+    }
+    if (!ge->OnBrushAnimation() && !_toPick.empty()) {
+      std::string colour = _toPick.front();
+      if (TapObject(input, colour)) {
+        _toPick.erase(_toPick.begin());
+        _waitUntil = now + 0.2;
+      }
+    }
+    return true;
+  }
+
+  // Painting: once the paint target is out and the brush follows the finger.
+  gs::Object* dot = ge->CurrentDotObj();
+  glam::Brush* brush = ge->CurrentBrush();
+  if (Active(dot) && brush && brush->Activated()) {
+    auto* meter = dot->GetComponent<glam::PercentageCalculator>();
+    if (meter && !meter->Ended() && Locate(dot->name())) {
+      _mode = Mode::Painting;
+      _target = dot->name();
+      _paintStart = now;
+      _pass = 0;
+      gs::Trace::Emit("bot", {{"do", "paint"}, {"what", _target}});
+      Paint(input, now);
+    }
+  }
+  return true;
+}
+
+}  // namespace content

@@ -1,0 +1,65 @@
+// The autoplay bot: plays the painting levels through the real input path only. Each frame it
+// looks at what the show displays (the tap-to-start control, the order text, the paint target,
+// the end panel's buttons) and fills the frame's pointer input the way a player would: it taps
+// the tap-to-start control, taps the colours the order text asks for (found on screen by name),
+// holds and sweeps the finger over the paint target's projected area until the coverage meter is
+// satisfied, then lifts it, and taps Next (or Try again). It writes {"event":"bot",...} trace
+// lines for what it decides.
+//
+//   content::AutoplayBot bot(engine);
+//   RunHeadless(engine, options, [&](gs::InputState& in, double now) { return bot.Apply(in, now);
+//   });
+#pragma once
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/input.h"
+
+namespace gs {
+class Engine;
+}
+
+namespace content {
+
+class AutoplayBot {
+ public:
+  explicit AutoplayBot(gs::Engine& engine);
+
+  // Fills INPUT for the frame that runs at game time NOW. Always returns true: the bot never
+  // ends a run by itself.
+  bool Apply(gs::InputState& input, double now);
+
+  // What the bot has done so far (for tests and reports).
+  int taps() const { return _taps; }
+  int strokes() const { return _strokes; }
+
+ private:
+  enum class Mode { Idle, Painting, Waiting };
+  void Tap(gs::InputState& input, glm::vec2 at, const std::string& what);
+  bool TapObject(gs::InputState& input, const std::string& name);
+  void Paint(gs::InputState& input, double now);
+  void StopPainting(gs::InputState& input);
+  std::optional<glm::vec4> Locate(const std::string& name) const;
+
+  gs::Engine& _engine;
+  bool _down = false;
+  bool _releaseNext = false;
+  glm::vec2 _position{0.0f};
+  double _waitUntil = 0;
+  int _taps = 0;
+  int _strokes = 0;
+  // Picking: the colours still to tap, read from the order text when it appears.
+  std::string _orderSeen;
+  std::vector<std::string> _toPick;
+  int _stageSeen = -1;
+  // Painting.
+  Mode _mode = Mode::Idle;
+  std::string _target;
+  double _paintStart = 0;
+  int _pass = 0;
+};
+
+}  // namespace content

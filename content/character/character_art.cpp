@@ -1,0 +1,307 @@
+// The streamer's base textures.
+#include "content/character/character_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "content/character/body_shape.h"
+#include "content/character/charts.h"
+#include "content/character/head_shape.h"
+
+namespace content::character {
+namespace {
+
+const glm::vec4 kSkin = Hex(0xFFDCC8);
+const glm::vec4 kSkinShade = Hex(0xF2B7A4);
+const glm::vec4 kWarm = Hex(0xF59A98);
+const glm::vec4 kBrow = Hex(0x5E3A2C);
+const glm::vec4 kLash = Hex(0x2A1820);
+const glm::vec4 kLipNatural = Hex(0xEE7F8C);
+
+float Gauss(glm::vec2 d, glm::vec2 sigma) {
+  glm::vec2 q = d / sigma;
+  return std::exp(-glm::dot(q, q));
+}
+
+glm::vec4 Over(glm::vec4 below, glm::vec4 c, float a) {
+  a = Clamp01(a);
+  return glm::vec4(glm::vec3(below) * (1 - a) + glm::vec3(c) * a, 1.0f);
+}
+
+float BrowSd(glm::vec2 p, float sx, float& along) {
+  float best = 1e9f;
+  const int n = 9;
+  glm::vec2 prev;
+  for (int i = 0; i <= n; ++i) {
+    float t = static_cast<float>(i) / n;
+    glm::vec2 q(sx * (0.0125f + 0.042f * t),
+                kBrowY + 0.0058f * std::sin(3.14159f * t * 0.92f) - 0.0032f * t + 0.0008f);
+    if (i > 0) {
+      float w = 0.0024f * (1 - t) + 0.0010f * t + 0.0004f;
+      float d = SdSegment(p, prev, q) - w;
+      if (d < best) {
+        best = d;
+        along = t;
+      }
+    }
+    prev = q;
+  }
+  return best;
+}
+
+glm::vec4 FaceFeatures(glm::vec4 c, const FacePoint& fp) {
+  glm::vec2 p = fp.xy;
+  float ax = std::fabs(p.x);
+  float sx = p.x < 0 ? -1.0f : 1.0f;
+  const float aa = 0.0006f;
+  // Each feature is looked at only near its place.
+  auto near = [&](float cx, float cy, float rx, float ry) {
+    return std::fabs(ax - cx) < rx && std::fabs(p.y - cy) < ry;
+  };
+  // Warm cheeks, a pink nose tip, soft shade beside the nose and under the brows.
+  if (near(kCheekX, kCheekY, 0.045f, 0.04f))
+    c = Over(c, kWarm, 0.32f * Gauss({ax - kCheekX, p.y - kCheekY}, {0.018f, 0.015f}));
+  if (near(0.0f, kNoseTipY, 0.02f, 0.016f))
+    c = Over(c, kWarm, 0.14f * Gauss({p.x, p.y - kNoseTipY}, {0.008f, 0.006f}));
+  if (near(0.0105f, -0.006f, 0.01f, 0.035f))
+    c = Over(c, kSkinShade, 0.16f * Gauss({ax - 0.0105f, p.y + 0.006f}, {0.0035f, 0.014f}));
+  if (near(0.0f, kNoseTipY - 0.0085f, 0.025f, 0.007f))
+    c = Over(c, kSkinShade, 0.18f * Gauss({p.x, p.y - (kNoseTipY - 0.0085f)}, {0.01f, 0.0025f}));
+  if (near(0.03f, kEyeY + 0.0205f, 0.04f, 0.01f))
+    c = Over(c, kSkinShade, 0.16f * Gauss({ax - 0.03f, p.y - (kEyeY + 0.0205f)}, {0.016f, 0.004f}));
+  // Nostrils.
+  if (near(0.0058f, kNoseTipY - 0.0048f, 0.005f, 0.004f)) {
+    glm::vec2 nos((ax - 0.0058f) / 0.0027f, (p.y - (kNoseTipY - 0.0048f)) / 0.0015f);
+    c = Over(c, Hex(0xB8656A), 0.8f * Coverage((glm::length(nos) - 1) * 0.0015f, aa));
+  }
+  // Around the eyes: a soft darker ring where the eye sits, and a lower lash line.
+  if (near(kEyeX, kEyeY, 0.026f, 0.02f)) {
+    glm::vec2 q(p.x - sx * kEyeX, p.y - kEyeY);
+    float e = glm::length(q / glm::vec2(kEyeHalfWidth, kEyeHalfHeight));
+    c = Over(c, Hex(0xC98676), 0.35f * Clamp01(1.0f - std::fabs(e - 1.04f) / 0.12f));
+    if (q.y < 0.002f) {
+      float lower =
+          std::fabs(glm::length(q / glm::vec2(kEyeHalfWidth * 1.05f, kEyeHalfHeight * 1.08f)) -
+                    1.0f) *
+          kEyeHalfHeight;
+      float fade = Smoothstep(0.0f, -0.004f, q.y);
+      c = Over(c, kLash, 0.55f * fade * Coverage(lower - 0.00045f, aa));
+    }
+  }
+  // Brows, with a hint of hair strokes.
+  if (near(0.034f, kBrowY, 0.026f, 0.01f)) {
+    float along = 0;
+    float bsd = BrowSd(p, sx, along);
+    if (bsd < aa) {
+      float stroke = 0.8f + 0.2f * ValueNoise({p.x * 2600.0f, p.y * 700.0f}, 17u);
+      c = Over(c, kBrow, 0.93f * stroke * Coverage(bsd, aa));
+    }
+  }
+  // Lips: rosy, the upper a little darker, a line between them.
+  float w = kMouthHalfWidth;
+  if (ax < w + 0.002f && std::fabs(p.y - kMouthY) < 0.013f) {
+    float nx = std::clamp(p.x / w, -1.0f, 1.0f), k = 1 - nx * nx;
+    float top =
+        kMouthY + 0.0074f * std::pow(k, 0.55f) - 0.0014f * std::exp(-std::pow(p.x / 0.0035f, 2.0f));
+    float bottom = kMouthY - 0.0098f * std::pow(k, 0.65f);
+    float sd = std::max({p.y - top, bottom - p.y, ax - w});
+    glm::vec4 lip = p.y > kMouthY ? Hex(0xE06A7C) : kLipNatural;
+    float gloss = std::exp(-std::pow((p.x - 0.006f) / 0.006f, 2.0f) -
+                           std::pow((p.y - (kMouthY - 0.005f)) / 0.002f, 2.0f));
+    lip = Mix(lip, Hex(0xFFFFFF), 0.3f * gloss);
+    c = Over(c, lip, 0.9f * Coverage(sd, aa));
+    float line = std::fabs(p.y - (kMouthY + 0.0004f * k)) - 0.00045f * (0.4f + 0.6f * k);
+    c = Over(c, Hex(0x8E3F4A), 0.9f * Coverage(line, aa) * Clamp01((w + 0.0015f - ax) / 0.002f));
+  }
+  // A little shade under the lower lip.
+  if (near(0.0f, kMouthY - 0.015f, 0.035f, 0.009f))
+    c = Over(c, kSkinShade, 0.22f * Gauss({p.x, p.y - (kMouthY - 0.015f)}, {0.012f, 0.003f}));
+  return c;
+}
+
+glm::vec4 LidColor(const FacePoint& fp) {
+  float sx = fp.lid == 0 ? 1.0f : -1.0f;
+  glm::vec4 c = Hex(0xF7C7B2);
+  c = Over(c, kSkinShade, 0.45f * (1.0f - Smoothstep(0.0f, 0.25f, fp.r)));
+  float outer = Smoothstep(0.2f, 1.0f, fp.s * sx);
+  float start = 0.80f - 0.14f * outer;
+  c = Over(c, kLash, Smoothstep(start, start + 0.06f, fp.r));
+  return c;
+}
+
+}  // namespace
+
+const gs::TexturePtr& FaceBaseTexture() {
+  static const gs::TexturePtr texture = [] {
+    const int n = kFaceTextureSize;
+    PixelCanvas c(n, n, kSkin);
+    const auto& phi = FaceColumnPhi(n);
+    const auto& theta = FaceRowTheta(n);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        float front =
+            Frontness(phi[static_cast<std::size_t>(x)], theta[static_cast<std::size_t>(y)]);
+        float low = Smoothstep(-0.9f, -1.45f, theta[static_cast<std::size_t>(y)]);
+        glm::vec4 s = Mix(kSkinShade, kSkin, 0.45f + 0.55f * front);
+        c.At(x, y) = Mix(s, kSkinShade, 0.5f * low);
+      }
+    ForFaceTexels(
+        n, {-0.095f, -0.125f, 0.095f, 0.1f}, false,
+        [&](int x, int y, const FacePoint& fp) { c.At(x, y) = FaceFeatures(c.At(x, y), fp); });
+    for (int side = 0; side < 2; ++side) {
+      glm::ivec4 lb = LidTexelBox(n, side);
+      for (int y = std::max(0, lb.y - 2); y <= std::min(n - 1, lb.w + 2); ++y)
+        for (int x = std::max(0, lb.x - 2); x <= std::min(n - 1, lb.z + 2); ++x) {
+          FacePoint fp;
+          // Texels just outside the island take the edge's colour (padding against seams).
+          int cx = std::clamp(x, lb.x, lb.z), cy = std::clamp(y, lb.y, lb.w);
+          if (LidPointAt(n, cx, cy, fp)) c.At(x, y) = LidColor(fp);
+        }
+    }
+    return c.ToTexture("FaceBase");
+  }();
+  return texture;
+}
+
+const gs::TexturePtr& BodyBaseTexture(glm::vec4 top) {
+  static std::map<std::tuple<float, float, float>, gs::TexturePtr> cache;
+  auto& slot = cache[{top.r, top.g, top.b}];
+  if (slot) return slot;
+  const int n = kBodyTextureSize;
+  PixelCanvas c(n, n, kSkin);
+  glm::vec4 trim = Mix(top, Hex(0xFFFFFF), 0.55f);
+  for (int y = 0; y < n; ++y) {
+    float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(n);
+    for (int x = 0; x < n; ++x) {
+      float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(n);
+      glm::vec4 col = kSkin;
+      if (v < kTorsoVMax) {
+        ChestPoint cp = ChestPointAt(n, x, y);
+        col = Mix(kSkinShade, kSkin, 0.5f + 0.5f * cp.front);
+        float dip = 0.006f * std::exp(-std::pow(cp.xy.x / 0.03f, 2.0f)) * cp.front;
+        float line = kTopLineY - dip;
+        // Collarbones: two faint shaded curves.
+        float ax = std::fabs(cp.xy.x);
+        float bone = std::fabs(cp.xy.y - (1.392f - 0.25f * (ax - 0.07f) * (ax - 0.07f))) - 0.0015f;
+        if (ax > 0.02f && ax < 0.12f)
+          col = Over(col, kSkinShade, 0.28f * cp.front * Coverage(bone, 0.004f));
+        col = Over(col, kSkinShade,
+                   0.25f * std::exp(-std::pow((cp.xy.y - line - 0.012f) / 0.01f, 2.0f)));
+        if (cp.xy.y < line + 0.0008f) {
+          float a = Coverage(cp.xy.y - line, 0.0012f);
+          glm::vec4 fabric = top;
+          // Polka dots on the top, a soft trim band along its edge.
+          glm::vec2 g(cp.phi * 0.17f / 0.024f, cp.xy.y / 0.024f);
+          glm::vec2 cell = g - glm::floor(g) - glm::vec2(0.5f);
+          if (static_cast<int>(std::floor(g.y)) % 2)
+            cell = (g + glm::vec2(0.5f, 0)) - glm::floor(g + glm::vec2(0.5f, 0)) - glm::vec2(0.5f);
+          fabric = Mix(fabric, Hex(0xFFFFFF), 0.85f * Coverage(glm::length(cell) - 0.16f, 0.08f));
+          fabric = Mix(fabric, trim, Clamp01(1.0f - (line - cp.xy.y) / 0.008f));
+          float fold = 0.06f * std::sin(cp.phi * 9.0f + cp.xy.y * 40.0f);
+          fabric = Mix(fabric, Hex(0x000000), 0.08f * (1 - cp.front) + fold * 0.2f);
+          col = Over(col, fabric, a);
+        }
+      } else if (v >= kArmV0 && v < 0.988f) {
+        // Arms: a little shade on the underside.
+        float b = u < 0.5f ? (u - 0.01f) / 0.48f : (u - 0.51f) / 0.48f;
+        col = Mix(kSkin, kSkinShade, 0.35f * (0.5f + 0.5f * std::cos(b * 6.2832f)));
+      } else if (v >= 0.988f) {
+        float cc = (v - 0.988f) / 0.009f;
+        col = Over(kSkin, Hex(0xFF4F9A), Smoothstep(0.86f, 0.9f, cc));  // nails
+      }
+      c.At(x, y) = col;
+    }
+  }
+  slot = c.ToTexture("BodyBase");
+  return slot;
+}
+
+const gs::TexturePtr& HairTexture(glm::vec4 root, glm::vec4 tips) {
+  static std::map<std::tuple<float, float, float, float, float, float>, gs::TexturePtr> cache;
+  auto& slot = cache[{root.r, root.g, root.b, tips.r, tips.g, tips.b}];
+  if (slot) return slot;
+  const int n = kHairTextureSize;
+  PixelCanvas c(n, n);
+  // Strands run along v: their noise changes slowly down a strand, so it is made per column and
+  // per a few rows and looked up.
+  const int rowsOfNoise = 16;
+  std::vector<float> strandNoise(static_cast<std::size_t>(n * (rowsOfNoise + 1)));
+  std::vector<float> fineNoise(static_cast<std::size_t>(n * (rowsOfNoise + 1)));
+  for (int r = 0; r <= rowsOfNoise; ++r)
+    for (int x = 0; x < n; ++x) {
+      float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(n);
+      float v = static_cast<float>(r) / rowsOfNoise;
+      strandNoise[static_cast<std::size_t>(r * n + x)] =
+          Fbm({u * 110.0f, v * 3.0f * rowsOfNoise / 16.0f}, 5u, 4);
+      fineNoise[static_cast<std::size_t>(r * n + x)] = ValueNoise({u * 420.0f, v * 6.0f}, 9u);
+    }
+  auto lookup = [&](const std::vector<float>& t, int x, float v) {
+    float fr = v * rowsOfNoise;
+    int r = std::min(rowsOfNoise - 1, static_cast<int>(fr));
+    float f = fr - static_cast<float>(r);
+    return t[static_cast<std::size_t>(r * n + x)] * (1 - f) +
+           t[static_cast<std::size_t>((r + 1) * n + x)] * f;
+  };
+  c.ForEach([&](int x, int y, glm::vec2 uv) {
+    float strands = lookup(strandNoise, x, uv.y);
+    float fine = lookup(fineNoise, x, uv.y);
+    glm::vec4 base = Mix(tips, root, Smoothstep(0.08f, 0.5f, uv.y));
+    float shade = 0.72f + 0.38f * strands + 0.1f * (fine - 0.5f);
+    glm::vec3 col = glm::vec3(base) * shade;
+    // A shine band round the crown, and one lower on the hanging part.
+    float wave = 0.012f * std::sin(uv.x * 62.0f) + 0.008f * std::sin(uv.x * 23.0f + 1.3f);
+    float shine = std::exp(-std::pow((uv.y - 0.80f - wave) / 0.028f, 2.0f)) +
+                  0.35f * std::exp(-std::pow((uv.y - 0.36f - wave) / 0.03f, 2.0f));
+    glm::vec3 light = glm::mix(glm::vec3(base), glm::vec3(1.0f, 0.95f, 0.85f), 0.55f);
+    col = glm::mix(col, light, 0.45f * shine * (0.6f + 0.4f * strands));
+    // Slightly darker at the roots along the parting.
+    col *= 1.0f - 0.18f * Smoothstep(0.9f, 1.0f, uv.y);
+    c.At(x, y) = glm::vec4(glm::clamp(col, 0.0f, 1.0f), 1.0f);
+  });
+  slot = c.ToTexture("Hair");
+  return slot;
+}
+
+gs::TexturePtr EyeTexture(glm::vec4 iris, int style) {
+  const int n = 256;
+  PixelCanvas c(n, n, Hex(0xFBF8F7));
+  const glm::vec2 center(0.5f, 0.46f);
+  c.ForEach([&](int x, int y, glm::vec2 uv) {
+    glm::vec4 col = Hex(0xFBF8F7);
+    // The upper lid's shadow on the eyeball and a soft grey towards the corners.
+    col = Mix(col, Hex(0xCFC3CC), Smoothstep(0.55f, 0.95f, uv.y) * 0.7f);
+    float edge = glm::length((uv - glm::vec2(0.5f)) * 2.0f);
+    col = Mix(col, Hex(0xD8CDD3), Smoothstep(0.6f, 1.0f, edge) * 0.6f);
+    // The iris is round on the eye, an ellipse in the chart (the eye is wider than tall).
+    glm::vec2 d = (uv - center) * glm::vec2(2.0f * kEyeHalfWidth, 2.0f * kEyeHalfHeight);
+    float r = glm::length(d);
+    const float ri = 0.0088f, rp = style == 1 ? 0.0f : 0.0036f;
+    if (r < ri + 0.0004f) {
+      float t = r / ri;
+      glm::vec4 irisCol = Mix(Mix(iris, Hex(0xFFFFFF), 0.35f), iris, Smoothstep(0.2f, 0.8f, t));
+      float fibers = 0.85f + 0.15f * ValueNoise({std::atan2(d.y, d.x) * 14.0f, t * 3.0f}, 3u);
+      irisCol = glm::vec4(glm::vec3(irisCol) * fibers, 1.0f);
+      irisCol = Mix(irisCol, Mix(iris, Hex(0x000000), 0.6f), Smoothstep(0.82f, 1.0f, t));
+      col = Mix(col, irisCol, Coverage(r - ri, 0.0004f));
+      if (style == 1) {
+        // A slit pupil and a pale ring.
+        float slit = glm::length(d / glm::vec2(0.0011f, 0.0058f)) - 1.0f;
+        col = Mix(col, Hex(0x120608), Coverage(slit * 0.0011f, 0.0003f));
+        col = Mix(col, Hex(0xFFF2C0), 0.5f * Clamp01(1.0f - std::fabs(t - 0.62f) / 0.06f));
+      } else {
+        col = Mix(col, Hex(0x120C10), Coverage(r - rp, 0.0004f));
+      }
+    }
+    // Two catch-lights.
+    glm::vec2 h1 = d - glm::vec2(0.0028f, 0.0032f), h2 = d - glm::vec2(-0.0026f, -0.0022f);
+    col = Mix(col, Hex(0xFFFFFF), Coverage(glm::length(h1) - 0.0016f, 0.0004f));
+    col = Mix(col, Hex(0xFFFFFF), 0.85f * Coverage(glm::length(h2) - 0.0008f, 0.0004f));
+    c.At(x, y) = col;
+  });
+  return c.ToTexture("Eye");
+}
+
+}  // namespace content::character

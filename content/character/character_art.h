@@ -1,0 +1,27 @@
+// The streamer's base textures: the bare face (skin, brows, lips, lashes on the eyelids), the
+// body (skin and a top), the hair (strands and shine) and the eyes (iris looks). They are made
+// once per process from the charts (see charts.h) and shared; paintable textures copy them.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string_view>
+
+#include "content/procedural/pixels.h"
+#include "platform/render/texture.h"
+
+namespace content::character {
+
+inline constexpr int kFaceTextureSize = 1024;
+inline constexpr int kBodyTextureSize = 1024;
+inline constexpr int kHairTextureSize = 512;
+
+// The bare face chart (made once; never painted on: paintable textures copy it).
+const gs::TexturePtr& FaceBaseTexture();
+// The body chart with a top of colour TOP (made once per colour).
+const gs::TexturePtr& BodyBaseTexture(glm::vec4 top);
+// Hair of colour ROOT fading to TIPS (made once per pair).
+const gs::TexturePtr& HairTexture(glm::vec4 root, glm::vec4 tips);
+// An eye: iris colour and a style (0 plain, 1 the "Scary" slit look).
+gs::TexturePtr EyeTexture(glm::vec4 iris, int style = 0);
+
+}  // namespace content::character

@@ -1,0 +1,356 @@
+// Builds the streamer's meshes from the parametric head and body.
+#include "content/character/character_meshes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "content/character/body_shape.h"
+#include "content/character/head_shape.h"
+#include "content/procedural/grid_mesh.h"
+
+namespace content::character {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr int kHeadCols = 128;
+constexpr int kHeadRows = 100;
+constexpr int kLidCols = 18;
+constexpr int kLidRows = 7;
+
+float Gauss(glm::vec2 d, glm::vec2 sigma) {
+  glm::vec2 q = d / sigma;
+  return std::exp(-glm::dot(q, q));
+}
+
+float Smooth(float e0, float e1, float x) {
+  float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
+// How far the skin at face coordinates P moves for a full-weight expression SHAPE.
+glm::vec3 ExpressionDelta(int shape, glm::vec2 p) {
+  glm::vec3 d(0.0f);
+  for (float sx : {-1.0f, 1.0f}) {
+    glm::vec2 corner(sx * kMouthHalfWidth, kMouthY);
+    glm::vec2 browIn(sx * 0.019f, kBrowY), browOut(sx * 0.052f, kBrowY - 0.003f);
+    switch (shape) {
+      case kShapeSad: {
+        float g = Gauss(p - corner, {0.010f, 0.009f});
+        d.y -= 0.0062f * g;
+        d.x -= sx * 0.001f * g;
+        d.y += 0.0048f * Gauss(p - browIn, {0.011f, 0.009f});
+        d.y -= 0.0024f * Gauss(p - browOut, {0.011f, 0.009f});
+        break;
+      }
+      case kShapeSmile: {
+        float g = Gauss(p - corner, {0.011f, 0.010f});
+        d.y += 0.0068f * g;
+        d.x += sx * 0.003f * g;
+        d.z -= 0.0012f * g;
+        float c = Gauss(p - glm::vec2(sx * 0.040f, -0.034f), {0.016f, 0.013f});
+        d.y += 0.0032f * c;
+        d.z -= 0.0022f * c;
+        break;
+      }
+      case kShapeFrown: {
+        float g = Gauss(p - browIn, {0.012f, 0.009f});
+        d.y -= 0.0042f * g;
+        d.x -= sx * 0.0016f * g;
+        d.y -= 0.0025f * Gauss(p - corner, {0.010f, 0.009f});
+        break;
+      }
+      case kShapeSurprise:
+        d.y += 0.0068f * Gauss(p - glm::vec2(sx * 0.034f, kBrowY + 0.002f), {0.03f, 0.012f});
+        break;
+      default:
+        break;
+    }
+  }
+  if (shape == kShapeSad)
+    d.y += 0.0012f * Gauss(p - glm::vec2(0, kMouthY - 0.006f), {0.010f, 0.005f});
+  if (shape == kShapeSmile)
+    d.y -= 0.0016f * Gauss(p - glm::vec2(0, kMouthY - 0.007f), {0.012f, 0.005f});
+  if (shape == kShapeSurprise) {
+    float w = Gauss(p - glm::vec2(0, kMouthY), {0.028f, 0.013f});
+    d.y += (p.y - kMouthY) * 0.9f * w;
+    d.x -= p.x * 0.35f * w;
+    float jaw =
+        Smooth(kMouthY - 0.004f, kMouthY - 0.03f, p.y) * std::exp(-std::pow(p.x / 0.055f, 2.0f));
+    d.y -= 0.006f * jaw;
+  }
+  return d;
+}
+
+float LidClosureOf(int shape) {
+  switch (shape) {
+    case kShapeSad:
+      return 0.40f;
+    case kShapeEyesShut:
+      return kLidClosed;
+    case kShapeSmile:
+      return 0.37f;
+    case kShapeFrown:
+      return 0.43f;
+    case kShapeSurprise:
+      return 0.05f;
+    default:
+      return kLidRest;
+  }
+}
+
+const char* ShapeName(int shape) {
+  switch (shape) {
+    case kShapeSad:
+      return "Sad";
+    case kShapeEyesShut:
+      return "EyesShut";
+    case kShapeSmile:
+      return "Smile";
+    case kShapeFrown:
+      return "Frown";
+    default:
+      return "Surprise";
+  }
+}
+
+gs::MeshPtr BuildFace() {
+  auto m = std::make_shared<gs::Mesh>();
+  m->name = "Face";
+  std::vector<float> phis(kHeadCols + 1), thetas(kHeadRows + 1);
+  for (int i = 0; i <= kHeadCols; ++i)
+    phis[static_cast<std::size_t>(i)] = PhiFromU(static_cast<float>(i) / kHeadCols);
+  for (int j = 0; j <= kHeadRows; ++j)
+    thetas[static_cast<std::size_t>(j)] = ThetaFromV(static_cast<float>(j) / kHeadRows * kHeadVMax);
+  auto angles = [&](float a, float b) {
+    auto i = static_cast<std::size_t>(std::lround(a * kHeadCols));
+    auto j = static_cast<std::size_t>(std::lround(b * kHeadRows));
+    return glm::vec2(phis[i], thetas[j]);
+  };
+  std::uint32_t head = AppendGrid(
+      *m, kHeadCols, kHeadRows,
+      [&](float a, float b) {
+        glm::vec2 an = angles(a, b);
+        return GridVertex{HeadPoint(an.x, an.y), {a, b * kHeadVMax}};
+      },
+      [](const glm::vec3& p, float, float) { return p; });
+  // Analytic normals for the head (the grid's own differ at the poles and the back seam).
+  for (int j = 0; j <= kHeadRows; ++j)
+    for (int i = 0; i <= kHeadCols; ++i)
+      m->normals[head + static_cast<std::uint32_t>(j * (kHeadCols + 1) + i)] =
+          HeadNormal(phis[static_cast<std::size_t>(i)], thetas[static_cast<std::size_t>(j)]);
+  std::uint32_t headCount = static_cast<std::uint32_t>(m->positions.size()) - head;
+
+  std::uint32_t lids[2];
+  for (int side = 0; side < 2; ++side) {
+    EyeFrame frame = EyeFrameOf(side);
+    lids[side] = AppendGrid(
+        *m, kLidCols, kLidRows,
+        [&](float a, float b) {
+          float s = a * 2 - 1;
+          return GridVertex{LidPoint(side, s, b, kLidRest), LidUv(side, s, b)};
+        },
+        [frame](const glm::vec3&, float, float) { return frame.out; });
+  }
+
+  for (int shape = 0; shape <= kShapeSurprise; ++shape) {
+    gs::BlendShape bs;
+    bs.name = ShapeName(shape);
+    bs.deltaPositions.assign(m->positions.size(), glm::vec3(0.0f));
+    if (shape != kShapeEyesShut) {
+      for (std::uint32_t k = 0; k < headCount; ++k) {
+        int i = static_cast<int>(k) % (kHeadCols + 1), j = static_cast<int>(k) / (kHeadCols + 1);
+        float phi = phis[static_cast<std::size_t>(i)], theta = thetas[static_cast<std::size_t>(j)];
+        float f = Frontness(phi, theta);
+        if (f <= 0) continue;
+        const glm::vec3& p = m->positions[head + k];
+        bs.deltaPositions[head + k] = ExpressionDelta(shape, {p.x, p.y}) * f;
+      }
+    }
+    float closure = LidClosureOf(shape);
+    for (int side = 0; side < 2; ++side)
+      for (int j = 0; j <= kLidRows; ++j)
+        for (int i = 0; i <= kLidCols; ++i) {
+          float s = static_cast<float>(i) / kLidCols * 2 - 1, r = static_cast<float>(j) / kLidRows;
+          std::uint32_t v = lids[side] + static_cast<std::uint32_t>(j * (kLidCols + 1) + i);
+          glm::vec3 moved = LidPoint(side, s, r, closure);
+          bs.deltaPositions[v] = moved - m->positions[v];
+        }
+    m->blendShapes.push_back(std::move(bs));
+  }
+  return m;
+}
+
+gs::MeshPtr BuildEyes() {
+  auto m = std::make_shared<gs::Mesh>();
+  m->name = "Eyes";
+  const int cols = 36, rows = 18;
+  for (int side = 0; side < 2; ++side) {
+    EyeFrame f = EyeFrameOf(side);
+    auto firstIndex = static_cast<std::uint32_t>(m->indices.size());
+    AppendGrid(
+        *m, cols, rows,
+        [&](float a, float b) {
+          float alpha = a * 2 * kPi, beta = b * kPi * 0.62f;
+          glm::vec3 local(kEyeHalfWidth * std::sin(beta) * std::cos(alpha),
+                          kEyeHalfHeight * std::sin(beta) * std::sin(alpha),
+                          kEyeDepth * std::cos(beta));
+          glm::vec2 uv(0.5f + 0.5f * std::sin(beta) * std::cos(alpha),
+                       0.5f + 0.5f * std::sin(beta) * std::sin(alpha));
+          return GridVertex{f.ToHead(local), uv};
+        },
+        [f](const glm::vec3& p, float, float) { return p - f.center; });
+    m->subMeshes.push_back(
+        {firstIndex, static_cast<std::uint32_t>(m->indices.size()) - firstIndex});
+  }
+  return m;
+}
+
+// ---- hair
+float Hairline(float psi) {
+  float a = std::fabs(psi);
+  // A side-swept fringe: lower over her right brow (negative psi), with strand tips.
+  float front = 0.52f - 0.13f * Smooth(0.25f, -0.55f, psi) + 0.04f * Smooth(0.2f, 0.6f, psi);
+  front -= 0.03f * std::fabs(std::sin(psi * 16.0f)) * (1.0f - Smooth(0.6f, 0.9f, a));
+  if (a < 0.7f) return front;
+  float temple = 0.26f;
+  if (a < 1.05f) return front + (temple - front) * Smooth(0.7f, 1.05f, a);
+  if (a < 1.45f) return temple + (-0.02f - temple) * Smooth(1.05f, 1.45f, a);
+  return -0.02f - 0.04f * Smooth(1.45f, 2.2f, a);
+}
+
+float HairThickness(float psi, float t) {
+  float a = std::fabs(psi);
+  float edge = 0.0025f + (0.012f - 0.0025f) * Smooth(0.85f, 1.1f, a);
+  float crown = 0.018f + 0.004f * std::exp(-std::pow((psi - 0.6f) / 0.5f, 2.0f));  // side part
+  return edge + (crown - edge) * (1.0f - Smooth(0.5f, 1.0f, t));
+}
+
+glm::vec3 CapPoint(float psi, float t) {
+  float theta = kPi * 0.5f - t * (kPi * 0.5f - Hairline(psi));
+  theta = std::min(theta, kPi * 0.5f - 1e-4f);
+  glm::vec3 p = HeadPoint(psi, theta);
+  glm::vec3 n =
+      glm::normalize(p / glm::vec3(kHeadRx * kHeadRx, kHeadRy * kHeadRy, kHeadRz * kHeadRz));
+  return p + n * HairThickness(psi, t);
+}
+
+constexpr float kCurtainStart = 1.0f;
+
+glm::vec3 CurtainPoint(float psi, float s) {
+  glm::vec3 top = CapPoint(psi, 1.0f);
+  float a = std::fabs(psi);
+  // Shoulder-length at the back, jaw-length by the face, strand tips uneven.
+  float tipY = -0.095f - 0.065f * Smooth(1.0f, 2.4f, a) + 0.007f * std::sin(psi * 23.0f);
+  glm::vec3 widest = HeadPoint(psi, 0.0f);
+  float hang = glm::length(glm::vec2(widest.x, widest.z)) + 0.012f;
+  float r0 = glm::length(glm::vec2(top.x, top.z));
+  float r = r0 + (std::max(hang, r0) - r0) * Smooth(0.0f, 0.3f, s) + 0.012f * s * s -
+            0.008f * Smooth(0.8f, 1.0f, s);
+  float y = top.y + (tipY - top.y) * s;
+  glm::vec2 dir(std::sin(psi), -std::cos(psi));
+  return {dir.x * r, y, dir.y * r};
+}
+
+gs::MeshPtr BuildHair() {
+  auto m = std::make_shared<gs::Mesh>();
+  m->name = "Hair";
+  auto out = [](const glm::vec3& p, float, float) { return p; };
+  AppendGrid(
+      *m, 128, 40,
+      [](float a, float b) {
+        float psi = (a - 0.5f) * 2 * kPi;
+        return GridVertex{CapPoint(psi, b), {a, 1.0f - 0.5f * b}};
+      },
+      out);
+  // The hanging part, in two pieces so the chart has no wrap inside a piece.
+  for (int piece = 0; piece < 2; ++piece) {
+    AppendGrid(
+        *m, 40, 36,
+        [piece](float a, float b) {
+          float psi = piece == 0 ? kCurtainStart + a * (kPi - kCurtainStart)
+                                 : -kPi + a * (kPi - kCurtainStart);
+          return GridVertex{CurtainPoint(psi, b), {0.5f + psi / (2 * kPi), 0.5f - 0.5f * b}};
+        },
+        [](const glm::vec3& p, float, float) { return glm::vec3(p.x, 0.0f, p.z); });
+  }
+  return m;
+}
+
+gs::MeshPtr BuildBody() {
+  auto m = std::make_shared<gs::Mesh>();
+  m->name = "Body";
+  const int cols = 112, rows = 100;
+  std::uint32_t torso = AppendGrid(
+      *m, cols, rows,
+      [](float a, float b) {
+        float phi = (a - 0.5f) * 2 * kPi;
+        return GridVertex{TorsoPoint(phi, b), TorsoUv(phi, b)};
+      },
+      [](const glm::vec3& p, float, float) { return glm::vec3(p.x, 0.0f, p.z); });
+  for (int j = 0; j <= rows; ++j)
+    for (int i = 0; i <= cols; ++i)
+      m->normals[torso + static_cast<std::uint32_t>(j * (cols + 1) + i)] = TorsoNormal(
+          (static_cast<float>(i) / cols - 0.5f) * 2 * kPi, static_cast<float>(j) / rows);
+  for (int side = 0; side < 2; ++side) {
+    AppendGrid(
+        *m, 28, 70,
+        [side](float a, float b) {
+          return GridVertex{ArmPoint(side, b, a), ArmUv(side, b, a)};
+        },
+        [side](const glm::vec3& p, float a, float b) {
+          // Away from the arm's axis: the midpoint of the opposite side of the tube.
+          glm::vec3 opposite = ArmPoint(side, b, std::fmod(a + 0.5f, 1.0f));
+          return p - opposite;
+        });
+    AppendGrid(
+        *m, 24, 16,
+        [side](float a, float b) {
+          return GridVertex{HandPoint(side, a, b), HandUv(side, a, b)};
+        },
+        [side](const glm::vec3& p, float a, float) {
+          glm::vec3 opposite = HandPoint(side, std::fmod(a + 0.5f, 1.0f), 0.5f);
+          return p - opposite;
+        });
+  }
+  return m;
+}
+
+}  // namespace
+
+const gs::MeshPtr& FaceMesh() {
+  static const gs::MeshPtr mesh = BuildFace();
+  return mesh;
+}
+
+const gs::MeshPtr& EyesMesh() {
+  static const gs::MeshPtr mesh = BuildEyes();
+  return mesh;
+}
+
+const gs::MeshPtr& HairMesh() {
+  static const gs::MeshPtr mesh = BuildHair();
+  return mesh;
+}
+
+const gs::MeshPtr& BodyMesh() {
+  static const gs::MeshPtr mesh = BuildBody();
+  return mesh;
+}
+
+glm::vec3 FaceSurfacePoint(glm::vec2 xy, float lift, glm::vec3* normal) {
+  glm::vec2 a = AnglesAtFace(xy);
+  glm::vec3 n = HeadNormal(a.x, a.y);
+  if (normal) *normal = n;
+  return HeadPoint(a.x, a.y) + n * lift;
+}
+
+glm::vec3 ChestSurfacePoint(glm::vec2 xy, float lift, glm::vec3* normal) {
+  glm::vec2 p = TorsoParamsAtChest(xy);
+  glm::vec3 n = TorsoNormal(p.x, p.y);
+  if (normal) *normal = n;
+  return TorsoPoint(p.x, p.y) + n * lift;
+}
+
+}  // namespace content::character

@@ -1,0 +1,181 @@
+// Texel walkers of the face and body charts.
+#include "content/character/charts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "content/character/body_shape.h"
+#include "content/character/head_shape.h"
+
+namespace content::character {
+namespace {
+
+float Centre(int i, int size) {
+  return (static_cast<float>(i) + 0.5f) / static_cast<float>(size);
+}
+
+struct FaceTables {
+  std::vector<float> phi, theta;
+};
+
+const FaceTables& TablesFor(int size) {
+  static std::map<int, std::unique_ptr<FaceTables>> cache;
+  auto& slot = cache[size];
+  if (!slot) {
+    slot = std::make_unique<FaceTables>();
+    slot->phi.resize(static_cast<std::size_t>(size));
+    slot->theta.resize(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i) {
+      slot->phi[static_cast<std::size_t>(i)] = PhiFromU(Centre(i, size));
+      slot->theta[static_cast<std::size_t>(i)] = ThetaFromV(Centre(i, size));
+    }
+  }
+  return *slot;
+}
+
+// Surface coordinates (x, y, front) sampled every few texels and interpolated in between: the
+// surfaces are smooth, and this keeps texture making quick.
+class CoordGrid {
+ public:
+  template <class F>
+  CoordGrid(int size, F f) : _size(size), _nodes(size / kStep + 2) {
+    _v.resize(static_cast<std::size_t>(_nodes) * static_cast<std::size_t>(_nodes));
+    for (int j = 0; j < _nodes; ++j)
+      for (int i = 0; i < _nodes; ++i)
+        _v[static_cast<std::size_t>(j * _nodes + i)] =
+            f(static_cast<float>(i * kStep) / static_cast<float>(size),
+              static_cast<float>(j * kStep) / static_cast<float>(size));
+  }
+  glm::vec3 At(int x, int y) const {
+    float fx = (static_cast<float>(x) + 0.5f) / kStep, fy = (static_cast<float>(y) + 0.5f) / kStep;
+    int i = std::min(_nodes - 2, static_cast<int>(fx)),
+        j = std::min(_nodes - 2, static_cast<int>(fy));
+    float tx = fx - static_cast<float>(i), ty = fy - static_cast<float>(j);
+    auto v = [&](int a, int b) { return _v[static_cast<std::size_t>(b * _nodes + a)]; };
+    return glm::mix(glm::mix(v(i, j), v(i + 1, j), tx), glm::mix(v(i, j + 1), v(i + 1, j + 1), tx),
+                    ty);
+  }
+
+ private:
+  static constexpr int kStep = 4;
+  int _size;
+  int _nodes;
+  std::vector<glm::vec3> _v;
+};
+
+const CoordGrid& FaceGrid(int size) {
+  static std::map<int, std::unique_ptr<CoordGrid>> cache;
+  auto& slot = cache[size];
+  if (!slot)
+    slot = std::make_unique<CoordGrid>(size, [](float u, float v) {
+      float phi = PhiFromU(u), theta = ThetaFromV(std::min(v, kHeadVMax));
+      float front = Frontness(phi, theta);
+      if (front <= 0) return glm::vec3(0.0f);
+      glm::vec3 q = HeadPoint(phi, theta);
+      return glm::vec3(q.x, q.y, front);
+    });
+  return *slot;
+}
+
+const CoordGrid& ChestGrid(int size) {
+  static std::map<int, std::unique_ptr<CoordGrid>> cache;
+  auto& slot = cache[size];
+  if (!slot)
+    slot = std::make_unique<CoordGrid>(size, [](float u, float v) {
+      glm::vec2 a = TorsoParamsAtUv({u, std::min(v, kTorsoVMax)});
+      glm::vec3 q = TorsoPoint(a.x, a.y);
+      return glm::vec3(q.x, q.y, FrontnessOfTorso(a.x));
+    });
+  return *slot;
+}
+
+template <class UvOf>
+glm::ivec4 BoxOf(int size, glm::vec4 box, UvOf uvOf, float vMax) {
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  const int n = 10;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) {
+      glm::vec2 xy(box.x + (box.z - box.x) * static_cast<float>(i) / n,
+                   box.y + (box.w - box.y) * static_cast<float>(j) / n);
+      glm::vec2 uv = uvOf(xy);
+      lo = glm::min(lo, uv);
+      hi = glm::max(hi, uv);
+    }
+  auto px = [size](float u) { return static_cast<int>(std::floor(u * static_cast<float>(size))); };
+  int margin = std::max(3, size / 64);
+  return {std::clamp(px(lo.x) - margin, 0, size - 1), std::clamp(px(lo.y) - margin, 0, size - 1),
+          std::clamp(px(hi.x) + margin, 0, size - 1),
+          std::clamp(std::min(px(hi.y) + margin, px(vMax) - 1), 0, size - 1)};
+}
+
+}  // namespace
+
+const std::vector<float>& FaceColumnPhi(int size) {
+  return TablesFor(size).phi;
+}
+const std::vector<float>& FaceRowTheta(int size) {
+  return TablesFor(size).theta;
+}
+
+glm::ivec4 FaceTexelBox(int size, glm::vec4 box) {
+  return BoxOf(
+      size, box, [](glm::vec2 xy) { return UvAtFace(xy); }, kHeadVMax);
+}
+
+glm::ivec4 ChestTexelBox(int size, glm::vec4 box) {
+  return BoxOf(
+      size, box, [](glm::vec2 xy) { return TorsoUvAtChest(xy); }, kTorsoVMax);
+}
+
+FacePoint FacePointAt(int size, int x, int y) {
+  FacePoint p;
+  if (Centre(y, size) >= kHeadVMax) return p;
+  glm::vec3 q = FaceGrid(size).At(x, y);
+  p.front = q.z;
+  if (p.front <= 0) return p;
+  p.xy = {q.x, q.y};
+  return p;
+}
+
+glm::ivec4 LidTexelBox(int size, int side) {
+  glm::vec4 isl = LidIsland(side);
+  auto px = [size](float u) {
+    return std::clamp(static_cast<int>(u * static_cast<float>(size)), 0, size - 1);
+  };
+  return {px(isl.x), px(isl.y), px(isl.z), px(isl.w)};
+}
+
+bool LidPointAt(int size, int x, int y, FacePoint& out) {
+  for (int side = 0; side < 2; ++side) {
+    glm::vec4 isl = LidIsland(side);
+    float u = Centre(x, size), v = Centre(y, size);
+    if (u < isl.x || u > isl.z || v < isl.y || v > isl.w) continue;
+    float s = (u - isl.x) / (isl.z - isl.x) * 2 - 1;
+    float r = (isl.w - v) / (isl.w - isl.y);
+    glm::vec3 q = LidPoint(side, s, std::max(r, 0.02f), kLidRest);
+    out.xy = {q.x, q.y};
+    out.front = 1;
+    out.lid = side;
+    out.s = s;
+    out.r = r;
+    return true;
+  }
+  return false;
+}
+
+ChestPoint ChestPointAt(int size, int x, int y) {
+  ChestPoint p;
+  glm::vec2 uv(Centre(x, size), Centre(y, size));
+  if (uv.y >= kTorsoVMax) return p;
+  glm::vec2 a = TorsoParamsAtUv(uv);
+  p.phi = a.x;
+  p.t = a.y;
+  glm::vec3 q = ChestGrid(size).At(x, y);
+  p.front = q.z;
+  p.xy = {q.x, q.y};
+  return p;
+}
+
+}  // namespace content::character

@@ -1,0 +1,82 @@
+// Walking the texels of the face and body texture charts with the surface point each one shows:
+// art is drawn in face or chest coordinates (see head_shape.h, body_shape.h) and lands on the
+// texels that cover those points.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace content::character {
+
+// What a face-chart texel shows.
+struct FacePoint {
+  glm::vec2 xy{0.0f};  // face coordinates (metres)
+  float front = 0;     // 1 facing the camera, 0 at the sides and back
+  int lid = -1;        // -1 the head, 0 / 1 the eyelid of that side
+  float s = 0, r = 0;  // eyelid parameters (see LidPoint)
+};
+
+// What a body-chart texel shows (torso only).
+struct ChestPoint {
+  glm::vec2 xy{0.0f};  // chest coordinates (metres)
+  float front = 0;
+  float phi = 0, t = 0;
+};
+
+// The longitude / latitude of each column / row of a face chart SIZE texels square.
+const std::vector<float>& FaceColumnPhi(int size);
+const std::vector<float>& FaceRowTheta(int size);
+
+// The texel rectangle (x0, y0, x1, y1 inclusive) of a chart SIZE square that covers the face
+// coordinates box BOX (xmin, ymin, xmax, ymax), with a small margin.
+glm::ivec4 FaceTexelBox(int size, glm::vec4 box);
+glm::ivec4 ChestTexelBox(int size, glm::vec4 box);
+
+// Calls F(x, y, const FacePoint&) for every head texel of a SIZE chart whose face coordinates lie
+// inside BOX, and, when LIDS is set, for every texel of both eyelid islands.
+template <class F>
+void ForFaceTexels(int size, glm::vec4 box, bool lids, F&& f);
+// Calls F(x, y, const ChestPoint&) for every torso texel whose chest coordinates lie inside BOX.
+template <class F>
+void ForChestTexels(int size, glm::vec4 box, F&& f);
+
+// ---- implementation details of the walkers
+FacePoint FacePointAt(int size, int x, int y);
+bool LidPointAt(int size, int x, int y, FacePoint& out);
+ChestPoint ChestPointAt(int size, int x, int y);
+glm::ivec4 LidTexelBox(int size, int side);
+
+template <class F>
+void ForFaceTexels(int size, glm::vec4 box, bool lids, F&& f) {
+  glm::ivec4 tb = FaceTexelBox(size, box);
+  for (int y = tb.y; y <= tb.w; ++y)
+    for (int x = tb.x; x <= tb.z; ++x) {
+      FacePoint p = FacePointAt(size, x, y);
+      if (p.front <= 0.0f || p.xy.x < box.x || p.xy.x > box.z || p.xy.y < box.y || p.xy.y > box.w)
+        continue;
+      f(x, y, p);
+    }
+  if (!lids) return;
+  for (int side = 0; side < 2; ++side) {
+    glm::ivec4 lb = LidTexelBox(size, side);
+    for (int y = lb.y; y <= lb.w; ++y)
+      for (int x = lb.x; x <= lb.z; ++x) {
+        FacePoint p;
+        if (LidPointAt(size, x, y, p)) f(x, y, p);
+      }
+  }
+}
+
+template <class F>
+void ForChestTexels(int size, glm::vec4 box, F&& f) {
+  glm::ivec4 tb = ChestTexelBox(size, box);
+  for (int y = tb.y; y <= tb.w; ++y)
+    for (int x = tb.x; x <= tb.z; ++x) {
+      ChestPoint p = ChestPointAt(size, x, y);
+      if (p.front <= 0.0f || p.xy.x < box.x || p.xy.x > box.z || p.xy.y < box.y || p.xy.y > box.w)
+        continue;
+      f(x, y, p);
+    }
+}
+
+}  // namespace content::character

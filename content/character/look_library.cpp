@@ -1,0 +1,241 @@
+// Look textures made from their names, and design masks.
+#include "content/character/look_library.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "content/art/paint_colors.h"
+#include "content/character/character_art.h"
+#include "content/procedural/pixels.h"
+
+namespace content::character {
+namespace {
+
+std::vector<std::string_view> Split(std::string_view s, char sep) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t at = s.find(sep, start);
+    out.push_back(
+        s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) break;
+    start = at + 1;
+  }
+  return out;
+}
+
+std::string Join(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const auto& p : parts) out += (out.empty() ? "" : ", ") + p;
+  return out;
+}
+
+bool Fail(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+  return false;
+}
+
+void BlendInto(gs::Texture& t, int x, int y, const glm::vec4& c) {
+  if (c.a <= 0) return;
+  gs::Rgba8 p = t.Get(x, y);
+  glm::vec3 below(p.r / 255.0f, p.g / 255.0f, p.b / 255.0f);
+  glm::vec3 out = below + (glm::vec3(c) - below) * Clamp01(c.a);
+  t.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width()) +
+             static_cast<std::size_t>(x)] = ToRgba8(glm::vec4(out, 1.0f));
+}
+
+void LayerOnto(gs::Texture& t, const Design& d) {
+  const int n = t.width();
+  if (d.chart == Chart::Face) {
+    ForFaceTexels(n, d.box, d.lids,
+                  [&](int x, int y, const FacePoint& fp) { BlendInto(t, x, y, d.faceColor(fp)); });
+  } else {
+    ForChestTexels(n, d.box, [&](int x, int y, const ChestPoint& cp) {
+      BlendInto(t, x, y, d.chestColor(cp));
+    });
+  }
+  t.MarkAllDirty();
+}
+
+// A few looks stay made after their last user lets go; a scene uses at most a handful.
+constexpr std::size_t kKeep = 6;
+struct Cached {
+  std::string key;
+  gs::TexturePtr texture;
+};
+std::deque<Cached>& Cache() {
+  static std::deque<Cached> cache;
+  return cache;
+}
+
+std::vector<glm::vec4> DefaultColors(std::string_view kind) {
+  auto c = [](const char* name) { return *NamedColor(name); };
+  if (kind == "Blush") return {c("Pink")};
+  if (kind == "Lips") return {c("Red")};
+  if (kind == "Eyeshadow") return {c("Purple"), c("Pink")};
+  if (kind == "Butterfly") return {c("Blue"), c("Purple"), c("White")};
+  if (kind == "Stars") return {c("Yellow"), c("White")};
+  if (kind == "Hearts") return {c("Pink"), c("Red"), c("White")};
+  if (kind == "Tattoo") return {c("Black"), c("Red")};
+  if (kind == "Glitter") return {c("Yellow"), c("Purple")};
+  return {c("Red"), c("Orange"), c("Yellow")};
+}
+
+}  // namespace
+
+std::optional<LookSpec> ParseLook(std::string_view name, std::string* error) {
+  auto colon = name.find(':');
+  if (colon == std::string_view::npos) {
+    Fail(error, "'" + std::string(name) + "' is no look name (Face:..., Body:... or Hair:...)");
+    return std::nullopt;
+  }
+  std::string_view chart = name.substr(0, colon), rest = name.substr(colon + 1);
+  LookSpec spec;
+  auto color = [&](std::string_view c, glm::vec4& out) {
+    if (auto v = NamedColor(c)) {
+      out = *v;
+      return true;
+    }
+    return Fail(error, "unknown colour '" + std::string(c) + "' in '" + std::string(name) + "'");
+  };
+  if (chart == "Hair") {
+    spec.kind = LookSpec::Kind::Hair;
+    auto parts = Split(rest, '-');
+    if (parts.size() > 2 || !color(parts[0], spec.root)) {
+      if (parts.size() > 2)
+        Fail(error, "a hair look has one or two colours: '" + std::string(name) + "'");
+      return std::nullopt;
+    }
+    spec.tips = spec.root;
+    if (parts.size() == 2 && !color(parts[1], spec.tips)) return std::nullopt;
+    return spec;
+  }
+  Chart which;
+  if (chart == "Face") {
+    spec.kind = LookSpec::Kind::Face;
+    which = Chart::Face;
+  } else if (chart == "Body") {
+    spec.kind = LookSpec::Kind::Body;
+    which = Chart::Body;
+  } else {
+    Fail(error, "unknown chart '" + std::string(chart) + "' in '" + std::string(name) +
+                    "' (Face, Body or Hair)");
+    return std::nullopt;
+  }
+  if (rest.empty()) return spec;
+  auto kinds = DesignKinds(which);
+  for (std::string_view layer : Split(rest, '+')) {
+    auto parts = Split(layer, '-');
+    LayerSpec ls;
+    ls.kind = std::string(parts[0]);
+    if (std::find(kinds.begin(), kinds.end(), ls.kind) == kinds.end()) {
+      Fail(error, "unknown " + std::string(chart) + " design '" + ls.kind + "' in '" +
+                      std::string(name) + "' (designs: " + Join(kinds) + ")");
+      return std::nullopt;
+    }
+    if (parts.size() < 2) {
+      Fail(error, "design '" + ls.kind + "' in '" + std::string(name) + "' names no colour");
+      return std::nullopt;
+    }
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+      glm::vec4 c;
+      if (!color(parts[i], c)) return std::nullopt;
+      ls.colors.push_back(c);
+    }
+    spec.layers.push_back(std::move(ls));
+  }
+  return spec;
+}
+
+gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* error) {
+  auto spec = ParseLook(name, error);
+  if (!spec) return nullptr;
+  if (spec->kind == LookSpec::Kind::Hair) return HairTexture(spec->root, spec->tips);
+  std::string key(name);
+  if (spec->kind == LookSpec::Kind::Body) {
+    gs::Rgba8 t = ToRgba8(top);
+    key += "@" + std::to_string(t.r) + "," + std::to_string(t.g) + "," + std::to_string(t.b);
+  }
+  auto& cache = Cache();
+  for (auto it = cache.begin(); it != cache.end(); ++it)
+    if (it->key == key) {
+      Cached hit = *it;
+      cache.erase(it);
+      cache.push_back(hit);
+      return hit.texture;
+    }
+  const gs::TexturePtr& base =
+      spec->kind == LookSpec::Kind::Face ? FaceBaseTexture() : BodyBaseTexture(top);
+  auto texture = std::make_shared<gs::Texture>(std::string(name), base->width(), base->height());
+  texture->pixels() = base->pixels();
+  Chart chart = spec->kind == LookSpec::Kind::Face ? Chart::Face : Chart::Body;
+  for (const LayerSpec& layer : spec->layers)
+    if (auto d = MakeDesign(chart, layer.kind, layer.colors)) LayerOnto(*texture, *d);
+  texture->MarkAllDirty();
+  cache.push_back({key, texture});
+  // Forget the oldest looks nobody else holds once more than a few are made.
+  for (auto it = cache.begin(); cache.size() > kKeep && it != cache.end();) {
+    if (it->texture.use_count() == 1)
+      it = cache.erase(it);
+    else
+      ++it;
+  }
+  return texture;
+}
+
+gs::TexturePtr StandInTexture() {
+  static const gs::TexturePtr texture = [] {
+    auto t = std::make_shared<gs::Texture>("StandIn", 4, 4, gs::Rgba8{252, 215, 194, 255});
+    return t;
+  }();
+  return texture;
+}
+
+const DesignMask& MaskOf(Chart chart, std::string_view kind) {
+  static std::map<std::string, DesignMask, std::less<>> cache;
+  std::string key = (chart == Chart::Face ? "Face:" : "Body:") + std::string(kind);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  DesignMask& mask = cache[key];
+  const int n = chart == Chart::Face ? kFaceTextureSize : kBodyTextureSize;
+  const int h = n / 2;
+  auto design = MakeDesign(chart, kind, DefaultColors(kind));
+  std::vector<std::uint8_t> full(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
+  auto mark = [&](int x, int y) {
+    full[static_cast<std::size_t>(y) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)] =
+        1;
+  };
+  const float kInside = 0.45f;
+  if (design && chart == Chart::Face) {
+    ForFaceTexels(n, design->box, design->lids, [&](int x, int y, const FacePoint& fp) {
+      bool inZone = fp.lid >= 0 || design->zone(fp.xy) < 0;
+      if (inZone && design->faceColor(fp).a >= kInside) mark(x, y);
+    });
+  } else if (design) {
+    ForChestTexels(n, design->box, [&](int x, int y, const ChestPoint& cp) {
+      if (design->zone(cp.xy) < 0 && design->chestColor(cp).a >= kInside) mark(x, y);
+    });
+  }
+  auto texture = std::make_shared<gs::Texture>("Mask" + key, h, h, gs::Rgba8{0, 0, 0, 255});
+  int count = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < h; ++x) {
+      int inside = 0;
+      for (int k = 0; k < 4; ++k)
+        inside += full[static_cast<std::size_t>(2 * y + (k >> 1)) * static_cast<std::size_t>(n) +
+                       static_cast<std::size_t>(2 * x + (k & 1))];
+      // Only blocks wholly inside: every chart texel the mask covers then shows the design.
+      if (inside == 4) {
+        texture->Set(x, y, {255, 255, 255, 255});
+        ++count;
+      }
+    }
+  mask.texture = texture;
+  mask.chartTexels = count * 4;
+  return mask;
+}
+
+}  // namespace content::character

@@ -1,0 +1,53 @@
+// The textures that level assets name, made on demand from their names:
+//
+//   "Face:<Layer>+<Layer>..."   the bare face with the layers on top, in order
+//   "Body:<Layer>+<Layer>..."   the body (with the scene's top) with the layers on top
+//   "Hair:<Root>[-<Tips>]"      hair of one colour, or fading from the roots to the tips
+//
+// where <Layer> is "<Kind>-<Colour>[-<Colour>...]" with a design kind (designs.h) and colour
+// names (paint_colors.h): "Face:Blush-Pink+Lips-Red". A stage's paint texture holds the earlier
+// stages' looks too, so painting a later stage never wipes an earlier one off.
+//
+// Also the change-counter masks of the design kinds: the texels a stage must paint.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/character/designs.h"
+#include "platform/render/texture.h"
+
+namespace content::character {
+
+struct LayerSpec {
+  std::string kind;
+  std::vector<glm::vec4> colors;
+};
+
+struct LookSpec {
+  enum class Kind { Face, Body, Hair } kind = Kind::Face;
+  std::vector<LayerSpec> layers;     // Face / Body
+  glm::vec4 root{0.0f}, tips{0.0f};  // Hair
+};
+
+// Parses a texture name as above; nothing (with the reason in ERROR) if it is not one.
+std::optional<LookSpec> ParseLook(std::string_view name, std::string* error = nullptr);
+
+// The texture for NAME, made once and kept while it is in use (a few are cached); null with the
+// reason in ERROR for a name ParseLook refuses. TOP is the colour of the top on body textures.
+gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* error = nullptr);
+
+// A small stand-in texture for looks a scene will not show (the level played in a scene is
+// known when it is built; the other levels' looks are not made then).
+gs::TexturePtr StandInTexture();
+
+struct DesignMask {
+  gs::TexturePtr texture;  // red 255 inside, 0 outside; half the chart's resolution
+  int chartTexels = 0;     // texels of the full-size chart inside the mask
+};
+// The mask of a design kind on its chart (made once).
+const DesignMask& MaskOf(Chart chart, std::string_view kind);
+
+}  // namespace content::character

@@ -1,0 +1,114 @@
+// A small toolkit for procedural textures: a float RGBA canvas with source-over blending, signed
+// distance shapes (circles, boxes, capsules, hearts, stars) drawn with soft anti-aliased edges,
+// deterministic value noise and colour helpers. Colours are sRGB values in 0..1, as the renderer
+// expects them. Nothing here is random in the run-to-run sense: the same calls give the same
+// pixels on every machine.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/render/texture.h"
+
+namespace content {
+
+// 0xRRGGBB as a colour with alpha A.
+glm::vec4 Hex(std::uint32_t rgb, float a = 1.0f);
+glm::vec4 Mix(const glm::vec4& a, const glm::vec4& b, float t);
+// Colour with its alpha replaced.
+glm::vec4 WithAlpha(glm::vec4 c, float a);
+float Smoothstep(float e0, float e1, float x);
+float Clamp01(float x);
+
+// Signed distances (negative inside), in whatever unit P is given.
+float SdCircle(glm::vec2 p, float r);
+float SdEllipse(glm::vec2 p, glm::vec2 radii);  // approximate, good near the edge
+float SdBox(glm::vec2 p, glm::vec2 half);
+float SdRoundedBox(glm::vec2 p, glm::vec2 half, float radius);
+float SdSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b);  // distance to the segment (>= 0)
+// A heart whose bounding height is about 2 * size, centred on the origin, point down.
+float SdHeart(glm::vec2 p, float size);
+// A triangle with corners A, B, C (either winding).
+float SdTriangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c);
+// A star with N points, outer radius R and inner radius RI.
+float SdStar(glm::vec2 p, float r, float ri, int n);
+
+// Coverage 0..1 of a shape at signed distance D with an edge AA units wide.
+inline float Coverage(float d, float aa) {
+  return Clamp01(0.5f - d / aa);
+}
+
+// Value noise in about [0, 1], smooth, with integer lattice spacing 1; SEED picks the pattern.
+float ValueNoise(glm::vec2 p, std::uint32_t seed);
+// Fractal sum of OCTAVES value-noise layers, about [0, 1].
+float Fbm(glm::vec2 p, std::uint32_t seed, int octaves = 4);
+// A hash of integer coordinates to [0, 1).
+float Hash01(int x, int y, std::uint32_t seed);
+
+class PixelCanvas {
+ public:
+  PixelCanvas(int width, int height, glm::vec4 fill = glm::vec4(0.0f));
+
+  int width() const { return _width; }
+  int height() const { return _height; }
+  glm::vec4& At(int x, int y) { return _pixels[Index(x, y)]; }
+  const glm::vec4& At(int x, int y) const { return _pixels[Index(x, y)]; }
+  // Source-over blend of C (its alpha times COVERAGE) onto the pixel.
+  void Blend(int x, int y, const glm::vec4& c, float coverage = 1.0f);
+
+  // Calls F(x, y, uv) for every pixel; uv is the pixel centre in 0..1 (row 0 at v near 0).
+  template <class F>
+  void ForEach(F&& f) {
+    for (int y = 0; y < _height; ++y)
+      for (int x = 0; x < _width; ++x)
+        f(x, y,
+          glm::vec2((static_cast<float>(x) + 0.5f) / static_cast<float>(_width),
+                    (static_cast<float>(y) + 0.5f) / static_cast<float>(_height)));
+  }
+
+  void Fill(const glm::vec4& c);
+  void VerticalGradient(const glm::vec4& bottom, const glm::vec4& top);
+  // Draws a shape given as a signed distance in pixel units over the pixel box [lo, hi].
+  template <class Sdf>
+  void DrawSdf(glm::vec2 lo, glm::vec2 hi, const glm::vec4& c, Sdf&& sdf, float aa = 1.0f) {
+    int x0 = std::max(0, static_cast<int>(lo.x) - 2), y0 = std::max(0, static_cast<int>(lo.y) - 2);
+    int x1 = std::min(_width - 1, static_cast<int>(hi.x) + 2);
+    int y1 = std::min(_height - 1, static_cast<int>(hi.y) + 2);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        float cov = Coverage(
+            sdf(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)), aa);
+        if (cov > 0.0f) Blend(x, y, c, cov);
+      }
+  }
+  // Shapes in pixel coordinates (centre, sizes in pixels).
+  void Disc(glm::vec2 center, float radius, const glm::vec4& c, float soft = 1.0f);
+  void Ring(glm::vec2 center, float radius, float thickness, const glm::vec4& c);
+  void RoundedRect(glm::vec2 center, glm::vec2 half, float radius, const glm::vec4& c,
+                   float soft = 1.0f);
+  void Line(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& c);
+  void Heart(glm::vec2 center, float size, const glm::vec4& c, float soft = 1.0f);
+  void Star(glm::vec2 center, float r, float ri, int points, const glm::vec4& c);
+  // A soft round glow whose alpha falls off from the centre to RADIUS.
+  void Glow(glm::vec2 center, float radius, const glm::vec4& c);
+
+  // An RGBA8 texture of the canvas (alpha kept). Row 0 of the canvas is the texture's row 0.
+  gs::TexturePtr ToTexture(std::string name, bool repeat = false) const;
+  // Copies the pixels into an existing texture of the same size and marks it all dirty.
+  void CopyInto(gs::Texture& texture) const;
+
+ private:
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+           static_cast<std::size_t>(x);
+  }
+  int _width;
+  int _height;
+  std::vector<glm::vec4> _pixels;
+};
+
+gs::Rgba8 ToRgba8(const glm::vec4& c);
+
+}  // namespace content

@@ -1,0 +1,91 @@
+// Small design-time behaviours that dress the stream interface: a pulse and a bob for calls to
+// action, a live chat that reacts to how the show goes, and the end panel's choice of ribbon and
+// background (it calls the HUD's ChangeRibbon / ChangeBackground when the panel opens).
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+
+namespace gs {
+class Text;
+}
+
+namespace glam {
+class CanvasController;
+class GameEngine;
+}  // namespace glam
+
+namespace content {
+
+// Breathes its object's scale: 1 + amplitude * sin(2 pi t / period).
+class Pulse : public gs::Behaviour<Pulse> {
+ public:
+  float amplitude = 0.06f;
+  float period = 1.1f;
+
+ protected:
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  glm::vec3 _base{1.0f};
+  bool _hasBase = false;
+  float _t = 0;
+};
+
+// Moves its object up and down by DISTANCE reference units, PERIOD seconds a cycle.
+class Bob : public gs::Behaviour<Bob> {
+ public:
+  float distance = 18.0f;
+  float period = 0.9f;
+
+ protected:
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  glm::vec3 _base{0.0f};
+  bool _hasBase = false;
+  float _t = 0;
+};
+
+// The stream's chat: a few lines that scroll as viewers write; cheers after a good action, a
+// groan after a wrong pick, idle chatter in between. Reads the show's OnActionDone.
+class ChatFeed : public gs::Behaviour<ChatFeed> {
+ public:
+  std::vector<gs::Text*> lines;  // bottom line first
+  float idleInterval = 2.4f;
+
+  void Post(const std::string& line);
+  void RemapReferences(const gs::CloneMap& map) override;
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void OnAction(int success);
+  std::vector<std::string> _shown;
+  glam::GameEngine* _ge = nullptr;
+  gs::SubscriptionId _subscription = 0;
+  float _idle = 0;
+  int _next = 0;
+};
+
+// Shows one of the HUD's ribbons and backgrounds when the end panel opens (it cycles them from
+// the level number, so consecutive shows end differently).
+class EndPanelDecor : public gs::Behaviour<EndPanelDecor> {
+ public:
+  glam::CanvasController* hud = nullptr;
+  void RemapReferences(const gs::CloneMap& map) override;
+
+ protected:
+  void OnEnable() override;
+};
+
+}  // namespace content

@@ -1,0 +1,132 @@
+// Reading the show's level designs and making the looks they name.
+#include "content/scenes/level_assets.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string_view>
+
+#include "content/art/paint_colors.h"
+#include "content/character/character_art.h"
+#include "content/character/look_library.h"
+#include "game/show/asset_registry.h"
+#include "game/show/enums.h"
+#include "game/show/level_loader.h"
+#include "platform/render/material.h"
+#include "platform/services/resources.h"
+
+namespace content {
+namespace {
+
+constexpr const char* kLookFields[] = {"facePaintTexture", "bodyPaintTexture", "hairPaintTexture"};
+
+struct LookRef {
+  std::string field;
+  std::string name;
+};
+
+// The look names an asset uses, with the field each sits in.
+std::vector<LookRef> LooksOf(const nlohmann::json& json) {
+  std::vector<LookRef> out;
+  if (!json.is_object()) return out;
+  if (auto it = json.find("hairDefaultTexture"); it != json.end() && it->is_string())
+    out.push_back({"hairDefaultTexture", it->get<std::string>()});
+  if (auto stages = json.find("stages"); stages != json.end() && stages->is_array())
+    for (std::size_t i = 0; i < stages->size(); ++i) {
+      const auto& s = (*stages)[i];
+      if (!s.is_object()) continue;
+      for (const char* f : kLookFields)
+        if (auto it = s.find(f); it != s.end() && it->is_string())
+          out.push_back({"stages[" + std::to_string(i) + "]." + f, it->get<std::string>()});
+    }
+  return out;
+}
+
+std::vector<std::string> PaintLinesOf(const nlohmann::json& json) {
+  std::vector<std::string> out;
+  if (auto stages = json.find("stages"); stages != json.end() && stages->is_array())
+    for (const auto& s : *stages)
+      if (s.is_object())
+        if (auto it = s.find("paintLine"); it != s.end() && it->is_string())
+          out.push_back(it->get<std::string>());
+  return out;
+}
+
+void RegisterEyeMaterials(glam::AssetRegistry& assets) {
+  static const std::pair<glam::LensEnum, const char*> kLenses[] = {
+      {glam::LensEnum::Brown, "Brown"},   {glam::LensEnum::Blue, "Blue"},
+      {glam::LensEnum::Grey, "Grey"},     {glam::LensEnum::Turquoise, "Teal"},
+      {glam::LensEnum::Yellow, "Yellow"}, {glam::LensEnum::Purple, "Purple"},
+      {glam::LensEnum::Scary, "Red"}};
+  for (const auto& [lens, colorName] : kLenses) {
+    glm::vec4 color = colorName == std::string_view("Grey") ? glm::vec4(0.55f, 0.6f, 0.66f, 1.0f)
+                                                            : *NamedColor(colorName);
+    static std::map<int, gs::MaterialPtr> made;
+    auto& m = made[static_cast<int>(lens)];
+    if (!m) {
+      m = gs::MakeMaterial("Eye" + std::string(glam::NameOf(lens)), glm::vec4(1.0f),
+                           character::EyeTexture(color, lens == glam::LensEnum::Scary ? 1 : 0));
+      m->rimLight = 0.1f;
+    }
+    assets.AddMaterial("Eye" + std::string(glam::NameOf(lens)), m);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> LevelAssetNames() {
+  nlohmann::json list = gs::Resources::LoadJson(kLevelList);
+  std::string file = gs::Resources::PathOf(kLevelList);
+  auto it = list.find("levels");
+  if (!list.is_object() || it == list.end() || !it->is_array() || it->empty())
+    throw gs::ResourceError(file + ": levels should be a non-empty array of level asset names");
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < it->size(); ++i) {
+    if (!(*it)[i].is_string())
+      throw gs::ResourceError(file + ": levels[" + std::to_string(i) +
+                              "] should be a string (value: " + (*it)[i].dump() + ")");
+    names.push_back((*it)[i].get<std::string>());
+  }
+  return names;
+}
+
+int PlayedIndex(int levelNo, int count) {
+  if (count <= 0) return 0;
+  int i = (levelNo - 1) % count;
+  return i < 0 ? 0 : i;
+}
+
+std::vector<std::string> PlannedPaintTargets(int playedIndex) {
+  auto names = LevelAssetNames();
+  if (playedIndex < 0 || playedIndex >= static_cast<int>(names.size())) return {};
+  return PaintLinesOf(gs::Resources::LoadJson(names[static_cast<std::size_t>(playedIndex)]));
+}
+
+std::vector<glam::LevelDetail> LoadShowLevels(gs::Engine& engine, glam::AssetRegistry& assets,
+                                              const SceneLook& look, int playedIndex) {
+  (void)engine;
+  RegisterEyeMaterials(assets);
+  auto names = LevelAssetNames();
+  std::set<std::string> made;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    nlohmann::json json = gs::Resources::LoadJson(names[i]);
+    bool played = static_cast<int>(i) == playedIndex;
+    for (const LookRef& ref : LooksOf(json)) {
+      std::string error;
+      auto spec = character::ParseLook(ref.name, &error);
+      if (!spec)
+        throw gs::ResourceError(gs::Resources::PathOf(names[i]) + ": " + ref.field + " " + error +
+                                " (value: \"" + ref.name + "\")");
+      if (played) {
+        assets.AddTexture(ref.name, character::LookTexture(ref.name, look.top));
+        made.insert(ref.name);
+      } else if (!made.count(ref.name)) {
+        assets.AddTexture(ref.name, character::StandInTexture());
+      }
+    }
+  }
+  std::vector<std::string_view> views(names.begin(), names.end());
+  return glam::LoadLevelDetails(views, assets);
+}
+
+}  // namespace content

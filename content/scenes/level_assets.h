@@ -1,0 +1,49 @@
+// The show's level designs: resources/levels/LevelList.json names the level assets in play order
+// ({"levels": ["levels/Level01", ...]}); each asset is read by the game's level loader (see
+// game/show/level_loader.h for its fields). The names inside them are content's:
+//  - "table": a set-piece template (TablePink, TableWhite, TableMint);
+//  - "paintLine": a paint-target template (see paint_targets.h);
+//  - "facePaintTexture" / "bodyPaintTexture" / "hairPaintTexture" / "hairDefaultTexture": look
+//    names that the look library turns into textures ("Face:Blush-Pink+Lips-Red", see
+//    look_library.h); a stage's paint texture includes the looks of the stages before it;
+//  - "eyeMaterial": "Eye<Lens>" (EyeBrown, EyeBlue, ..., EyeScary).
+// Before the assets are loaded, the looks of the level this scene plays are made and every
+// other look gets a small stand-in, so a scene only pays for what it shows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/scenes/scene_look.h"
+#include "game/show/level_detail.h"
+
+namespace gs {
+class Engine;
+}
+
+namespace glam {
+class AssetRegistry;
+}
+
+namespace content {
+
+inline constexpr const char* kLevelList = "levels/LevelList";
+
+// The level asset names, in play order.
+std::vector<std::string> LevelAssetNames();
+// Which of COUNT assets a player at LEVELNO plays (the stage controller's rule).
+int PlayedIndex(int levelNo, int count);
+
+struct ShowLevels {
+  std::vector<glam::LevelDetail> details;
+  std::vector<std::string> paintTargets;  // paint lines of the played level
+};
+
+// Registers the textures and materials the assets name (see above) and reads the assets. Tables
+// and paint targets must be registered already (the paint targets' masks are only needed for the
+// played level: PlannedPaintTargets tells which those are).
+std::vector<std::string> PlannedPaintTargets(int playedIndex);
+std::vector<glam::LevelDetail> LoadShowLevels(gs::Engine& engine, glam::AssetRegistry& assets,
+                                              const SceneLook& look, int playedIndex);
+
+}  // namespace content

@@ -1,0 +1,93 @@
+// The level scene builder.
+#include "content/scenes/level_scene.h"
+
+#include <memory>
+
+#include "content/character/character_art.h"
+#include "content/character/look_library.h"
+#include "content/scenes/level_assets.h"
+#include "content/scenes/level_world.h"
+#include "content/scenes/paint_targets.h"
+#include "content/scenes/scene_look.h"
+#include "content/scenes/stream_hud.h"
+#include "framework/data_helper.h"
+#include "game/show/asset_registry.h"
+#include "game/show/game_engine.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_manager.h"
+
+namespace content {
+namespace {
+
+// Removes the templates a level scene made when the scene goes (templates live outside scenes).
+class SceneTemplates : public gs::Behaviour<SceneTemplates> {
+ public:
+  std::vector<std::weak_ptr<gs::Object>> templates;
+
+ protected:
+  void OnDestroy() override {
+    for (auto& w : templates)
+      if (auto t = w.lock(); t && !t->IsDestroyed()) t->engine().Destroy(*t);
+    templates.clear();
+  }
+};
+
+gs::SceneBuild BuildLevel(std::string sceneName) {
+  gs::Engine& e = gs::Engine::Current();
+  const SceneLook look = LookOf(sceneName);
+  const int count = static_cast<int>(LevelAssetNames().size());
+  const int played = PlayedIndex(quorvel::DataHelper::LevelNo(), count);
+  co_yield 0.05f;
+  character::FaceBaseTexture();
+  co_yield 0.2f;
+  character::BodyBaseTexture(look.top);
+  character::LookTexture(look.hair, look.top);
+  co_yield 0.3f;
+  WorldParts world = BuildWorld(e, look);
+  co_yield 0.45f;
+  auto& assets = glam::AssetRegistry::Of(e);
+  std::vector<gs::Object*> templates;
+  MakeTableTemplates(e, assets, templates);
+  MakePaintTargets(e, assets, *world.facePaint, *world.bodyPaint, PlannedPaintTargets(played),
+                   templates);
+  co_yield 0.6f;
+  std::vector<glam::LevelDetail> levels = LoadShowLevels(e, assets, look, played);
+  co_yield 0.75f;
+  HudParts hud = BuildStreamHud(e, look);
+  co_yield 0.85f;
+
+  gs::Object& controller = e.CreateObject("GameEngine");
+  auto& keeper = controller.AddComponent<SceneTemplates>();
+  for (gs::Object* t : templates) keeper.templates.push_back(t->Weak());
+  auto& ge = controller.AddComponent<glam::GameEngine>();
+  ge.paintingCamDamping = kPaintingCamDamping;
+  ge.anim = world.animator;
+  ge.paintableTextures = {world.facePaint, world.bodyPaint, world.hairPaint};
+  ge.levelDetails = std::move(levels);
+  ge.stageCameras = world.cameras;
+  ge.orderText = hud.orderText;
+  ge.orderString = kOrderString;
+  ge.startComment = hud.startComment;
+  ge.painter = world.painter;
+  ge.eyeRenderer = world.eyeRenderer;
+  ge.hairRenderer = world.hairRenderer;
+  ge.faceRenderer = world.faceRenderer;
+  ge.isHandOn = true;
+  ge.handImage = hud.handImage;
+  co_yield 1.0f;
+}
+
+}  // namespace
+
+const std::vector<std::string>& LevelSceneNames() {
+  static const std::vector<std::string> names = {"Tutorial1", "Level1", "Level2"};
+  return names;
+}
+
+void RegisterLevelScenes() {
+  for (const std::string& name : LevelSceneNames())
+    gs::SceneManager::Register(name, [name] { return BuildLevel(name); });
+}
+
+}  // namespace content

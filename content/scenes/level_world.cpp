@@ -1,0 +1,477 @@
+// The 3D part of a level scene.
+#include "content/scenes/level_world.h"
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "content/art/paint_colors.h"
+#include "content/art/room_art.h"
+#include "content/character/body_shape.h"
+#include "content/character/character_art.h"
+#include "content/character/character_meshes.h"
+#include "content/character/look_library.h"
+#include "content/procedural/meshes.h"
+#include "content/procedural/pixels.h"
+#include "game/show/asset_registry.h"
+#include "game/show/enums.h"
+#include "game/show/game_engine.h"
+#include "game/tools/brush.h"
+#include "game/tools/palette_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/camera/camera_brain.h"
+#include "platform/camera/virtual_camera.h"
+#include "platform/core/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/paint/paintable_texture.h"
+#include "platform/paint/screen_hit_input.h"
+#include "platform/paint/sphere_painter.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/raycast.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/renderers.h"
+
+namespace content {
+namespace {
+
+using character::kHeadCenter;
+
+gs::MaterialPtr Lit(const std::string& name, glm::vec4 color, gs::TexturePtr texture = nullptr,
+                    float rim = 0.25f) {
+  auto m = gs::MakeMaterial(name, color, std::move(texture));
+  m->rimLight = rim;
+  return m;
+}
+
+gs::MaterialPtr Unlit(const std::string& name, glm::vec4 color, gs::TexturePtr texture = nullptr,
+                      bool transparent = false) {
+  auto m = gs::MakeMaterial(name, color, std::move(texture));
+  m->look = gs::MaterialLook::Unlit;
+  m->transparent = transparent;
+  return m;
+}
+
+gs::Object& Prop(gs::Engine& e, const std::string& name, gs::Object* parent, gs::MeshPtr mesh,
+                 gs::MaterialPtr material, glm::vec3 position, glm::vec3 euler = glm::vec3(0.0f),
+                 glm::vec3 scale = glm::vec3(1.0f)) {
+  gs::Object& o = e.CreateObject(name, parent);
+  o.transform().SetLocalPosition(position);
+  o.transform().SetLocalEulerAngles(euler);
+  o.transform().SetLocalScale(scale);
+  auto& r = o.AddComponent<gs::MeshRenderer>();
+  r.mesh = std::move(mesh);
+  r.SetMaterial(std::move(material));
+  return o;
+}
+
+// The shortest rotation that turns direction A onto direction B.
+glm::quat FromTo(glm::vec3 a, glm::vec3 b) {
+  a = glm::normalize(a);
+  b = glm::normalize(b);
+  float d = glm::dot(a, b);
+  if (d < -0.9999f) {
+    glm::vec3 axis = std::fabs(a.x) < 0.9f ? glm::cross(a, glm::vec3(1, 0, 0))
+                                           : glm::cross(a, glm::vec3(0, 1, 0));
+    return glm::angleAxis(3.14159265f, glm::normalize(axis));
+  }
+  glm::vec3 c = glm::cross(a, b);
+  return glm::normalize(glm::quat(1.0f + d, c.x, c.y, c.z));
+}
+
+glm::quat LookRotation(glm::vec3 from, glm::vec3 to) {
+  return glm::quatLookAtLH(glm::normalize(to - from), glm::vec3(0, 1, 0));
+}
+
+// A flat ring in the XZ plane (a highlight under a palette colour).
+gs::MeshPtr MakeRing(float inner, float outer, int segments) {
+  auto m = std::make_shared<gs::Mesh>();
+  m->name = "Ring";
+  for (int i = 0; i <= segments; ++i) {
+    float a = static_cast<float>(i) / segments * 6.2831853f;
+    glm::vec3 d(std::cos(a), 0, std::sin(a));
+    m->positions.push_back(d * inner);
+    m->positions.push_back(d * outer);
+    m->normals.insert(m->normals.end(), 2, glm::vec3(0, 1, 0));
+    float u = static_cast<float>(i) / segments;
+    m->uvs.emplace_back(u, 0.0f);
+    m->uvs.emplace_back(u, 1.0f);
+  }
+  for (int i = 0; i < segments; ++i) {
+    auto b = static_cast<std::uint32_t>(i * 2);
+    m->indices.insert(m->indices.end(), {b, b + 1, b + 2, b + 2, b + 1, b + 3});
+  }
+  return m;
+}
+
+// ---- the streamer
+
+struct Character {
+  gs::Object* root;
+  gs::Object* head;
+  gs::Animator* animator;
+  gs::PaintableTexture *face, *body, *hair;
+  gs::SkinnedMeshRenderer *faceRenderer, *eyeRenderer, *hairRenderer;
+};
+
+gs::AnimationClip WinClip() {
+  gs::AnimationClip clip;
+  clip.name = "Win";
+  clip.Rotation("neck", {{0.0f, {0, 0, 0}},
+                         {0.18f, {-8, 0, 6}},
+                         {0.40f, {2, 0, -5}},
+                         {0.62f, {-6, 0, 4}},
+                         {0.85f, {1, 0, -1}},
+                         {1.0f, {0, 0, 0}}});
+  clip.Position("", {{0.0f, {0, 0, 0}},
+                     {0.2f, {0, 0.014f, 0}},
+                     {0.4f, {0, 0, 0}},
+                     {0.6f, {0, 0.01f, 0}},
+                     {0.8f, {0, 0, 0}}});
+  return clip;
+}
+
+gs::AnimationClip AngryClip() {
+  gs::AnimationClip clip;
+  clip.name = "Angry";
+  clip.Rotation("neck", {{0.0f, {0, 0, 0}},
+                         {0.1f, {5, -10, 2}},
+                         {0.25f, {5, 9, -2}},
+                         {0.4f, {5, -8, 2}},
+                         {0.55f, {4, 7, -1}},
+                         {0.72f, {2, -3, 0}},
+                         {0.95f, {0, 0, 0}}});
+  return clip;
+}
+
+Character BuildCharacter(gs::Engine& e, const SceneLook& look) {
+  Character c{};
+  gs::Object& root = e.CreateObject("character");
+  c.root = &root;
+
+  gs::Object& body = e.CreateObject("body", &root);
+  body.SetLayer(kCharacterLayer);
+  auto& bodyRenderer = body.AddComponent<gs::SkinnedMeshRenderer>();
+  bodyRenderer.mesh = character::BodyMesh();
+  bodyRenderer.SetMaterial(
+      Lit("Body", glm::vec4(1.0f), character::BodyBaseTexture(look.top), 0.3f));
+  body.AddComponent<gs::MeshCollider>().mesh = bodyRenderer.mesh;
+  c.body = &body.AddComponent<gs::PaintableTexture>();
+
+  gs::Object& neck = e.CreateObject("neck", &root);
+  neck.transform().SetLocalPosition({0, 1.47f, 0});
+  gs::Object& head = e.CreateObject("head", &neck);
+  head.transform().SetLocalPosition(kHeadCenter - glm::vec3(0, 1.47f, 0));
+  head.SetLayer(kCharacterLayer);
+  c.head = &head;
+  auto& faceRenderer = head.AddComponent<gs::SkinnedMeshRenderer>();
+  faceRenderer.mesh = character::FaceMesh();
+  faceRenderer.SetMaterial(Lit("Face", glm::vec4(1.0f), character::FaceBaseTexture(), 0.3f));
+  head.AddComponent<gs::MeshCollider>().mesh = faceRenderer.mesh;
+  c.face = &head.AddComponent<gs::PaintableTexture>();
+  c.faceRenderer = &faceRenderer;
+
+  gs::Object& eyes = e.CreateObject("eyes", &head);
+  auto& eyeRenderer = eyes.AddComponent<gs::SkinnedMeshRenderer>();
+  eyeRenderer.mesh = character::EyesMesh();
+  auto brown = *NamedColor("Brown");
+  eyeRenderer.materials = {Lit("EyeLeft", glm::vec4(1.0f), character::EyeTexture(brown), 0.1f),
+                           Lit("EyeRight", glm::vec4(1.0f), character::EyeTexture(brown), 0.1f)};
+  c.eyeRenderer = &eyeRenderer;
+
+  gs::Object& hair = e.CreateObject("hair", &head);
+  hair.SetLayer(kHairLayer);
+  auto& hairRenderer = hair.AddComponent<gs::SkinnedMeshRenderer>();
+  hairRenderer.mesh = character::HairMesh();
+  gs::TexturePtr hairTexture = character::LookTexture(look.hair, look.top);
+  hairRenderer.SetMaterial(Lit("Hair", glm::vec4(1.0f), hairTexture, 0.45f));
+  hair.AddComponent<gs::MeshCollider>().mesh = hairRenderer.mesh;
+  auto& hairPaint = hair.AddComponent<gs::PaintableTexture>();
+  hairPaint.width = hairPaint.height = character::kHairTextureSize;
+  c.hair = &hairPaint;
+  c.hairRenderer = &hairRenderer;
+
+  auto& animator = root.AddComponent<gs::Animator>();
+  animator.crossFadeTime = 0.12f;
+  animator.AddState("Win", WinClip());
+  animator.AddState("Angry", AngryClip());
+  animator.AddTrigger("Win", "Win");
+  animator.AddTrigger("Angry", "Angry");
+  c.animator = &animator;
+  return c;
+}
+
+// ---- the room
+
+void BuildRoom(gs::Engine& e, const SceneLook& look) {
+  gs::Object& room = e.CreateObject("room");
+  Prop(e, "wall", &room, MakeQuad(2.6f, 2.8f),
+       Unlit("Wall", glm::vec4(1.0f), art::WallTexture(look.wallBottom, look.wallTop, look.neon)),
+       {0.0f, 1.45f, 0.95f});
+  // Soft floor and a pouf-like chair back behind the streamer.
+  Prop(e, "chairBack", &room, MakeUvSphere(0.5f, 32, 16),
+       Lit("Chair", Mix(look.neon, Hex(0xFFFFFF), 0.55f)), {0.0f, 1.12f, 0.3f}, {0, 0, 0},
+       {0.5f, 0.42f, 0.18f});
+  // The backdrop the brush rests on when the finger is off the character: an invisible plane
+  // at the depth of the face.
+  gs::Object& backdrop = e.CreateObject("backdrop", &room);
+  backdrop.SetLayer(kBackdropLayer);
+  backdrop.transform().SetPosition({0.0f, 1.4f, -0.105f});
+  backdrop.AddComponent<gs::BoxCollider>().size = {3.0f, 2.0f, 0.004f};
+}
+
+// ---- palette and brushes
+
+void BuildPalette(gs::Engine& e) {
+  gs::Object& palette = e.CreateObject("palette");
+  palette.transform().SetPosition({0.0f, 1.0f, -0.44f});
+  auto& manager = palette.AddComponent<glam::PaletteManager>();
+  manager.colorMask = gs::LayerBit(kPaletteLayer);
+  Prop(e, "paletteBoard", &palette, MakeCylinder(0.5f, 0.012f, 64),
+       Lit("PaletteBoard", glm::vec4(1.0f), art::PaletteBoardTexture(), 0.2f), {0, 0.006f, 0},
+       {0, 0, 0}, {0.31f, 1.0f, 0.20f});
+  auto well = Lit("PaletteWell", Hex(0xE9C9B8), nullptr, 0.1f);
+  // Nine paint blobs in two rows; each owns its collider and a highlight ring as first child.
+  auto blob = MakeUvSphere(1.0f, 28, 14);
+  auto ring = MakeRing(0.8f, 1.0f, 40);
+  auto glow = Unlit("Highlight", Hex(0xFFFFFF, 0.9f), nullptr, true);
+  auto names = glam::MemberNames<glam::PaintColorEnum>();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    int row = i < 5 ? 0 : 1;
+    int col = row == 0 ? static_cast<int>(i) : static_cast<int>(i) - 5;
+    float x = row == 0 ? -0.1f + 0.05f * col : -0.075f + 0.05f * col;
+    float z = row == 0 ? 0.024f : -0.028f;
+    auto color = PaintColorValue(static_cast<glam::PaintColorEnum>(i));
+    gs::Object& c = e.CreateObject(std::string(names[i]), &palette);
+    c.SetLayer(kPaletteLayer);
+    c.transform().SetLocalPosition({x, 0.016f, z});
+    gs::Object& highlight = Prop(e, std::string(names[i]) + "Highlight", &c, ring, glow,
+                                 {0, 0.004f, 0}, {0, 0, 0}, glm::vec3(0.027f));
+    highlight.SetActive(false);
+    Prop(e, std::string(names[i]) + "Well", &c, blob, well, {0, -0.004f, 0}, {0, 0, 0},
+         {0.0225f, 0.006f, 0.0225f});
+    Prop(e, std::string(names[i]) + "Paint", &c, blob,
+         Lit(std::string(names[i]), color, nullptr, 0.5f), {0, 0, 0}, {0, 0, 0},
+         {0.0185f, 0.0075f, 0.0185f});
+    Prop(e, std::string(names[i]) + "Shine", &c, blob,
+         Unlit("Shine", Hex(0xFFFFFF, 0.55f), nullptr, true), {-0.0055f, 0.0062f, 0.005f},
+         {0, 0, 0}, {0.005f, 0.0016f, 0.004f});
+    auto& collider = c.AddComponent<gs::SphereCollider>();
+    collider.radius = 0.024f;
+  }
+}
+
+// The handle's direction in the brush's own frame: the brush's forward axis points into the
+// surface it paints, the handle comes back towards the camera, down to the right (where the
+// hand image holds it).
+const glm::vec3 kHandle = glm::normalize(glm::vec3(0.42f, -0.46f, -0.78f));
+
+gs::Object& BuildBrush(gs::Engine& e, const std::string& tag, bool big, glm::vec3 restTip,
+                       glm::vec3 restHandle) {
+  gs::Object& b = e.CreateObject(tag);
+  b.SetTag(tag);
+  // Rest pose: the handle lying along REST HANDLE.
+  glm::quat rest = FromTo(kHandle, restHandle);
+  b.transform().SetPosition(restTip);
+  b.transform().SetRotation(rest);
+  gs::Object& model = e.CreateObject("model", &b);
+  model.transform().SetLocalRotation(FromTo(glm::vec3(0, 0, -1), kHandle));
+  const float handleLength = big ? 0.11f : 0.10f;
+  const float radius = big ? 0.0062f : 0.0046f;
+  glm::vec4 lacquer = big ? Hex(0xFF4F9A) : Hex(0x9B6BFF);
+  auto cylinder = MakeCylinder(1.0f, 1.0f, 24);
+  auto sphere = MakeUvSphere(1.0f, 24, 12);
+  // Along the model's -Z: bristles from the tip, the ferrule, the handle.
+  const float bristle = big ? 0.03f : 0.022f;
+  Prop(e, "bristles", &model, sphere,
+       Lit("Bristles", big ? Hex(0xF6E3D3) : Hex(0x3A2A30), nullptr, 0.2f),
+       {0, 0, -bristle * 0.55f}, {0, 0, 0},
+       {big ? 0.0105f : 0.0052f, big ? 0.0105f : 0.0052f, bristle * 0.6f});
+  Prop(e, "ferrule", &model, cylinder, Lit("Ferrule", Hex(0xE8E2F0), nullptr, 0.6f),
+       {0, 0, -bristle - 0.012f}, {90, 0, 0}, {radius * 1.25f, 0.026f, radius * 1.25f});
+  Prop(e, "handle", &model, cylinder, Lit("Handle", lacquer, nullptr, 0.45f),
+       {0, 0, -bristle - 0.025f - handleLength * 0.5f}, {90, 0, 0}, {radius, handleLength, radius});
+  Prop(e, "handleEnd", &model, sphere, Lit("Handle", lacquer, nullptr, 0.45f),
+       {0, 0, -bristle - 0.025f - handleLength}, {0, 0, 0}, glm::vec3(radius));
+  gs::Object& grip = e.CreateObject("grip", &b);
+  grip.transform().SetLocalPosition(kHandle * (bristle + 0.06f));
+  auto& brush = b.AddComponent<glam::Brush>();
+  brush.handImagePoint = &grip;
+  brush.faceDefaultPos = kBrushFacePos;
+  brush.bodyDefaultPos = kBrushBodyPos;
+  brush.paintMask = gs::LayerBit(kCharacterLayer);
+  brush.brushEmptyMask = gs::LayerBit(kBackdropLayer);
+  return b;
+}
+
+// ---- cameras
+
+gs::VirtualCamera& StageCamera(gs::Engine& e, const std::string& name, int index, glm::vec3 from,
+                               glm::vec3 to, float fov) {
+  gs::Object& o = e.CreateObject(name);
+  o.transform().SetPosition(from);
+  o.transform().SetRotation(LookRotation(from, to));
+  auto& cam = o.AddComponent<gs::VirtualCamera>();
+  cam.fieldOfView = fov;
+  cam.traceId = index;
+  cam.noise.enabled = true;
+  cam.noise.amplitudeGain = 0;
+  cam.noise.profile.positionAmplitude = {0.035f, 0.035f, 0.01f};
+  cam.noise.profile.rotationAmplitude = {1.6f, 1.6f, 0.8f};
+  cam.noise.profile.frequency = 7.0f;
+  cam.SetPriority(index == glam::kCamMain ? glam::kPriorityMain : glam::kPriorityParked);
+  return cam;
+}
+
+std::vector<gs::VirtualCamera*> BuildCameras(gs::Engine& e, const SceneLook& look) {
+  gs::Object& mainCam = e.CreateObject("Main Camera");
+  mainCam.SetTag("MainCamera");
+  glm::vec3 mainFrom(0.0f, 1.56f, -1.45f), mainTo(0.0f, 1.285f, 0.0f);
+  mainCam.transform().SetPosition(mainFrom);
+  mainCam.transform().SetRotation(LookRotation(mainFrom, mainTo));
+  auto& camera = mainCam.AddComponent<gs::Camera>();
+  camera.fieldOfView = 50.0f;
+  camera.nearClipPlane = 0.03f;
+  camera.farClipPlane = 20.0f;
+  camera.backgroundColor = look.clear;
+  auto& brain = mainCam.AddComponent<gs::CameraBrain>();
+  brain.defaultBlendTime = kCameraBlendTime;
+  brain.defaultBlendStyle = gs::CameraBlendStyle::EaseInOut;
+
+  std::vector<gs::VirtualCamera*> cams(8, nullptr);
+  cams[glam::kCamMain] = &StageCamera(e, "MainCam", glam::kCamMain, mainFrom, mainTo, 48.0f);
+  auto& face =
+      StageCamera(e, "FaceCam", glam::kCamFace, kBrushFacePos + glm::vec3(0, 0.022f, -0.36f),
+                  kBrushFacePos + glm::vec3(0, 0.01f, 0.2f), 42.0f);
+  face.transposer.enabled = true;
+  face.transposer.followOffset = {0.0f, 0.022f, -0.36f};
+  face.transposer.xDamping = face.transposer.yDamping = face.transposer.zDamping = 1.0f;
+  cams[glam::kCamFace] = &face;
+  auto& body =
+      StageCamera(e, "BodyCam", glam::kCamBody, kBrushBodyPos + glm::vec3(0, 0.07f, -0.52f),
+                  kBrushBodyPos + glm::vec3(0, 0.03f, 0.2f), 46.0f);
+  body.transposer.enabled = true;
+  body.transposer.followOffset = {0.0f, 0.07f, -0.52f};
+  body.transposer.xDamping = body.transposer.yDamping = body.transposer.zDamping = 2.4f;
+  cams[glam::kCamBody] = &body;
+  glm::vec3 eyes = kHeadCenter + glm::vec3(0, 0.004f, -0.09f);
+  cams[glam::kCamEye] =
+      &StageCamera(e, "EyeCam", glam::kCamEye, eyes + glm::vec3(0, 0.01f, -0.2f), eyes, 34.0f);
+  glm::vec3 tray(-0.27f, 1.0f, -0.47f);
+  cams[glam::kCamLens] = &StageCamera(e, "LensCam", glam::kCamLens,
+                                      tray + glm::vec3(0.02f, 0.28f, -0.26f), tray, 40.0f);
+  glm::vec3 palette(0.0f, 1.005f, -0.44f);
+  cams[glam::kCamPalette] =
+      &StageCamera(e, "PaletteCam", glam::kCamPalette, palette + glm::vec3(0.0f, 0.5f, -0.52f),
+                   palette + glm::vec3(0, 0, 0.02f), 42.0f);
+  auto& hair = StageCamera(e, "HairCam", glam::kCamHair, kHeadCenter + glm::vec3(0, 0.07f, -0.52f),
+                           kHeadCenter + glm::vec3(0, 0.04f, 0), 46.0f);
+  hair.transposer.enabled = true;
+  hair.transposer.followOffset = {0.0f, 0.04f, -0.45f};
+  hair.transposer.xDamping = hair.transposer.yDamping = hair.transposer.zDamping = 1.0f;
+  cams[glam::kCamHair] = &hair;
+  glm::vec3 holder(-0.34f, 1.05f, -0.34f);
+  cams[glam::kCamSprayHolder] =
+      &StageCamera(e, "SprayHolderCam", glam::kCamSprayHolder,
+                   holder + glm::vec3(0.05f, 0.25f, -0.42f), holder, 42.0f);
+  return cams;
+}
+
+gs::SpherePainter& BuildPainter(gs::Engine& e) {
+  gs::Object& o = e.CreateObject("painter");
+  auto& painter = o.AddComponent<gs::SpherePainter>();
+  painter.radius = 0.0075f;
+  painter.opacity = 0.5f;
+  painter.scale = {1, 1, 10};
+  painter.hardness = 0.55f;
+  painter.blendMode.kind = gs::BlendModeKind::Texture;
+  // The stages give the painter its texture; until then it paints with the bare face (every
+  // paintable texture is closed then anyway).
+  painter.blendMode.texture = character::FaceBaseTexture();
+  painter.group = glam::kPaintGroupOpen;
+  auto& input = o.AddComponent<gs::ScreenHitInput>();
+  input.layerMask = gs::LayerBit(kCharacterLayer);
+  input.touchOffset = 0.0f;
+  input.spacing = 0.25f;
+  input.painter = &painter;
+  painter.SetEnabled(false);
+  return painter;
+}
+
+// ---- tables
+
+gs::Object& Table(gs::Engine& e, const std::string& name, glm::vec4 top, glm::vec4 trim,
+                  glm::vec4 accent) {
+  gs::Object& t = e.CreateTemplate(name);
+  auto box = MakeBox({1.0f, 1.0f, 1.0f});
+  auto cylinder = MakeCylinder(1.0f, 1.0f, 32);
+  auto sphere = MakeUvSphere(1.0f, 24, 12);
+  const float y = character::kTableTopY;
+  Prop(e, "tableTop", &t, box, Lit("TableTop", glm::vec4(1.0f), art::TableTopTexture(top), 0.15f),
+       {0, y - 0.015f, -0.40f}, {0, 0, 0}, {1.5f, 0.03f, 0.54f});
+  Prop(e, "tableEdge", &t, box, Lit("TableEdge", trim, nullptr, 0.5f), {0, y - 0.034f, -0.667f},
+       {0, 0, 0}, {1.5f, 0.012f, 0.008f});
+  Prop(e, "tableFront", &t, box, Lit("TableFront", Mix(top, Hex(0x000000), 0.12f)),
+       {0, y - 0.3f, -0.64f}, {0, 0, 0}, {1.48f, 0.55f, 0.02f});
+  // Props: a brush cup, a lipstick, a perfume bottle, a round mirror and a streaming mic.
+  Prop(e, "lipstickCase", &t, cylinder, Lit("Gold", Hex(0xF2C45A), nullptr, 0.6f),
+       {0.38f, y + 0.025f, -0.36f}, {0, 0, 0}, {0.012f, 0.05f, 0.012f});
+  Prop(e, "lipstick", &t, cylinder, Lit("Lipstick", accent, nullptr, 0.4f),
+       {0.38f, y + 0.062f, -0.36f}, {0, 0, 8}, {0.009f, 0.028f, 0.009f});
+  Prop(e, "perfume", &t, box, Lit("Glass", Mix(accent, Hex(0xFFFFFF), 0.5f), nullptr, 0.8f),
+       {0.46f, y + 0.04f, -0.30f}, {0, 20, 0}, {0.06f, 0.08f, 0.035f});
+  Prop(e, "perfumeCap", &t, sphere, Lit("Gold", Hex(0xF2C45A), nullptr, 0.6f),
+       {0.46f, y + 0.092f, -0.30f}, {0, 0, 0}, glm::vec3(0.016f));
+  Prop(e, "mirror", &t, cylinder, Lit("MirrorFrame", trim, nullptr, 0.5f),
+       {-0.46f, y + 0.2f, -0.24f}, {90, -25, 0}, {0.13f, 0.012f, 0.13f});
+  Prop(e, "mirrorGlass", &t, cylinder, Lit("Mirror", Hex(0xDDEBFF), nullptr, 0.9f),
+       {-0.457f, y + 0.2f, -0.247f}, {90, -25, 0}, {0.115f, 0.014f, 0.115f});
+  Prop(e, "mirrorStand", &t, cylinder, Lit("MirrorFrame", trim, nullptr, 0.5f),
+       {-0.46f, y + 0.04f, -0.24f}, {0, 0, 0}, {0.012f, 0.08f, 0.012f});
+  Prop(e, "micHead", &t, sphere, Lit("Mic", Hex(0x2A2333), nullptr, 0.6f), {0.5f, y + 0.28f, -0.5f},
+       {0, 0, 0}, {0.035f, 0.05f, 0.035f});
+  Prop(e, "micStand", &t, cylinder, Lit("Mic", Hex(0x4A4055), nullptr, 0.5f),
+       {0.5f, y + 0.12f, -0.5f}, {0, 0, 0}, {0.008f, 0.24f, 0.008f});
+  return t;
+}
+
+}  // namespace
+
+WorldParts BuildWorld(gs::Engine& engine, const SceneLook& look) {
+  WorldParts parts;
+  BuildRoom(engine, look);
+  Character c = BuildCharacter(engine, look);
+  parts.animator = c.animator;
+  parts.facePaint = c.face;
+  parts.bodyPaint = c.body;
+  parts.hairPaint = c.hair;
+  parts.faceRenderer = c.faceRenderer;
+  parts.eyeRenderer = c.eyeRenderer;
+  parts.hairRenderer = c.hairRenderer;
+  parts.head = c.head;
+  BuildPalette(engine);
+  BuildBrush(engine, "BigBrush", true, {0.18f, 1.013f, -0.56f}, {0.95f, 0.03f, 0.3f});
+  BuildBrush(engine, "SmallBrush", false, {0.16f, 1.011f, -0.61f}, {0.97f, 0.03f, 0.22f});
+  parts.cameras = BuildCameras(engine, look);
+  parts.painter = &BuildPainter(engine);
+  return parts;
+}
+
+void MakeTableTemplates(gs::Engine& engine, glam::AssetRegistry& assets,
+                        std::vector<gs::Object*>& made) {
+  struct Style {
+    const char* name;
+    std::uint32_t top, trim, accent;
+  };
+  const Style styles[] = {{"TablePink", 0xFFC2DA, 0xF2C45A, 0xE8283C},
+                          {"TableWhite", 0xF6F2FA, 0xC7A6FF, 0xFF5FA8},
+                          {"TableMint", 0xBFF2E4, 0xFFFFFF, 0x9B4DFF}};
+  for (const Style& s : styles) {
+    gs::Object& t = Table(engine, s.name, Hex(s.top), Hex(s.trim), Hex(s.accent));
+    assets.AddTemplate(s.name, t);
+    made.push_back(&t);
+  }
+}
+
+}  // namespace content

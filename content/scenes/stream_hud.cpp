@@ -1,0 +1,332 @@
+// The stream HUD of a level scene.
+#include "content/scenes/stream_hud.h"
+
+#include <string>
+
+#include "content/art/hud_art.h"
+#include "content/procedural/pixels.h"
+#include "content/scenes/hud_decor.h"
+#include "content/scenes/ui_build.h"
+#include "game/hud/canvas_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/particles.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace content {
+namespace {
+
+using namespace content::ui;
+
+const glm::vec4 kWhite = Hex(0xFFFFFF);
+const glm::vec4 kInk = Hex(0x3A1C34);
+const glm::vec4 kGlass = Hex(0x1A0F1F, 0.42f);
+
+TextStyle Style(float size, glm::vec4 color = Hex(0xFFFFFF), bool outline = false,
+                gs::TextAnchor align = gs::TextAnchor::MiddleCenter) {
+  TextStyle s;
+  s.size = size;
+  s.color = color;
+  s.outline = outline;
+  s.alignment = align;
+  return s;
+}
+
+// A rounded dark-glass badge with an icon and a number label; the badge is the label's parent.
+gs::Text& CounterBadge(gs::Engine& e, gs::Object& parent, const std::string& badgeName,
+                       const std::string& labelName, glm::vec2 position, gs::TexturePtr icon,
+                       glm::vec4 iconTint) {
+  gs::Object& badge = Element(e, badgeName, parent, At(kTopRight, position, {250, 84}));
+  Image(e, badgeName + "Back", badge, Stretched(), kGlass, nullptr, 42);
+  Image(e, badgeName + "Icon", badge, At(kLeft, {14, 0}, {60, 60}), iconTint, std::move(icon));
+  return Label(e, labelName, badge, At(kLeft, {86, 0}, {150, 70}), "0",
+               Style(44, kWhite, false, gs::TextAnchor::MiddleLeft));
+}
+
+gs::ParticleSystem& Hearts(gs::Engine& e, gs::Object& parent) {
+  gs::Object& o = Element(e, "heartBurstParticle", parent, At(kBottomRight, {-92, 880}, {10, 10}));
+  auto& p = o.AddComponent<gs::ParticleSystem>();
+  p.space = gs::ParticleSpace::Ui;
+  p.playOnAwake = false;
+  p.looping = true;
+  p.duration = 1.0f;
+  p.rateOverTime = 18.0f;
+  p.bursts = {{0.0f, 6, 1, 0.1f}};
+  p.startLifetime = {1.4f, 2.1f};
+  p.startSpeed = {260.0f, 380.0f};
+  p.startSize = {44.0f, 76.0f};
+  p.startRotation = {-20.0f, 20.0f};
+  p.angularVelocity = {-30.0f, 30.0f};
+  p.startColorA = Hex(0xFF3D7F);
+  p.startColorB = Hex(0xFFB3D1);
+  p.shape = gs::ParticleShape::Cone;
+  p.shapeAngle = 22.0f;
+  p.shapeDirection = {0, 1, 0};
+  p.gravity = {-40.0f, 30.0f, 0.0f};
+  p.drag = 0.4f;
+  p.sprite = gs::ParticleSprite::Heart;
+  p.colorOverLifetime.keys = {
+      {0.0f, {1, 1, 1, 0}}, {0.1f, {1, 1, 1, 1}}, {0.7f, {1, 1, 1, 0.9f}}, {1.0f, {1, 1, 1, 0}}};
+  p.sizeOverLifetime.keys = {{0.0f, 0.4f}, {0.15f, 1.1f}, {1.0f, 0.8f}};
+  p.seed = 7;
+  return p;
+}
+
+gs::ParticleSystem& Confetti(gs::Engine& e, gs::Object& parent, const std::string& name,
+                             glm::vec2 anchor, glm::vec2 position, glm::vec3 direction,
+                             std::uint64_t seed) {
+  gs::Object& o = Element(e, name, parent, At(anchor, position, {10, 10}));
+  auto& p = o.AddComponent<gs::ParticleSystem>();
+  p.space = gs::ParticleSpace::Ui;
+  p.playOnAwake = true;
+  p.looping = true;
+  p.duration = 2.0f;
+  p.rateOverTime = 26.0f;
+  p.bursts = {{0.0f, 60, 1, 0.1f}};
+  p.startLifetime = {2.4f, 3.6f};
+  p.startSpeed = {700.0f, 1300.0f};
+  p.startSize = {18.0f, 34.0f};
+  p.startRotation = {0.0f, 360.0f};
+  p.angularVelocity = {-360.0f, 360.0f};
+  p.startColorA = Hex(0xFF4F9A);
+  p.startColorB = Hex(0x3DF2FF);
+  p.shape = gs::ParticleShape::Cone;
+  p.shapeAngle = 28.0f;
+  p.shapeDirection = direction;
+  p.gravity = {0.0f, -900.0f, 0.0f};
+  p.drag = 1.6f;
+  p.sprite = seed % 2 ? gs::ParticleSprite::Square : gs::ParticleSprite::Star;
+  p.colorOverLifetime.keys = {{0.0f, {1, 1, 1, 1}}, {0.85f, {1, 1, 1, 1}}, {1.0f, {1, 1, 1, 0}}};
+  p.seed = seed;
+  return p;
+}
+
+}  // namespace
+
+HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
+  HudParts parts;
+  gs::Object& canvasObject = e.CreateObject("HUD Canvas");
+  canvasObject.AddComponent<gs::Canvas>();
+  gs::Object& root = Element(e, "HUD", canvasObject, Stretched());
+  auto& hud = root.AddComponent<glam::CanvasController>();
+  parts.hud = &hud;
+  const glm::vec4 accent = look.hudAccent;
+
+  // ---- stream chrome, always on screen
+  Image(e, "topShade", root, At(kTop, {0, 0}, {1080, 420}), kWhite,
+        art::Gradient(Hex(0x12081A, 0.0f), Hex(0x12081A, 0.5f)));
+  Image(e, "bottomShade", root, At(kBottom, {0, 0}, {1080, 620}), kWhite,
+        art::Gradient(Hex(0x12081A, 0.55f), Hex(0x12081A, 0.0f)));
+  gs::Object& streamer = Element(e, "streamerBadge", root, At(kTopLeft, {28, -44}, {520, 112}));
+  Image(e, "streamerBack", streamer, Stretched(), kGlass, nullptr, 56);
+  Image(e, "avatar", streamer, At(kLeft, {8, 0}, {96, 96}), kWhite,
+        art::AvatarIcon(Hex(0x7A3F2A), Mix(accent, kWhite, 0.35f)));
+  Label(e, "streamerName", streamer, At(kTopLeft, {116, -10}, {290, 50}), look.streamer,
+        Style(34, kWhite, false, gs::TextAnchor::MiddleLeft))
+      .wrap = false;
+  Label(e, "streamerTitle", streamer, At(kBottomLeft, {116, 10}, {290, 42}), "makeup live",
+        Style(28, Hex(0xFFD6EA), false, gs::TextAnchor::MiddleLeft));
+  gs::Object& live = Element(e, "liveBadge", streamer, At(kRight, {-14, 0}, {104, 56}));
+  Image(e, "liveBack", live, Stretched(), Hex(0xFF2D55), nullptr, 14);
+  Label(e, "liveText", live, Stretched(), "LIVE", Style(34));
+  live.AddComponent<Pulse>().amplitude = 0.05f;
+
+  hud.viewerCountText =
+      &CounterBadge(e, root, "viewerBadge", "viewerCountText", {-28, -44}, art::EyeIcon(), kWhite);
+  hud.donateCountText = &CounterBadge(e, root, "donateBadge", "donateCountText", {-28, -140},
+                                      art::CoinIcon(), kWhite);
+  gs::Object& levelBadge = Element(e, "levelBadge", root, At(kTop, {0, -182}, {260, 64}));
+  Image(e, "levelBack", levelBadge, Stretched(), WithAlpha(accent, 0.92f), nullptr, 32);
+  hud.levelText = &Label(e, "levelText", levelBadge, Stretched(), "LEVEL 1", Style(38));
+
+  // ---- the in-level interface, shown at the tap to start
+  gs::Object& inLevel = Element(e, "inLevelUIParent", root, Stretched());
+  inLevel.SetActive(false);
+  hud.inLevelUIParent = &inLevel;
+  gs::Object& bar = Element(e, "stageBar", inLevel, At(kTop, {0, -272}, {700, 40}));
+  for (int i = 0; i < 5; ++i) {
+    std::string n = std::to_string(i);
+    gs::Object& seg = Element(e, "stage" + n, bar, Centered({125.0f * (i - 2), 0}, {112, 28}));
+    Image(e, "stageSlot" + n, seg, Stretched(), Hex(0xFFFFFF, 0.22f), nullptr, 14);
+    auto& bg = Element(e, "stageFillBG" + n, seg, Stretched()).AddComponent<gs::RoundedImage>();
+    bg.color = Hex(0xFFFFFF, 0.92f);
+    bg.cornerRadius = 14;
+    bg.fillAmount = 0.0f;
+    bg.raycastTarget = false;
+    auto& fill =
+        Element(e, "stageFill" + n, seg, Stretched({3, 3, 3, 3})).AddComponent<gs::RoundedImage>();
+    fill.color = kWhite;
+    fill.sprite = art::Gradient(accent, Mix(accent, kWhite, 0.4f));
+    fill.cornerRadius = 11;
+    fill.fillAmount = 0.0f;
+    fill.raycastTarget = false;
+    seg.SetActive(false);
+    hud.stageParentList.push_back(seg.GetComponent<gs::RectTransform>());
+    hud.stageFillBGList.push_back(&bg);
+    hud.stageFillList.push_back(&fill);
+  }
+  // The right column: hearts (the burst rises from here), comments, share, gift.
+  struct Side {
+    const char* name;
+    gs::TexturePtr icon;
+    const char* count;
+    float y;
+  };
+  const Side side[] = {{"heartButton", art::HeartIcon(), "24.1K", 880},
+                       {"commentImageDefault", art::CommentIcon(), "0", 740},
+                       {"shareButton", art::ShareIcon(), "share", 600},
+                       {"giftButton", art::GiftIcon(), "gift", 460}};
+  for (const Side& s : side) {
+    gs::Object& o = Element(e, s.name, inLevel, At(kBottomRight, {-34, s.y - 50}, {116, 140}));
+    Image(e, std::string(s.name) + "Back", o, At(kTop, {0, 0}, {108, 108}), Hex(0x1A0F1F, 0.35f),
+          nullptr, 54);
+    Image(e, std::string(s.name) + "Icon", o, At(kTop, {0, -14}, {80, 80}), kWhite, s.icon);
+    gs::Text& count = Label(e, std::string(s.name) + "Count", o, At(kBottom, {0, 0}, {140, 40}),
+                            s.count, Style(30, kWhite, true));
+    count.outlineWidth = 3;
+    if (std::string(s.name) == "commentImageDefault") hud.commentImageDefault = &o;
+  }
+  hud.heartBurstParticle = &Hearts(e, inLevel);
+  // The live chat.
+  gs::Object& chat = Element(e, "chatFeed", inLevel, At(kBottomLeft, {30, 300}, {760, 300}));
+  auto& feed = chat.AddComponent<ChatFeed>();
+  for (int i = 0; i < 5; ++i) {
+    gs::Text& line =
+        Label(e, "chatLine" + std::to_string(i), chat, At(kBottomLeft, {0, 56.0f * i}, {760, 54}),
+              "", Style(32, Hex(0xFFFFFF, 1.0f - 0.14f * i), true, gs::TextAnchor::MiddleLeft));
+    line.outlineWidth = 3;
+    line.outlineColor = Hex(0x1A0A18, 0.8f);
+    line.wrap = false;
+    feed.lines.push_back(&line);
+  }
+
+  // ---- the order card (shown while colours are picked)
+  gs::Object& orderPanel = Element(e, "orderTextParent", root, At(kTop, {0, -340}, {900, 190}));
+  orderPanel.SetActive(false);
+  gs::Object& orderCard = Element(e, "orderCard", orderPanel, Stretched());
+  Image(e, "orderCardShadow", orderCard, Stretched({-6, -14, -6, 2}), Hex(0x2A0A22, 0.25f), nullptr,
+        46);
+  Image(e, "orderCardBack", orderCard, Stretched(), kWhite, nullptr, 44);
+  Image(e, "orderCardBand", orderCard, At(kTop, {0, 0}, {900, 60}), WithAlpha(accent, 0.95f),
+        nullptr, 30);
+  Label(e, "orderTitle", orderCard, At(kTop, {0, -2}, {860, 56}), "the chat wants...", Style(34));
+  parts.orderText = &Label(e, "orderText", orderCard, At(kBottom, {0, 18}, {860, 100}), "",
+                           Style(58, kInk, false));
+
+  // ---- the big opening comment
+  gs::Object& bubble = Element(e, "commentBig", root, At(kBottom, {0, 330}, {920, 250}));
+  Image(e, "commentBigShadow", bubble, Stretched({-4, -12, -4, 0}), Hex(0x2A0A22, 0.3f), nullptr,
+        60);
+  Image(e, "commentBigBack", bubble, Stretched(), kWhite, nullptr, 56);
+  Image(e, "commentBigAvatar", bubble, At(kLeft, {22, 6}, {150, 150}), kWhite,
+        art::AvatarIcon(Hex(0x7A3F2A), Mix(accent, kWhite, 0.35f)));
+  Label(e, "commentBigName", bubble, At(kTopLeft, {196, -18}, {600, 50}), look.streamer,
+        Style(34, accent, false, gs::TextAnchor::MiddleLeft));
+  parts.startComment = &Label(e, "startComment", bubble, At(kTopLeft, {196, -70}, {690, 160}), "",
+                              Style(42, kInk, false, gs::TextAnchor::UpperLeft));
+  parts.startComment->bold = false;
+  hud.commentBig = &bubble;
+  hud.commentCountText =
+      &Label(e, "commentCountText", bubble, At(kBottomRight, {-30, 12}, {200, 40}), "0",
+             Style(28, Hex(0xB07AA8), false, gs::TextAnchor::MiddleRight));
+
+  // ---- the hand that holds the brush
+  gs::Object& hand = Element(e, "handImage", root, At(kCenter, {0, 0}, {330, 330}));
+  hand.GetComponent<gs::RectTransform>()->SetPivot({0.2f, 0.8f});
+  Image(e, "handSprite", hand, Stretched(), kWhite, art::HandImage());
+  hand.SetActive(false);
+  parts.handImage = hand.GetComponent<gs::RectTransform>();
+
+  // ---- the end panel
+  gs::Object& panel = Element(e, "endPanel", root, Stretched());
+  auto& dim = Image(e, "endDim", panel, Stretched(), Hex(0x12061A, 0.6f));
+  dim.raycastTarget = true;
+  gs::Object& card = Element(e, "endCard", panel, Centered({0, 40}, {900, 1080}));
+  const glm::vec4 cards[3][2] = {{Hex(0xFFE0EE), Hex(0xFFB3D6)},
+                                 {Hex(0xE6DBFF), Hex(0xB9A4FF)},
+                                 {Hex(0xD9FFF4), Hex(0x9FE6D8)}};
+  for (int i = 0; i < 3; ++i) {
+    gs::Object& bgObj = Element(e, "background" + std::to_string(i), card, Stretched());
+    Image(e, "backgroundImage" + std::to_string(i), bgObj, Stretched(), kWhite,
+          art::CardPattern(cards[i][0], cards[i][1]), 60);
+    bgObj.SetActive(i == 0);
+    hud.backgrounds.push_back(&bgObj);
+  }
+  const glm::vec4 ribbonColors[3] = {Hex(0xFF4F9A), Hex(0x9B4DFF), Hex(0x19C3A6)};
+  for (int i = 0; i < 3; ++i) {
+    gs::Object& r = Element(e, "ribbon" + std::to_string(i), card, At(kTop, {0, 110}, {980, 306}));
+    Image(e, "ribbonImage" + std::to_string(i), r, Stretched(), kWhite,
+          art::RibbonTexture(ribbonColors[i]));
+    r.SetActive(i == 0);
+    hud.ribbons.push_back(&r);
+  }
+  hud.endText =
+      &Label(e, "endText", card, At(kTop, {0, 40}, {760, 130}), "YOU WIN", Style(96, kWhite, true));
+  hud.endText->outlineWidth = 6;
+  Label(e, "endSubtitle", card, At(kTop, {0, -170}, {800, 60}), "what a show!", Style(44, kInk));
+  gs::Object& stars = Element(e, "endStars", card, At(kTop, {0, -270}, {420, 120}));
+  for (int i = 0; i < 3; ++i)
+    Image(e, "endStar" + std::to_string(i), stars,
+          Centered({-130.0f + 130 * i, i == 1 ? 14.0f : 0.0f}, glm::vec2(i == 1 ? 120.0f : 96.0f)),
+          kWhite, art::StarIcon());
+  Label(e, "viewersCaption", card, Centered({0, 130}, {700, 50}), "VIEWERS",
+        Style(36, Hex(0x9A4A86)));
+  gs::Object& subGroup = Element(e, "subEndCount", card, Centered({0, 60}, {420, 100}));
+  Image(e, "subEndIcon", subGroup, At(kLeft, {0, 0}, {80, 80}), Hex(0x7A3CFF), art::EyeIcon());
+  hud.subEndCountText = &Label(e, "subEndCountText", subGroup, At(kLeft, {96, 0}, {320, 100}), "0",
+                               Style(80, kInk, false, gs::TextAnchor::MiddleLeft));
+  Label(e, "donationsCaption", card, Centered({0, -60}, {700, 50}), "DONATIONS",
+        Style(36, Hex(0x9A4A86)));
+  gs::Object& donateGroup = Element(e, "donateEndCount", card, Centered({0, -130}, {420, 100}));
+  Image(e, "donateEndIcon", donateGroup, At(kLeft, {0, 0}, {80, 80}), kWhite, art::CoinIcon());
+  hud.donateEndCountText =
+      &Label(e, "donateEndCountText", donateGroup, At(kLeft, {96, 0}, {320, 100}), "$0",
+             Style(80, kInk, false, gs::TextAnchor::MiddleLeft));
+  glam::CanvasController* controller = &hud;
+  auto& next = PillButton(
+      e, "winButton", card, Centered({0, -360}, {520, 150}), Hex(0x2FCB5A), "NEXT",
+      [controller] { controller->NextButtonTapped(); }, 72);
+  next.gameObject().AddComponent<Pulse>().amplitude = 0.04f;
+  next.gameObject().SetActive(false);
+  hud.winButton = &next.gameObject();
+  auto& retry = PillButton(
+      e, "loseButton", card, Centered({0, -360}, {560, 150}), Hex(0xFF8A1F), "TRY AGAIN",
+      [controller] { controller->TryAgainButtonTapped(); }, 64);
+  retry.gameObject().SetActive(false);
+  hud.loseButton = &retry.gameObject();
+  panel.AddComponent<EndPanelDecor>().hud = &hud;
+  panel.SetActive(false);
+  hud.endPanel = &panel;
+
+  gs::Object& confetti = Element(e, "confettiesParent", root, Stretched());
+  Confetti(e, confetti, "confettiLeft", kBottomLeft, {-20, 700},
+           glm::normalize(glm::vec3(0.6f, 1, 0)), 11);
+  Confetti(e, confetti, "confettiRight", kBottomRight, {20, 700},
+           glm::normalize(glm::vec3(-0.6f, 1, 0)), 12);
+  Confetti(e, confetti, "confettiTop", kTop, {0, 40}, glm::vec3(0, -1, 0), 13);
+  confetti.SetActive(false);
+  hud.confettiesParent = &confetti;
+
+  // ---- the full-screen tap to start, on top of everything
+  gs::Object& tap = Element(e, "tapToStartButton", root, Stretched());
+  auto& catcher = tap.AddComponent<gs::Image>();
+  catcher.color = Hex(0x000000, 0.004f);
+  catcher.raycastTarget = true;
+  tap.AddComponent<gs::Button>().AddListener([controller] { controller->TappedToStart(); });
+  gs::Text& tapText = Label(e, "tapToStartText", tap, At(kBottom, {0, 640}, {900, 130}),
+                            "TAP TO START", Style(86, kWhite, true));
+  tapText.outlineWidth = 6;
+  tapText.outlineColor = Mix(accent, Hex(0x200818), 0.5f);
+  tapText.gameObject().AddComponent<Pulse>();
+  gs::Object& finger = Element(e, "tapHint", tap, At(kBottom, {60, 560}, {150, 150}));
+  Image(e, "tapHintHand", finger, Stretched(), kWhite, art::HandImage());
+  finger.AddComponent<Bob>();
+  hud.tapToStartButton = &tap;
+  return parts;
+}
+
+}  // namespace content

@@ -1,0 +1,87 @@
+// End to end on the real game: a level played by scripted input only (tap to start, the colour
+// the order text asks for, a painting sweep over the paint target, Next) reaches the next level;
+// and the autoplay bot plays several levels with nothing wrong in the log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "content/autoplay/autoplay_bot.h"
+#include "platform/backend/headless/object_locator.h"
+#include "platform/backend/headless/script.h"
+#include "platform/backend/headless/script_player.h"
+#include "tests/scenario/scenario_fixture.h"
+
+namespace scenario {
+namespace {
+
+// The first level (Level01) asks for Pink and paints the cheeks. The script's times leave room
+// for the splash (about 1 s), the bubble (0.5 s), each camera move (1 s) and the pick (1 s).
+constexpr const char* kFirstLevelScript =
+    "1.5 tap-object tapToStartButton\n"
+    "3.3 tap-object Pink\n"
+    "5.6 paint-object FaceLine_Blush 2.5\n"
+    "8.4 paint-object FaceLine_Blush 2.5\n"
+    "21 tap-object winButton\n";
+
+class PlayLevel : public GameTest {};
+
+TEST_F(PlayLevel, ScriptedInputPlaysTheFirstLevelAndReachesTheNext) {
+  StartGame();
+  auto parsed = gs::ParseScript(kFirstLevelScript, "first-level.txt");
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  gs::ScriptPlayer script(std::move(parsed.commands), [this](const std::string& name) {
+    return gs::LocateObjectOnScreen(engine(), name);
+  });
+  bool failed = false;
+  RunUntil(24.0, [&](gs::InputState& input, double now) {
+    bool more = script.Apply(now, input);
+    if (!more && !script.error().empty()) failed = true;
+    return true;
+  });
+  ASSERT_FALSE(failed) << script.error();
+
+  auto stages = Events("stage");
+  ASSERT_GE(stages.size(), 2u);
+  EXPECT_EQ(stages[0]["phase"], "start");
+  EXPECT_EQ(stages[1]["phase"], "finish");
+  EXPECT_GE(stages[1]["grade"].get<int>(), 1);
+  // The level was won and saved: the stored level is now 2, and its scene was loaded.
+  nlohmann::json player = PlayerFile();
+  ASSERT_TRUE(player.is_object());
+  EXPECT_EQ(player["gameData"]["level"], 2);
+  auto states = Events("state");
+  auto loadedTwo = std::find_if(states.begin(), states.end(), [](const auto& s) {
+    return s["state"] == "Loaded" && s["levelNo"] == 2;
+  });
+  EXPECT_NE(loadedTwo, states.end()) << "the next level's scene was not loaded";
+  EXPECT_EQ(log().Count(gs::LogLevel::Error), 0);
+}
+
+TEST_F(PlayLevel, AutoplayPlaysLevelAfterLevelWithoutWarnings) {
+  StartGame();
+  content::AutoplayBot bot(engine());
+  RunUntil(150.0, [&](gs::InputState& input, double now) { return bot.Apply(input, now); });
+
+  nlohmann::json player = PlayerFile();
+  ASSERT_TRUE(player.is_object());
+  EXPECT_GE(player["gameData"]["level"].get<int>(), 5) << "the bot played too few levels";
+  int finished = 0;
+  for (const auto& s : Events("stage")) {
+    if (s["phase"] == "finish") {
+      ++finished;
+      EXPECT_EQ(s["grade"], 3) << "stage " << s["index"] << " at t=" << s["t"];
+    }
+    EXPECT_NE(s["phase"], "fail");
+  }
+  EXPECT_GE(finished, 8);
+  for (const auto& line : log().Lines()) EXPECT_EQ(line.level, gs::LogLevel::Info) << line.message;
+  // Every level played ended as a win and was followed by the next level's scene.
+  for (const auto& s : Events("state"))
+    if (s["state"] == "Ended") {
+      EXPECT_EQ(s["result"], "Win");
+    }
+  EXPECT_GT(bot.taps(), 10);
+}
+
+}  // namespace
+}  // namespace scenario
