@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/autoplay/autoplay_bot.h"
 #include "content/content.h"
 #include "framework/startup.h"
 #include "platform/backend/command_line.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   auto parsed = gs::ParseCommandLine(args);
   if (!parsed.ok()) return Fail(parsed.error + " (see --help)");
   const gs::CommandLine& opt = parsed.options;
+  if (opt.autoplay && !opt.scriptFile.empty()) return Fail("use either --autoplay or --script, not both");
   if (opt.help) {
     std::cout << gs::CommandLineUsage();
     return 0;
@@ -80,8 +82,12 @@ int main(int argc, char** argv) {
   if (!engine.scenes().LoadScene(first)) return Fail("the scene '" + first + "' could not be built");
   gs::Startup::Run(gs::StartupPhase::AfterFirstScene);
 
+  std::unique_ptr<content::AutoplayBot> bot;
+  if (opt.autoplay) bot = std::make_unique<content::AutoplayBot>(engine);
+
   bool scriptFailed = false;
   auto feed = [&](gs::InputState& input, double now) {
+    if (bot) return bot->Apply(input, now);
     if (!script) return true;
     bool more = script->Apply(now, input);
     if (!more && !script->error().empty()) {

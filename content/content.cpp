@@ -5,6 +5,7 @@
 #include "content/demo/demo_scene.h"
 #include "content/scenes/framework_scenes.h"
 #include "content/scenes/level_scene.h"
+#include "content/showcase/showcase.h"
 
 namespace content {
 
@@ -16,6 +17,7 @@ void RegisterContent() {
   RegisterSplashScene();
   RegisterLoadingScene();
   RegisterLevelScenes();
+  RegisterShowcaseScene();
 }
 
 std::string FirstSceneName() {
