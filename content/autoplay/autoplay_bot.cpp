@@ -124,9 +124,7 @@ void AutoplayBot::Paint(gs::InputState& input, double now) {
   glm::vec2 aim(lo.x + (hi.x - lo.x) * static_cast<float>(along),
                 hi.y - (hi.y - lo.y) * std::min(1.0f, fy));
   // The painter aims above the finger by the screen-hit input's offset.
-  float offset = 0;
-  if (auto* hit = _engine.FindObjectOfType<gs::ScreenHitInput>()) offset = hit->touchOffset;
-  _position = aim - glm::vec2(0, offset);
+  _position = aim - glm::vec2(0, _touchOffset);
   input.pointer = _position;
   input.pointerHeld = true;
   if (!_down) {
@@ -197,6 +195,8 @@ bool AutoplayBot::Apply(gs::InputState& input, double now) {
     if (meter && !meter->Ended() && Locate(dot->name())) {
       _mode = Mode::Painting;
       _target = dot->name();
+      auto* hit = _engine.FindObjectOfType<gs::ScreenHitInput>();
+      _touchOffset = hit ? hit->touchOffset : 0.0f;
       _paintStart = now;
       _pass = 0;
       gs::Trace::Emit("bot", {{"do", "paint"}, {"what", _target}});

@@ -60,6 +60,7 @@ class AutoplayBot {
   std::string _target;
   double _paintStart = 0;
   int _pass = 0;
+  float _touchOffset = 0;
 };
 
 }  // namespace content

@@ -37,10 +37,10 @@ float BrowSd(glm::vec2 p, float sx, float& along) {
   glm::vec2 prev;
   for (int i = 0; i <= n; ++i) {
     float t = static_cast<float>(i) / n;
-    glm::vec2 q(sx * (0.0125f + 0.042f * t),
+    glm::vec2 q(sx * (0.0135f + 0.045f * t),
                 kBrowY + 0.0058f * std::sin(3.14159f * t * 0.92f) - 0.0032f * t + 0.0008f);
     if (i > 0) {
-      float w = 0.0024f * (1 - t) + 0.0010f * t + 0.0004f;
+      float w = 0.0027f * (1 - t) + 0.0011f * t + 0.0004f;
       float d = SdSegment(p, prev, q) - w;
       if (d < best) {
         best = d;
@@ -81,18 +81,18 @@ glm::vec4 FaceFeatures(glm::vec4 c, const FacePoint& fp) {
   if (near(kEyeX, kEyeY, 0.026f, 0.02f)) {
     glm::vec2 q(p.x - sx * kEyeX, p.y - kEyeY);
     float e = glm::length(q / glm::vec2(kEyeHalfWidth, kEyeHalfHeight));
-    c = Over(c, Hex(0xC98676), 0.35f * Clamp01(1.0f - std::fabs(e - 1.04f) / 0.12f));
+    c = Over(c, Hex(0xD89484), 0.2f * Clamp01(1.0f - std::fabs(e - 1.04f) / 0.1f));
     if (q.y < 0.002f) {
       float lower =
           std::fabs(glm::length(q / glm::vec2(kEyeHalfWidth * 1.05f, kEyeHalfHeight * 1.08f)) -
                     1.0f) *
           kEyeHalfHeight;
       float fade = Smoothstep(0.0f, -0.004f, q.y);
-      c = Over(c, kLash, 0.55f * fade * Coverage(lower - 0.00045f, aa));
+      c = Over(c, kLash, 0.4f * fade * Coverage(lower - 0.0003f, aa));
     }
   }
   // Brows, with a hint of hair strokes.
-  if (near(0.034f, kBrowY, 0.026f, 0.01f)) {
+  if (near(0.036f, kBrowY, 0.028f, 0.011f)) {
     float along = 0;
     float bsd = BrowSd(p, sx, along);
     if (bsd < aa) {
@@ -124,8 +124,8 @@ glm::vec4 FaceFeatures(glm::vec4 c, const FacePoint& fp) {
 
 glm::vec4 LidColor(const FacePoint& fp) {
   float sx = fp.lid == 0 ? 1.0f : -1.0f;
-  glm::vec4 c = Hex(0xF7C7B2);
-  c = Over(c, kSkinShade, 0.45f * (1.0f - Smoothstep(0.0f, 0.25f, fp.r)));
+  glm::vec4 c = Mix(kSkin, kSkinShade, 0.35f);
+  c = Over(c, kSkinShade, 0.5f * (1.0f - Smoothstep(0.0f, 0.25f, fp.r)));
   float outer = Smoothstep(0.2f, 1.0f, fp.s * sx);
   float start = 0.80f - 0.14f * outer;
   c = Over(c, kLash, Smoothstep(start, start + 0.06f, fp.r));
@@ -166,60 +166,94 @@ const gs::TexturePtr& FaceBaseTexture() {
   return texture;
 }
 
-const gs::TexturePtr& BodyBaseTexture(glm::vec4 top) {
-  static std::map<std::tuple<float, float, float>, gs::TexturePtr> cache;
-  auto& slot = cache[{top.r, top.g, top.b}];
-  if (slot) return slot;
-  const int n = kBodyTextureSize;
-  PixelCanvas c(n, n, kSkin);
-  glm::vec4 trim = Mix(top, Hex(0xFFFFFF), 0.55f);
-  for (int y = 0; y < n; ++y) {
-    float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(n);
-    for (int x = 0; x < n; ++x) {
-      float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(n);
-      glm::vec4 col = kSkin;
-      if (v < kTorsoVMax) {
-        ChestPoint cp = ChestPointAt(n, x, y);
-        col = Mix(kSkinShade, kSkin, 0.5f + 0.5f * cp.front);
-        float dip = 0.006f * std::exp(-std::pow(cp.xy.x / 0.03f, 2.0f)) * cp.front;
-        float line = kTopLineY - dip;
-        // Collarbones: two faint shaded curves.
-        float ax = std::fabs(cp.xy.x);
-        float bone = std::fabs(cp.xy.y - (1.392f - 0.25f * (ax - 0.07f) * (ax - 0.07f))) - 0.0015f;
-        if (ax > 0.02f && ax < 0.12f)
-          col = Over(col, kSkinShade, 0.28f * cp.front * Coverage(bone, 0.004f));
-        col = Over(col, kSkinShade,
-                   0.25f * std::exp(-std::pow((cp.xy.y - line - 0.012f) / 0.01f, 2.0f)));
-        if (cp.xy.y < line + 0.0008f) {
-          float a = Coverage(cp.xy.y - line, 0.0012f);
-          glm::vec4 fabric = top;
-          // Polka dots on the top, a soft trim band along its edge.
-          glm::vec2 g(cp.phi * 0.17f / 0.024f, cp.xy.y / 0.024f);
-          glm::vec2 cell = g - glm::floor(g) - glm::vec2(0.5f);
-          if (static_cast<int>(std::floor(g.y)) % 2)
-            cell = (g + glm::vec2(0.5f, 0)) - glm::floor(g + glm::vec2(0.5f, 0)) - glm::vec2(0.5f);
-          fabric = Mix(fabric, Hex(0xFFFFFF), 0.85f * Coverage(glm::length(cell) - 0.16f, 0.08f));
-          fabric = Mix(fabric, trim, Clamp01(1.0f - (line - cp.xy.y) / 0.008f));
-          float fold = 0.06f * std::sin(cp.phi * 9.0f + cp.xy.y * 40.0f);
-          fabric = Mix(fabric, Hex(0x000000), 0.08f * (1 - cp.front) + fold * 0.2f);
-          col = Over(col, fabric, a);
+namespace {
+
+// The body without its top: skin with soft shading, collarbones, arms and painted nails.
+const gs::TexturePtr& BareBodyTexture() {
+  static const gs::TexturePtr texture = [] {
+    const int n = kBodyTextureSize;
+    PixelCanvas c(n, n, kSkin);
+    for (int y = 0; y < n; ++y) {
+      float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(n);
+      for (int x = 0; x < n; ++x) {
+        float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(n);
+        glm::vec4 col = kSkin;
+        if (v < kTorsoVMax) {
+          ChestPoint cp = ChestPointAt(n, x, y);
+          col = Mix(kSkinShade, kSkin, 0.5f + 0.5f * cp.front);
+          float ax = std::fabs(cp.xy.x);
+          if (ax > 0.02f && ax < 0.12f && std::fabs(cp.xy.y - 1.39f) < 0.02f) {
+            float bone =
+                std::fabs(cp.xy.y - (1.392f - 0.25f * (ax - 0.07f) * (ax - 0.07f))) - 0.0015f;
+            col = Over(col, kSkinShade, 0.28f * cp.front * Coverage(bone, 0.004f));
+          }
+          float dy = cp.xy.y - kTopLineY - 0.012f;
+          if (std::fabs(dy) < 0.03f)
+            col = Over(col, kSkinShade, 0.25f * std::exp(-dy * dy / 0.0001f));
+        } else if (v >= kArmV0 && v < 0.988f) {
+          // Arms: a little shade on the underside.
+          float b = u < 0.5f ? (u - 0.01f) / 0.48f : (u - 0.51f) / 0.48f;
+          col = Mix(kSkin, kSkinShade, 0.35f * (0.5f + 0.5f * std::cos(b * 6.2832f)));
+        } else if (v >= 0.988f) {
+          float cc = (v - 0.988f) / 0.009f;
+          col = Over(kSkin, Hex(0xFF4F9A), Smoothstep(0.86f, 0.9f, cc));  // nails
         }
-      } else if (v >= kArmV0 && v < 0.988f) {
-        // Arms: a little shade on the underside.
-        float b = u < 0.5f ? (u - 0.01f) / 0.48f : (u - 0.51f) / 0.48f;
-        col = Mix(kSkin, kSkinShade, 0.35f * (0.5f + 0.5f * std::cos(b * 6.2832f)));
-      } else if (v >= 0.988f) {
-        float cc = (v - 0.988f) / 0.009f;
-        col = Over(kSkin, Hex(0xFF4F9A), Smoothstep(0.86f, 0.9f, cc));  // nails
+        c.At(x, y) = col;
       }
-      c.At(x, y) = col;
     }
-  }
-  slot = c.ToTexture("BodyBase");
-  return slot;
+    return c.ToTexture("BareBody");
+  }();
+  return texture;
 }
 
-const gs::TexturePtr& HairTexture(glm::vec4 root, glm::vec4 tips) {
+glm::vec4 ToColor(gs::Rgba8 p) {
+  return glm::vec4(p.r, p.g, p.b, p.a) / 255.0f;
+}
+
+}  // namespace
+
+gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
+  // Kept while a scene uses it; the bare body is kept for good and the top drawn on a copy.
+  static std::map<std::tuple<float, float, float>, std::weak_ptr<gs::Texture>> cache;
+  auto& slot = cache[{top.r, top.g, top.b}];
+  if (auto t = slot.lock()) return t;
+  const gs::TexturePtr& bare = BareBodyTexture();
+  const int n = bare->width();
+  auto texture = std::make_shared<gs::Texture>("BodyBase", n, n);
+  texture->pixels() = bare->pixels();
+  glm::vec4 trim = Mix(top, Hex(0xFFFFFF), 0.55f);
+  glm::vec4 white = Hex(0xFFFFFF), black = Hex(0x000000);
+  for (int y = 0; y < n; ++y) {
+    if ((static_cast<float>(y) + 0.5f) / static_cast<float>(n) >= kTorsoVMax) break;
+    if (ChestPointAt(n, n / 2, y).xy.y > kTopLineY + 0.004f) break;
+    for (int x = 0; x < n; ++x) {
+      ChestPoint cp = ChestPointAt(n, x, y);
+      float line = kTopLineY;
+      if (std::fabs(cp.xy.x) < 0.09f)
+        line -= 0.006f * std::exp(-(cp.xy.x / 0.03f) * (cp.xy.x / 0.03f)) * cp.front;
+      if (cp.xy.y >= line + 0.0008f) continue;
+      float a = Coverage(cp.xy.y - line, 0.0012f);
+      // Polka dots on the top, a soft trim band along its edge, soft folds.
+      glm::vec2 g(cp.phi * 0.17f / 0.024f, cp.xy.y / 0.024f);
+      if (static_cast<int>(std::floor(g.y)) % 2) g.x += 0.5f;
+      glm::vec2 cell = g - glm::floor(g) - glm::vec2(0.5f);
+      glm::vec4 fabric = Mix(top, white, 0.85f * Coverage(glm::length(cell) - 0.16f, 0.08f));
+      fabric = Mix(fabric, trim, Clamp01(1.0f - (line - cp.xy.y) / 0.008f));
+      float wave =
+          std::fabs(std::fmod(cp.phi * 1.43f + cp.xy.y * 6.4f + 100.0f, 1.0f) - 0.5f) * 4.0f - 1.0f;
+      fabric = Mix(fabric, black, 0.08f * (1 - cp.front) + 0.012f * wave);
+      auto& px = texture->pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(n) +
+                                   static_cast<std::size_t>(x)];
+      px = ToRgba8(Over(ToColor(px), fabric, a));
+    }
+  }
+  texture->MarkAllDirty();
+  slot = texture;
+  return texture;
+}
+
+gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips) {
+  // Small (a quarter of the face's size): kept once made.
   static std::map<std::tuple<float, float, float, float, float, float>, gs::TexturePtr> cache;
   auto& slot = cache[{root.r, root.g, root.b, tips.r, tips.g, tips.b}];
   if (slot) return slot;
@@ -266,6 +300,9 @@ const gs::TexturePtr& HairTexture(glm::vec4 root, glm::vec4 tips) {
 }
 
 gs::TexturePtr EyeTexture(glm::vec4 iris, int style) {
+  static std::map<std::tuple<float, float, float, int>, gs::TexturePtr> cache;
+  auto& slot = cache[{iris.r, iris.g, iris.b, style}];
+  if (slot) return slot;
   const int n = 256;
   PixelCanvas c(n, n, Hex(0xFBF8F7));
   const glm::vec2 center(0.5f, 0.46f);
@@ -278,7 +315,7 @@ gs::TexturePtr EyeTexture(glm::vec4 iris, int style) {
     // The iris is round on the eye, an ellipse in the chart (the eye is wider than tall).
     glm::vec2 d = (uv - center) * glm::vec2(2.0f * kEyeHalfWidth, 2.0f * kEyeHalfHeight);
     float r = glm::length(d);
-    const float ri = 0.0088f, rp = style == 1 ? 0.0f : 0.0036f;
+    const float ri = 0.0096f, rp = style == 1 ? 0.0f : 0.0039f;
     if (r < ri + 0.0004f) {
       float t = r / ri;
       glm::vec4 irisCol = Mix(Mix(iris, Hex(0xFFFFFF), 0.35f), iris, Smoothstep(0.2f, 0.8f, t));
@@ -301,7 +338,8 @@ gs::TexturePtr EyeTexture(glm::vec4 iris, int style) {
     col = Mix(col, Hex(0xFFFFFF), 0.85f * Coverage(glm::length(h2) - 0.0008f, 0.0004f));
     c.At(x, y) = col;
   });
-  return c.ToTexture("Eye");
+  slot = c.ToTexture("Eye");
+  return slot;
 }
 
 }  // namespace content::character

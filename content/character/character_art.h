@@ -17,11 +17,11 @@ inline constexpr int kHairTextureSize = 512;
 
 // The bare face chart (made once; never painted on: paintable textures copy it).
 const gs::TexturePtr& FaceBaseTexture();
-// The body chart with a top of colour TOP (made once per colour).
-const gs::TexturePtr& BodyBaseTexture(glm::vec4 top);
+// The body chart with a top of colour TOP (kept while in use).
+gs::TexturePtr BodyBaseTexture(glm::vec4 top);
 // Hair of colour ROOT fading to TIPS (made once per pair).
-const gs::TexturePtr& HairTexture(glm::vec4 root, glm::vec4 tips);
-// An eye: iris colour and a style (0 plain, 1 the "Scary" slit look).
+gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips);
+// An eye: iris colour and a style (0 plain, 1 the "Scary" slit look); made once per look.
 gs::TexturePtr EyeTexture(glm::vec4 iris, int style = 0);
 
 }  // namespace content::character

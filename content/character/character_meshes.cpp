@@ -34,7 +34,7 @@ glm::vec3 ExpressionDelta(int shape, glm::vec2 p) {
   glm::vec3 d(0.0f);
   for (float sx : {-1.0f, 1.0f}) {
     glm::vec2 corner(sx * kMouthHalfWidth, kMouthY);
-    glm::vec2 browIn(sx * 0.019f, kBrowY), browOut(sx * 0.052f, kBrowY - 0.003f);
+    glm::vec2 browIn(sx * 0.02f, kBrowY), browOut(sx * 0.056f, kBrowY - 0.003f);
     switch (shape) {
       case kShapeSad: {
         float g = Gauss(p - corner, {0.010f, 0.009f});
@@ -62,7 +62,7 @@ glm::vec3 ExpressionDelta(int shape, glm::vec2 p) {
         break;
       }
       case kShapeSurprise:
-        d.y += 0.0068f * Gauss(p - glm::vec2(sx * 0.034f, kBrowY + 0.002f), {0.03f, 0.012f});
+        d.y += 0.0068f * Gauss(p - glm::vec2(sx * kEyeX, kBrowY + 0.002f), {0.03f, 0.012f});
         break;
       default:
         break;
@@ -275,6 +275,19 @@ gs::MeshPtr BuildHair() {
         },
         [](const glm::vec3& p, float, float) { return glm::vec3(p.x, 0.0f, p.z); });
   }
+  // The inside of the hair: the same sheet a little further in, facing inward, in one flat
+  // colour of the hair (its UVs collapse onto one point, so it takes no room in the chart and
+  // paint never lands on it).
+  const auto outer = static_cast<std::uint32_t>(m->positions.size());
+  const auto outerIndices = m->indices.size();
+  for (std::uint32_t i = 0; i < outer; ++i) {
+    m->positions.push_back(m->positions[i] - m->normals[i] * 0.0015f);
+    m->normals.push_back(-m->normals[i]);
+    m->uvs.emplace_back(0.004f, 0.45f);
+  }
+  for (std::size_t i = 0; i < outerIndices; i += 3)
+    m->indices.insert(m->indices.end(), {m->indices[i] + outer, m->indices[i + 2] + outer,
+                                         m->indices[i + 1] + outer});
   return m;
 }
 

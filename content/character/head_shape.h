@@ -16,22 +16,22 @@
 
 namespace content::character {
 
-inline constexpr float kHeadRx = 0.088f;  // half width
+inline constexpr float kHeadRx = 0.094f;  // half width
 inline constexpr float kHeadRy = 0.114f;  // half height
-inline constexpr float kHeadRz = 0.102f;  // half depth
+inline constexpr float kHeadRz = 0.104f;  // half depth
 inline constexpr float kHeadVMax = 0.88f;
 
 // Face landmarks (face coordinates, metres).
-inline constexpr float kEyeX = 0.0345f;  // eye centres at +-kEyeX
+inline constexpr float kEyeX = 0.0375f;  // eye centres at +-kEyeX
 inline constexpr float kEyeY = 0.004f;
-inline constexpr float kEyeHalfWidth = 0.0175f;
-inline constexpr float kEyeHalfHeight = 0.0136f;
+inline constexpr float kEyeHalfWidth = 0.0188f;
+inline constexpr float kEyeHalfHeight = 0.0148f;
 inline constexpr float kEyeDepth = 0.0085f;  // radius of the eyeball along its axis
-inline constexpr float kBrowY = 0.033f;
+inline constexpr float kBrowY = 0.0355f;
 inline constexpr float kNoseTipY = -0.029f;
 inline constexpr float kMouthY = -0.058f;
 inline constexpr float kMouthHalfWidth = 0.0235f;
-inline constexpr float kCheekX = 0.046f;
+inline constexpr float kCheekX = 0.049f;
 inline constexpr float kCheekY = -0.028f;
 
 float UFromPhi(float phi);

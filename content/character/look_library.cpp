@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <map>
 #include <memory>
 #include <utility>
@@ -61,14 +60,9 @@ void LayerOnto(gs::Texture& t, const Design& d) {
   t.MarkAllDirty();
 }
 
-// A few looks stay made after their last user lets go; a scene uses at most a handful.
-constexpr std::size_t kKeep = 6;
-struct Cached {
-  std::string key;
-  gs::TexturePtr texture;
-};
-std::deque<Cached>& Cache() {
-  static std::deque<Cached> cache;
+// Looks are kept while some scene uses them (a level scene holds the looks of its level).
+std::map<std::string, std::weak_ptr<gs::Texture>, std::less<>>& Cache() {
+  static std::map<std::string, std::weak_ptr<gs::Texture>, std::less<>> cache;
   return cache;
 }
 
@@ -160,15 +154,9 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
     gs::Rgba8 t = ToRgba8(top);
     key += "@" + std::to_string(t.r) + "," + std::to_string(t.g) + "," + std::to_string(t.b);
   }
-  auto& cache = Cache();
-  for (auto it = cache.begin(); it != cache.end(); ++it)
-    if (it->key == key) {
-      Cached hit = *it;
-      cache.erase(it);
-      cache.push_back(hit);
-      return hit.texture;
-    }
-  const gs::TexturePtr& base =
+  auto& slot = Cache()[key];
+  if (auto made = slot.lock()) return made;
+  const gs::TexturePtr base =
       spec->kind == LookSpec::Kind::Face ? FaceBaseTexture() : BodyBaseTexture(top);
   auto texture = std::make_shared<gs::Texture>(std::string(name), base->width(), base->height());
   texture->pixels() = base->pixels();
@@ -176,14 +164,7 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
   for (const LayerSpec& layer : spec->layers)
     if (auto d = MakeDesign(chart, layer.kind, layer.colors)) LayerOnto(*texture, *d);
   texture->MarkAllDirty();
-  cache.push_back({key, texture});
-  // Forget the oldest looks nobody else holds once more than a few are made.
-  for (auto it = cache.begin(); cache.size() > kKeep && it != cache.end();) {
-    if (it->texture.use_count() == 1)
-      it = cache.erase(it);
-    else
-      ++it;
-  }
+  slot = texture;
   return texture;
 }
 
@@ -195,46 +176,35 @@ gs::TexturePtr StandInTexture() {
   return texture;
 }
 
-const DesignMask& MaskOf(Chart chart, std::string_view kind) {
-  static std::map<std::string, DesignMask, std::less<>> cache;
-  std::string key = (chart == Chart::Face ? "Face:" : "Body:") + std::string(kind);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  DesignMask& mask = cache[key];
-  const int n = chart == Chart::Face ? kFaceTextureSize : kBodyTextureSize;
-  const int h = n / 2;
+DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& before,
+                     const gs::Texture& after, float minDifference) {
+  DesignMask mask;
+  const int n = after.width();
   auto design = MakeDesign(chart, kind, DefaultColors(kind));
-  std::vector<std::uint8_t> full(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
+  auto texture =
+      std::make_shared<gs::Texture>("Mask" + std::string(kind), n, n, gs::Rgba8{0, 0, 0, 255});
+  if (!design || before.width() != n || before.height() != after.height()) {
+    mask.texture = texture;
+    return mask;
+  }
+  const int limit = static_cast<int>(minDifference * 255.0f);
   auto mark = [&](int x, int y) {
-    full[static_cast<std::size_t>(y) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)] =
-        1;
+    gs::Rgba8 a = after.Get(x, y), b = before.Get(x, y);
+    int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    if (d <= limit) return;
+    texture->Set(x, y, {255, 255, 255, 255});
+    ++mask.chartTexels;
   };
-  const float kInside = 0.45f;
-  if (design && chart == Chart::Face) {
+  if (chart == Chart::Face) {
     ForFaceTexels(n, design->box, design->lids, [&](int x, int y, const FacePoint& fp) {
-      bool inZone = fp.lid >= 0 || design->zone(fp.xy) < 0;
-      if (inZone && design->faceColor(fp).a >= kInside) mark(x, y);
+      if (fp.lid >= 0 || design->zone(fp.xy) < 0) mark(x, y);
     });
-  } else if (design) {
+  } else {
     ForChestTexels(n, design->box, [&](int x, int y, const ChestPoint& cp) {
-      if (design->zone(cp.xy) < 0 && design->chestColor(cp).a >= kInside) mark(x, y);
+      if (design->zone(cp.xy) < 0) mark(x, y);
     });
   }
-  auto texture = std::make_shared<gs::Texture>("Mask" + key, h, h, gs::Rgba8{0, 0, 0, 255});
-  int count = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < h; ++x) {
-      int inside = 0;
-      for (int k = 0; k < 4; ++k)
-        inside += full[static_cast<std::size_t>(2 * y + (k >> 1)) * static_cast<std::size_t>(n) +
-                       static_cast<std::size_t>(2 * x + (k & 1))];
-      // Only blocks wholly inside: every chart texel the mask covers then shows the design.
-      if (inside == 4) {
-        texture->Set(x, y, {255, 255, 255, 255});
-        ++count;
-      }
-    }
   mask.texture = texture;
-  mask.chartTexels = count * 4;
   return mask;
 }
 

@@ -8,7 +8,7 @@
 // names (paint_colors.h): "Face:Blush-Pink+Lips-Red". A stage's paint texture holds the earlier
 // stages' looks too, so painting a later stage never wipes an earlier one off.
 //
-// Also the change-counter masks of the design kinds: the texels a stage must paint.
+// Also the change-counter masks of the painting stages: the texels a stage must paint.
 #pragma once
 
 #include <optional>
@@ -35,7 +35,7 @@ struct LookSpec {
 // Parses a texture name as above; nothing (with the reason in ERROR) if it is not one.
 std::optional<LookSpec> ParseLook(std::string_view name, std::string* error = nullptr);
 
-// The texture for NAME, made once and kept while it is in use (a few are cached); null with the
+// The texture for NAME, made on first use and kept while some scene uses it; null with the
 // reason in ERROR for a name ParseLook refuses. TOP is the colour of the top on body textures.
 gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* error = nullptr);
 
@@ -44,10 +44,14 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
 gs::TexturePtr StandInTexture();
 
 struct DesignMask {
-  gs::TexturePtr texture;  // red 255 inside, 0 outside; half the chart's resolution
-  int chartTexels = 0;     // texels of the full-size chart inside the mask
+  gs::TexturePtr texture;  // red 255 inside, 0 outside; the chart's resolution
+  int chartTexels = 0;     // texels inside the mask
 };
-// The mask of a design kind on its chart (made once).
-const DesignMask& MaskOf(Chart chart, std::string_view kind);
+// The change-counter mask of a painting stage: the texels inside the zone of design KIND whose
+// colour in the stage's look AFTER differs from the look BEFORE it (the skin, or the earlier
+// stages' looks) by more than MINDIFFERENCE (largest channel difference, 0..1): exactly the
+// texels painting the stage can change.
+DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& before,
+                     const gs::Texture& after, float minDifference);
 
 }  // namespace content::character

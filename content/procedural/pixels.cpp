@@ -13,24 +13,6 @@ glm::vec4 Hex(std::uint32_t rgb, float a) {
           a};
 }
 
-glm::vec4 Mix(const glm::vec4& a, const glm::vec4& b, float t) {
-  return a + (b - a) * t;
-}
-
-glm::vec4 WithAlpha(glm::vec4 c, float a) {
-  c.a = a;
-  return c;
-}
-
-float Clamp01(float x) {
-  return std::clamp(x, 0.0f, 1.0f);
-}
-
-float Smoothstep(float e0, float e1, float x) {
-  float t = Clamp01((x - e0) / (e1 - e0));
-  return t * t * (3.0f - 2.0f * t);
-}
-
 float SdCircle(glm::vec2 p, float r) {
   return glm::length(p) - r;
 }
@@ -132,9 +114,7 @@ float Fbm(glm::vec2 p, std::uint32_t seed, int octaves) {
 }
 
 gs::Rgba8 ToRgba8(const glm::vec4& c) {
-  auto b = [](float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-  };
+  auto b = [](float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 

@@ -16,11 +16,21 @@ namespace content {
 
 // 0xRRGGBB as a colour with alpha A.
 glm::vec4 Hex(std::uint32_t rgb, float a = 1.0f);
-glm::vec4 Mix(const glm::vec4& a, const glm::vec4& b, float t);
+inline glm::vec4 Mix(const glm::vec4& a, const glm::vec4& b, float t) {
+  return a + (b - a) * t;
+}
 // Colour with its alpha replaced.
-glm::vec4 WithAlpha(glm::vec4 c, float a);
-float Smoothstep(float e0, float e1, float x);
-float Clamp01(float x);
+inline glm::vec4 WithAlpha(glm::vec4 c, float a) {
+  c.a = a;
+  return c;
+}
+inline float Clamp01(float x) {
+  return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+}
+inline float Smoothstep(float e0, float e1, float x) {
+  float t = Clamp01((x - e0) / (e1 - e0));
+  return t * t * (3.0f - 2.0f * t);
+}
 
 // Signed distances (negative inside), in whatever unit P is given.
 float SdCircle(glm::vec2 p, float r);

@@ -9,7 +9,7 @@ inline constexpr const char* kSplashScene = "Splash";
 inline constexpr const char* kLoadingScene = "Loading";
 // When the splash timeline calls LoadLevel and ActivateLevel (seconds after the splash opens).
 inline constexpr double kSplashLoadAt = 0.1;
-inline constexpr double kSplashActivateAt = 1.0;
+inline constexpr double kSplashActivateAt = 0.8;
 
 void RegisterSplashScene();
 void RegisterLoadingScene();

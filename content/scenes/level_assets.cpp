@@ -42,16 +42,6 @@ std::vector<LookRef> LooksOf(const nlohmann::json& json) {
   return out;
 }
 
-std::vector<std::string> PaintLinesOf(const nlohmann::json& json) {
-  std::vector<std::string> out;
-  if (auto stages = json.find("stages"); stages != json.end() && stages->is_array())
-    for (const auto& s : *stages)
-      if (s.is_object())
-        if (auto it = s.find("paintLine"); it != s.end() && it->is_string())
-          out.push_back(it->get<std::string>());
-  return out;
-}
-
 void RegisterEyeMaterials(glam::AssetRegistry& assets) {
   static const std::pair<glam::LensEnum, const char*> kLenses[] = {
       {glam::LensEnum::Brown, "Brown"},   {glam::LensEnum::Blue, "Blue"},
@@ -94,12 +84,6 @@ int PlayedIndex(int levelNo, int count) {
   if (count <= 0) return 0;
   int i = (levelNo - 1) % count;
   return i < 0 ? 0 : i;
-}
-
-std::vector<std::string> PlannedPaintTargets(int playedIndex) {
-  auto names = LevelAssetNames();
-  if (playedIndex < 0 || playedIndex >= static_cast<int>(names.size())) return {};
-  return PaintLinesOf(gs::Resources::LoadJson(names[static_cast<std::size_t>(playedIndex)]));
 }
 
 std::vector<glam::LevelDetail> LoadShowLevels(gs::Engine& engine, glam::AssetRegistry& assets,

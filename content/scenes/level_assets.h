@@ -40,9 +40,7 @@ struct ShowLevels {
 };
 
 // Registers the textures and materials the assets name (see above) and reads the assets. Tables
-// and paint targets must be registered already (the paint targets' masks are only needed for the
-// played level: PlannedPaintTargets tells which those are).
-std::vector<std::string> PlannedPaintTargets(int playedIndex);
+// and paint targets must be registered already.
 std::vector<glam::LevelDetail> LoadShowLevels(gs::Engine& engine, glam::AssetRegistry& assets,
                                               const SceneLook& look, int playedIndex);
 

@@ -2,6 +2,7 @@
 #include "content/scenes/level_scene.h"
 
 #include <memory>
+#include <set>
 
 #include "content/character/character_art.h"
 #include "content/character/look_library.h"
@@ -33,6 +34,25 @@ class SceneTemplates : public gs::Behaviour<SceneTemplates> {
   }
 };
 
+// Gives the paint targets of the played level their masks: each stage's look against the look
+// before it (the bare skin for the first stage of a chart).
+void PrepareStages(const glam::LevelDetail& level, const SceneLook& look) {
+  gs::TexturePtr face = character::FaceBaseTexture();
+  gs::TexturePtr body = character::BodyBaseTexture(look.top);
+  std::set<const gs::Object*> prepared;
+  for (const glam::StageDetails& stage : level.stages) {
+    bool isBody = stage.stageType == glam::StageTypeEnum::PaintBody;
+    bool isFace = stage.stageType == glam::StageTypeEnum::PaintFace;
+    gs::TexturePtr& before = isBody ? body : face;
+    gs::TexturePtr after = isBody ? stage.bodyPaintTexture : stage.facePaintTexture;
+    if ((!isBody && !isFace) || !stage.paintLine || !after || !before) continue;
+    // A target used twice in a level keeps the mask of its first stage.
+    if (prepared.insert(stage.paintLine).second)
+      PreparePaintTarget(*stage.paintLine, *before, *after);
+    before = after;
+  }
+}
+
 gs::SceneBuild BuildLevel(std::string sceneName) {
   gs::Engine& e = gs::Engine::Current();
   const SceneLook look = LookOf(sceneName);
@@ -49,10 +69,10 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   auto& assets = glam::AssetRegistry::Of(e);
   std::vector<gs::Object*> templates;
   MakeTableTemplates(e, assets, templates);
-  MakePaintTargets(e, assets, *world.facePaint, *world.bodyPaint, PlannedPaintTargets(played),
-                   templates);
+  MakePaintTargets(e, assets, *world.facePaint, *world.bodyPaint, templates);
   co_yield 0.6f;
   std::vector<glam::LevelDetail> levels = LoadShowLevels(e, assets, look, played);
+  PrepareStages(levels.at(static_cast<std::size_t>(played)), look);
   co_yield 0.75f;
   HudParts hud = BuildStreamHud(e, look);
   co_yield 0.85f;

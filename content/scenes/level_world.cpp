@@ -327,7 +327,7 @@ gs::VirtualCamera& StageCamera(gs::Engine& e, const std::string& name, int index
 std::vector<gs::VirtualCamera*> BuildCameras(gs::Engine& e, const SceneLook& look) {
   gs::Object& mainCam = e.CreateObject("Main Camera");
   mainCam.SetTag("MainCamera");
-  glm::vec3 mainFrom(0.0f, 1.56f, -1.45f), mainTo(0.0f, 1.285f, 0.0f);
+  glm::vec3 mainFrom(0.0f, 1.58f, -1.3f), mainTo(0.0f, 1.30f, 0.0f);
   mainCam.transform().SetPosition(mainFrom);
   mainCam.transform().SetRotation(LookRotation(mainFrom, mainTo));
   auto& camera = mainCam.AddComponent<gs::Camera>();
@@ -451,8 +451,8 @@ WorldParts BuildWorld(gs::Engine& engine, const SceneLook& look) {
   parts.hairRenderer = c.hairRenderer;
   parts.head = c.head;
   BuildPalette(engine);
-  BuildBrush(engine, "BigBrush", true, {0.18f, 1.013f, -0.56f}, {0.95f, 0.03f, 0.3f});
-  BuildBrush(engine, "SmallBrush", false, {0.16f, 1.011f, -0.61f}, {0.97f, 0.03f, 0.22f});
+  BuildBrush(engine, "BigBrush", true, {0.215f, 1.013f, -0.47f}, {0.55f, 0.02f, 0.83f});
+  BuildBrush(engine, "SmallBrush", false, {0.20f, 1.011f, -0.55f}, {0.62f, 0.02f, 0.78f});
   parts.cameras = BuildCameras(engine, look);
   parts.painter = &BuildPainter(engine);
   return parts;

@@ -104,16 +104,21 @@ const std::vector<PaintTargetKind>& PaintTargetKinds() {
   return kinds;
 }
 
+const PaintTargetKind* PaintTargetKindOf(std::string_view name) {
+  for (const PaintTargetKind& k : PaintTargetKinds())
+    if (k.name == name) return &k;
+  return nullptr;
+}
+
 void MakePaintTargets(gs::Engine& engine, glam::AssetRegistry& assets, gs::PaintableTexture& face,
-                      gs::PaintableTexture& body, const std::vector<std::string>& prepared,
-                      std::vector<gs::Object*>& made) {
+                      gs::PaintableTexture& body, std::vector<gs::Object*>& made) {
   for (const PaintTargetKind& kind : PaintTargetKinds()) {
-    bool ready = std::find(prepared.begin(), prepared.end(), kind.name) != prepared.end();
     gs::Object& t = engine.CreateTemplate(kind.name);
     auto white = MarkerMaterial(kind.name + "White", Hex(0xFFFFFF));
     auto green = MarkerMaterial(kind.name + "Green", Hex(0x3DFF8A));
     auto& renderer = t.AddComponent<gs::MeshRenderer>();
     renderer.SetMaterial(white);
+    renderer.mesh = std::make_shared<gs::Mesh>();
     auto& counter = t.AddComponent<gs::ChangeCounter>(kind.chart == Chart::Face ? &face : &body);
     counter.threshold = kCounterThreshold;
     auto& meter = t.AddComponent<glam::PercentageCalculator>();
@@ -122,19 +127,25 @@ void MakePaintTargets(gs::Engine& engine, glam::AssetRegistry& assets, gs::Paint
     meter.dotGreenMat = green;
     meter.changeCounter = &counter;
     meter.maxCount = 1.0f;
-    if (ready) {
-      const character::DesignMask& mask = character::MaskOf(kind.chart, kind.design);
-      counter.mask = mask.texture;
-      meter.maxCount = std::max(1.0f, kFullShare * static_cast<float>(mask.chartTexels));
-      // The marker follows the zone of the design (its colours do not change the outline).
-      auto design = character::MakeDesign(kind.chart, kind.design, {Hex(0xFF5FA8)});
-      if (design) renderer.mesh = MarkerMesh(*design);
-    } else {
-      renderer.mesh = std::make_shared<gs::Mesh>();
-    }
     assets.AddTemplate(kind.name, t);
     made.push_back(&t);
   }
+}
+
+bool PreparePaintTarget(gs::Object& target, const gs::Texture& before, const gs::Texture& after) {
+  const PaintTargetKind* kind = PaintTargetKindOf(target.name());
+  auto* counter = target.GetComponent<gs::ChangeCounter>();
+  auto* meter = target.GetComponent<glam::PercentageCalculator>();
+  auto* renderer = target.GetComponent<gs::MeshRenderer>();
+  if (!kind || !counter || !meter || !renderer) return false;
+  character::DesignMask mask =
+      character::StageMask(kind->chart, kind->design, before, after, kMaskDifference);
+  counter->mask = mask.texture;
+  meter->maxCount = std::max(1.0f, kFullShare * static_cast<float>(mask.chartTexels));
+  // The marker follows the zone of the design (its colours do not change the outline).
+  if (auto design = character::MakeDesign(kind->chart, kind->design, {Hex(0xFF5FA8)}))
+    renderer->mesh = MarkerMesh(*design);
+  return true;
 }
 
 }  // namespace content

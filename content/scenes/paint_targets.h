@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/character/designs.h"
@@ -17,6 +18,7 @@ namespace gs {
 class Engine;
 class Object;
 class PaintableTexture;
+class Texture;
 }  // namespace gs
 
 namespace glam {
@@ -33,15 +35,21 @@ struct PaintTargetKind {
 
 const std::vector<PaintTargetKind>& PaintTargetKinds();
 
-// Makes and registers every paint-target template; only the targets named in PREPARED get their
-// counter's mask and marker (the others belong to levels this scene will not play). Appends the
-// templates to MADE.
+// Makes and registers every paint-target template (their counters watch FACE or BODY) and
+// appends them to MADE. They still lack their mask and marker: PreparePaintTarget gives those to
+// the targets of the level a scene plays (the others are never instantiated there).
 void MakePaintTargets(gs::Engine& engine, glam::AssetRegistry& assets, gs::PaintableTexture& face,
-                      gs::PaintableTexture& body, const std::vector<std::string>& prepared,
-                      std::vector<gs::Object*>& made);
+                      gs::PaintableTexture& body, std::vector<gs::Object*>& made);
 
-// Counter settings shared by every target.
+// Gives TARGET (a template made above) its counter's mask, its meter's full count and its marker
+// for a stage whose look goes from BEFORE to AFTER. False if TARGET is no paint target.
+bool PreparePaintTarget(gs::Object& target, const gs::Texture& before, const gs::Texture& after);
+const PaintTargetKind* PaintTargetKindOf(std::string_view name);
+
+// Counter settings shared by every target: a texel counts once it moved this far from the
+// look before the stage; the mask holds texels whose look changes by at least kMaskDifference.
 inline constexpr float kCounterThreshold = 0.06f;
+inline constexpr float kMaskDifference = 0.1f;
 // The share of the mask that counts as fully painted.
 inline constexpr float kFullShare = 0.88f;
 

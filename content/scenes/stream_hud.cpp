@@ -40,11 +40,13 @@ TextStyle Style(float size, glm::vec4 color = Hex(0xFFFFFF), bool outline = fals
 gs::Text& CounterBadge(gs::Engine& e, gs::Object& parent, const std::string& badgeName,
                        const std::string& labelName, glm::vec2 position, gs::TexturePtr icon,
                        glm::vec4 iconTint) {
-  gs::Object& badge = Element(e, badgeName, parent, At(kTopRight, position, {250, 84}));
+  gs::Object& badge = Element(e, badgeName, parent, At(kTopRight, position, {270, 84}));
   Image(e, badgeName + "Back", badge, Stretched(), kGlass, nullptr, 42);
   Image(e, badgeName + "Icon", badge, At(kLeft, {14, 0}, {60, 60}), iconTint, std::move(icon));
-  return Label(e, labelName, badge, At(kLeft, {86, 0}, {150, 70}), "0",
-               Style(44, kWhite, false, gs::TextAnchor::MiddleLeft));
+  gs::Text& label = Label(e, labelName, badge, At(kLeft, {84, 0}, {176, 70}), "0",
+                          Style(42, kWhite, false, gs::TextAnchor::MiddleLeft));
+  label.wrap = false;
+  return label;
 }
 
 gs::ParticleSystem& Hearts(gs::Engine& e, gs::Object& parent) {

@@ -1,0 +1,147 @@
+// The shipped level content: every level asset loads into a real level scene, the set covers
+// what the show needs, every stage's target area can be painted to the full (each texel of its
+// counter's mask shows a colour the change counter notices), and a misspelt look name fails at
+// load naming the file, the field and the value.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "content/character/look_library.h"
+#include "content/scenes/level_assets.h"
+#include "content/scenes/paint_targets.h"
+#include "framework/data_helper.h"
+#include "game/show/asset_registry.h"
+#include "game/show/game_engine.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_manager.h"
+#include "platform/paint/change_counter.h"
+#include "platform/paint/paintable_texture.h"
+#include "platform/services/paths.h"
+#include "platform/services/resources.h"
+#include "tests/scenario/scenario_fixture.h"
+
+namespace scenario {
+namespace {
+
+using glam::PaintColorEnum;
+using glam::StageTypeEnum;
+
+class LevelContent : public GameTest {
+ protected:
+  // Builds and activates the level scene for LEVEL and returns its controller.
+  glam::GameEngine* LoadLevelScene(int level) {
+    StartGame();
+    quorvel::DataHelper::SetLevelNo(level);
+    EXPECT_TRUE(engine().scenes().LoadScene("Level1"));
+    engine().Frame({}, 1.0 / 60);
+    return glam::GameEngine::Instance;
+  }
+};
+
+TEST_F(LevelContent, TheShippedLevelsCoverTheShow) {
+  glam::GameEngine* ge = LoadLevelScene(1);
+  ASSERT_NE(ge, nullptr);
+  const auto& levels = ge->levelDetails;
+  ASSERT_GE(levels.size(), 4u);
+  bool face = false, body = false, twice = false, full = false, three = false;
+  for (const auto& level : levels) {
+    three = three || level.stages.size() == 3;
+    EXPECT_EQ(level.canvasStartNumbers.size(), 3u);
+    EXPECT_NE(level.table, nullptr);
+    EXPECT_LE(level.stages.size(), 5u);
+    for (const auto& stage : level.stages) {
+      face = face || stage.stageType == StageTypeEnum::PaintFace;
+      body = body || stage.stageType == StageTypeEnum::PaintBody;
+      ASSERT_NE(stage.paintLine, nullptr);
+      full = full || stage.paintLine->name().find("Full") != std::string::npos;
+      std::set<PaintColorEnum> distinct(stage.paintColors.begin(), stage.paintColors.end());
+      twice = twice || distinct.size() < stage.paintColors.size();
+      EXPECT_GE(stage.paintColors.size(), 1u);
+      EXPECT_LE(stage.paintColors.size(), 3u);
+    }
+  }
+  EXPECT_TRUE(face && body) << "levels should paint both the face and the body";
+  EXPECT_TRUE(twice) << "one level should ask for a colour twice";
+  EXPECT_TRUE(full) << "one level should paint a \"Full\" target";
+  EXPECT_TRUE(three) << "one level should have three stages";
+}
+
+// For each shipped level, in the scene that plays it: the played looks are real textures and the
+// counter of each stage's target can reach its full count, because every texel inside its mask
+// differs from the look before the stage by more than the counter's threshold.
+TEST_F(LevelContent, EveryStageCanBePaintedToTheFull) {
+  const int count = static_cast<int>(content::LevelAssetNames().size());
+  for (int level = 1; level <= count; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    if (level > 1) {
+      TearDown();
+      SetUp();
+    }
+    glam::GameEngine* ge = LoadLevelScene(level);
+    ASSERT_NE(ge, nullptr);
+    ASSERT_EQ(ge->CurrentLevelIndex(), level - 1);
+    const glam::LevelDetail& played = *ge->CurrentLevel();
+    std::map<bool, gs::TexturePtr> before;  // body?, the look before this stage
+    for (std::size_t s = 0; s < played.stages.size(); ++s) {
+      const auto& stage = played.stages[s];
+      SCOPED_TRACE("stage " + std::to_string(s) + " " + stage.paintLine->name());
+      bool isBody = stage.stageType == StageTypeEnum::PaintBody;
+      gs::TexturePtr look = isBody ? stage.bodyPaintTexture : stage.facePaintTexture;
+      ASSERT_NE(look, nullptr);
+      ASSERT_EQ(look->width(), 1024) << "the played look should be made, not a stand-in";
+      auto* counter = stage.paintLine->GetComponent<gs::ChangeCounter>();
+      ASSERT_NE(counter, nullptr);
+      ASSERT_NE(counter->mask, nullptr);
+      gs::TexturePtr base = before[isBody];
+      if (!base) base = ge->paintableTextures[isBody ? 1 : 0]->texture();
+      ASSERT_NE(base, nullptr);
+      const int n = look->width(), limit = static_cast<int>(counter->threshold * 255.0f) + 1;
+      int inside = 0, quiet = 0;
+      for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+          if (counter->mask->Get(x * counter->mask->width() / n, y * counter->mask->height() / n)
+                  .r < 128)
+            continue;
+          ++inside;
+          gs::Rgba8 a = look->Get(x, y), b = base->Get(x, y);
+          int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+          if (d <= limit) ++quiet;
+        }
+      EXPECT_GT(inside, 500);
+      EXPECT_EQ(quiet, 0) << quiet << " of " << inside << " mask texels show no change";
+      before[isBody] = look;
+    }
+  }
+}
+
+TEST_F(LevelContent, AMisspeltLookNameFailsAtLoadNamingFileFieldAndValue) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(DataDir()) / "resources";
+  fs::create_directories(dir / "levels");
+  for (const char* f : {"QuorvelSettings.json", "SceneData.json", "AddressableCatalog.json"})
+    fs::copy_file(fs::path(GS_SOURCE_RESOURCES) / f, dir / f);
+  std::ofstream(dir / "levels" / "LevelList.json") << R"({"levels": ["levels/Broken"]})";
+  std::ofstream(dir / "levels" / "Broken.json") << R"({
+    "startComment": "oops", "table": "TablePink", "hairDefaultTexture": "Hair:Brown",
+    "canvasStartNumbers": [1, 2, 3],
+    "stages": [{"stageType": "PaintFace", "brushType": "Small", "paintLine": "FaceLine_Lips",
+                "paintColors": ["Red"], "facePaintTexture": "Face:Lipz-Red"}]})";
+  gs::Paths::SetResourceFolder(dir.string());
+  auto& assets = glam::AssetRegistry::Of(engine());
+  try {
+    content::LoadShowLevels(engine(), assets, content::LookOf("Level1"), 0);
+    FAIL() << "a misspelt design name should not load";
+  } catch (const gs::ResourceError& e) {
+    std::string what = e.what();
+    EXPECT_NE(what.find("Broken.json"), std::string::npos) << what;
+    EXPECT_NE(what.find("stages[0].facePaintTexture"), std::string::npos) << what;
+    EXPECT_NE(what.find("Lipz"), std::string::npos) << what;
+  }
+}
+
+}  // namespace
+}  // namespace scenario
