@@ -113,6 +113,8 @@ void ChatFeed::RemapReferences(const gs::CloneMap& map) {
 
 void EndPanelDecor::OnEnable() {
   if (!hud) return;
+  if (subtitle) subtitle->SetText(hud->Win ? winSubtitle : loseSubtitle);
+  if (stars) stars->SetActive(hud->Win);
   int k = std::max(0, hud->PrefIndex() - 1) % 3 + 1;
   for (int i = 0; i < k; ++i) {
     hud->ChangeRibbon();
@@ -122,6 +124,8 @@ void EndPanelDecor::OnEnable() {
 
 void EndPanelDecor::RemapReferences(const gs::CloneMap& map) {
   hud = map.Map(hud);
+  subtitle = map.Map(subtitle);
+  stars = map.Map(stars);
 }
 
 }  // namespace content

@@ -11,8 +11,9 @@
 #include "platform/core/event.h"
 
 namespace gs {
+class Object;
 class Text;
-}
+}  // namespace gs
 
 namespace glam {
 class CanvasController;
@@ -78,10 +79,15 @@ class ChatFeed : public gs::Behaviour<ChatFeed> {
 };
 
 // Shows one of the HUD's ribbons and backgrounds when the end panel opens (it cycles them from
-// the level number, so consecutive shows end differently).
+// the level number, so consecutive shows end differently), and fits the subtitle and the stars
+// to the outcome.
 class EndPanelDecor : public gs::Behaviour<EndPanelDecor> {
  public:
   glam::CanvasController* hud = nullptr;
+  gs::Text* subtitle = nullptr;
+  gs::Object* stars = nullptr;
+  std::string winSubtitle = "what a show!";
+  std::string loseSubtitle = "oh no... the chat left";
   void RemapReferences(const gs::CloneMap& map) override;
 
  protected:

@@ -269,7 +269,8 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   hud.endText =
       &Label(e, "endText", card, At(kTop, {0, 40}, {760, 130}), "YOU WIN", Style(96, kWhite, true));
   hud.endText->outlineWidth = 6;
-  Label(e, "endSubtitle", card, At(kTop, {0, -170}, {800, 60}), "what a show!", Style(44, kInk));
+  gs::Text& subtitle = Label(e, "endSubtitle", card, At(kTop, {0, -170}, {800, 60}), "what a show!",
+                             Style(44, kInk));
   gs::Object& stars = Element(e, "endStars", card, At(kTop, {0, -270}, {420, 120}));
   for (int i = 0; i < 3; ++i)
     Image(e, "endStar" + std::to_string(i), stars,
@@ -300,7 +301,10 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
       [controller] { controller->TryAgainButtonTapped(); }, 64);
   retry.gameObject().SetActive(false);
   hud.loseButton = &retry.gameObject();
-  panel.AddComponent<EndPanelDecor>().hud = &hud;
+  auto& decor = panel.AddComponent<EndPanelDecor>();
+  decor.hud = &hud;
+  decor.subtitle = &subtitle;
+  decor.stars = &stars;
   panel.SetActive(false);
   hud.endPanel = &panel;
 
