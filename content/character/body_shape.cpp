@@ -231,8 +231,8 @@ glm::vec2 ArmUv(int side, float a, float b) {
 }
 
 glm::vec3 HandPoint(int side, float b, float c) {
-  const glm::vec3 center(0.142f, 1.0205f, -0.300f);
-  const glm::vec3 radii(0.030f, 0.0115f, 0.046f);
+  const glm::vec3 center(0.140f, 1.0095f, -0.298f);
+  const glm::vec3 radii(0.027f, 0.0085f, 0.047f);
   float ang = b * 2 * kPi;
   float along = c * kPi;
   glm::vec3 local(radii.x * std::cos(ang) * std::sin(along),

@@ -14,7 +14,7 @@
 namespace content::character {
 namespace {
 
-const glm::vec4 kSkin = Hex(0xFFDCC8);
+const glm::vec4 kSkin = Hex(0xFFD9C2);
 const glm::vec4 kSkinShade = Hex(0xF2B7A4);
 const glm::vec4 kWarm = Hex(0xF59A98);
 const glm::vec4 kBrow = Hex(0x5E3A2C);
@@ -38,7 +38,7 @@ float BrowSd(glm::vec2 p, float sx, float& along) {
   for (int i = 0; i <= n; ++i) {
     float t = static_cast<float>(i) / n;
     glm::vec2 q(sx * (0.0135f + 0.045f * t),
-                kBrowY + 0.0058f * std::sin(3.14159f * t * 0.92f) - 0.0032f * t + 0.0008f);
+                kBrowY + 0.0078f * std::sin(3.14159f * t * 0.92f) - 0.0036f * t + 0.0004f);
     if (i > 0) {
       float w = 0.0027f * (1 - t) + 0.0011f * t + 0.0004f;
       float d = SdSegment(p, prev, q) - w;
@@ -77,19 +77,11 @@ glm::vec4 FaceFeatures(glm::vec4 c, const FacePoint& fp) {
     glm::vec2 nos((ax - 0.0058f) / 0.0027f, (p.y - (kNoseTipY - 0.0048f)) / 0.0015f);
     c = Over(c, Hex(0xB8656A), 0.8f * Coverage((glm::length(nos) - 1) * 0.0015f, aa));
   }
-  // Around the eyes: a soft darker ring where the eye sits, and a lower lash line.
+  // Around the eyes: a soft darker ring where the eye sits.
   if (near(kEyeX, kEyeY, 0.026f, 0.02f)) {
     glm::vec2 q(p.x - sx * kEyeX, p.y - kEyeY);
     float e = glm::length(q / glm::vec2(kEyeHalfWidth, kEyeHalfHeight));
-    c = Over(c, Hex(0xD89484), 0.2f * Clamp01(1.0f - std::fabs(e - 1.04f) / 0.1f));
-    if (q.y < 0.002f) {
-      float lower =
-          std::fabs(glm::length(q / glm::vec2(kEyeHalfWidth * 1.05f, kEyeHalfHeight * 1.08f)) -
-                    1.0f) *
-          kEyeHalfHeight;
-      float fade = Smoothstep(0.0f, -0.004f, q.y);
-      c = Over(c, kLash, 0.4f * fade * Coverage(lower - 0.0003f, aa));
-    }
+    c = Over(c, Hex(0xD89484), 0.14f * Clamp01(1.0f - std::fabs(e - 1.04f) / 0.1f));
   }
   // Brows, with a hint of hair strokes.
   if (near(0.036f, kBrowY, 0.028f, 0.011f)) {
@@ -305,7 +297,7 @@ gs::TexturePtr EyeTexture(glm::vec4 iris, int style) {
   if (slot) return slot;
   const int n = 256;
   PixelCanvas c(n, n, Hex(0xFBF8F7));
-  const glm::vec2 center(0.5f, 0.46f);
+  const glm::vec2 center(0.5f, 0.43f);
   c.ForEach([&](int x, int y, glm::vec2 uv) {
     glm::vec4 col = Hex(0xFBF8F7);
     // The upper lid's shadow on the eyeball and a soft grey towards the corners.
@@ -315,7 +307,7 @@ gs::TexturePtr EyeTexture(glm::vec4 iris, int style) {
     // The iris is round on the eye, an ellipse in the chart (the eye is wider than tall).
     glm::vec2 d = (uv - center) * glm::vec2(2.0f * kEyeHalfWidth, 2.0f * kEyeHalfHeight);
     float r = glm::length(d);
-    const float ri = 0.0096f, rp = style == 1 ? 0.0f : 0.0039f;
+    const float ri = 0.0112f, rp = style == 1 ? 0.0f : 0.0044f;
     if (r < ri + 0.0004f) {
       float t = r / ri;
       glm::vec4 irisCol = Mix(Mix(iris, Hex(0xFFFFFF), 0.35f), iris, Smoothstep(0.2f, 0.8f, t));

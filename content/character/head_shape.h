@@ -27,7 +27,7 @@ inline constexpr float kEyeY = 0.004f;
 inline constexpr float kEyeHalfWidth = 0.0188f;
 inline constexpr float kEyeHalfHeight = 0.0148f;
 inline constexpr float kEyeDepth = 0.0085f;  // radius of the eyeball along its axis
-inline constexpr float kBrowY = 0.0355f;
+inline constexpr float kBrowY = 0.0335f;
 inline constexpr float kNoseTipY = -0.029f;
 inline constexpr float kMouthY = -0.058f;
 inline constexpr float kMouthHalfWidth = 0.0235f;
@@ -68,7 +68,7 @@ EyeFrame EyeFrameOf(int side);
 // The UV rectangle (u0, v0, u1, v1) of the eyelid island of SIDE in the face texture.
 glm::vec4 LidIsland(int side);
 // Lid closure: the share of the eye's height the upper lid covers.
-inline constexpr float kLidRest = 0.30f;
+inline constexpr float kLidRest = 0.27f;
 inline constexpr float kLidClosed = 1.0f;
 // A lid vertex, head-local: S across the eye (-1..1, towards +x of the eye frame), R from the
 // crease (0) to the lid's edge (1), CLOSURE as above.
