@@ -24,6 +24,21 @@ bool SameParts(const std::vector<Mesh::SubMesh>& a, const std::vector<Mesh::SubM
     if (a[i].first != b[i].first || a[i].count != b[i].count) return false;
   return true;
 }
+// FNV-1a over the bytes that decide a texel map.
+std::uint64_t GeometryHash(const Mesh& mesh) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  };
+  mix(mesh.positions.data(), mesh.positions.size() * sizeof(glm::vec3));
+  mix(mesh.normals.data(), mesh.normals.size() * sizeof(glm::vec3));
+  mix(mesh.uvs.data(), mesh.uvs.size() * sizeof(glm::vec2));
+  mix(mesh.indices.data(), mesh.indices.size() * sizeof(std::uint32_t));
+  std::size_t counts[4] = {mesh.positions.size(), mesh.normals.size(), mesh.uvs.size(), mesh.indices.size()};
+  mix(counts, sizeof(counts));
+  return h;
+}
 }  // namespace
 
 PaintService::PaintService(Engine& engine)
@@ -59,15 +74,19 @@ void PaintService::Unregister(ChangeCounter& counter) {
 std::shared_ptr<const TexelMap> PaintService::TexelMapFor(const std::shared_ptr<Mesh>& mesh,
                                                           const std::vector<Mesh::SubMesh>& parts,
                                                           int width, int height, int padding) {
-  std::erase_if(_maps, [](const CachedMap& c) { return c.mesh.expired() || c.map.expired(); });
-  for (const CachedMap& c : _maps) {
-    if (c.mesh.lock() != mesh || c.version != mesh->version || c.width != width ||
-        c.height != height || c.padding != padding || !SameParts(c.parts, parts))
+  std::uint64_t geometry = GeometryHash(*mesh);
+  for (auto it = _maps.begin(); it != _maps.end(); ++it) {
+    if (it->geometry != geometry || it->width != width || it->height != height ||
+        it->padding != padding || !SameParts(it->parts, parts))
       continue;
-    if (auto map = c.map.lock()) return map;
+    CachedMap hit = *it;  // most recently used goes to the back
+    _maps.erase(it);
+    _maps.push_back(hit);
+    return hit.map;
   }
   auto map = TexelMap::Build(*mesh, parts, width, height, padding);
-  _maps.push_back({mesh, mesh->version, parts, width, height, padding, map});
+  _maps.push_back({geometry, parts, width, height, padding, map});
+  if (_maps.size() > kKeptMaps) _maps.erase(_maps.begin());
   return map;
 }
 

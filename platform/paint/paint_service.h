@@ -53,13 +53,16 @@ class PaintService : public EngineService {
   void Step();
 
  private:
+  // Maps are keyed by the geometry itself (a hash of positions, UVs and indices), not by the mesh
+  // object, and the most recent ones are kept alive: a level scene loaded again builds the same
+  // meshes and then finds its maps ready.
   struct CachedMap {
-    std::weak_ptr<Mesh> mesh;
-    std::uint64_t version;
+    std::uint64_t geometry;
     std::vector<Mesh::SubMesh> parts;
     int width, height, padding;
-    std::weak_ptr<const TexelMap> map;
+    std::shared_ptr<const TexelMap> map;
   };
+  static constexpr std::size_t kKeptMaps = 8;
 
   Engine& _engine;
   Engine::StepId _step;
