@@ -1,15 +1,19 @@
 // Stream interface dressing: pulse, bob, chat and the end panel's decoration.
 #include "content/scenes/hud_decor.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "content/art/paint_colors.h"
 #include "game/hud/canvas_controller.h"
 #include "game/show/game_engine.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace content {
@@ -109,6 +113,45 @@ void ChatFeed::Post(const std::string& line) {
 
 void ChatFeed::RemapReferences(const gs::CloneMap& map) {
   for (auto*& l : lines) l = map.Map(l);
+}
+
+void OrderSwatches::Update() {
+  glam::GameEngine* ge = glam::GameEngine::Instance;
+  if (!ge) return;
+  const auto& asked = ge->CurrentStage().paintColors;
+  // Which of the asked colours are still to pick (a colour asked twice needs two picks).
+  std::vector<std::string> left = ge->OrderColorList();
+  std::vector<bool> picked(asked.size(), true);
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    auto it = std::find(left.begin(), left.end(), std::string(glam::NameOf(asked[i])));
+    if (it != left.end()) {
+      picked[i] = false;
+      left.erase(it);
+    }
+  }
+  const float pitch = 84.0f;
+  for (std::size_t i = 0; i < swatches.size(); ++i) {
+    gs::Object* s = swatches[i];
+    if (!s) continue;
+    bool shown = i < asked.size();
+    if (s->activeSelf() != shown) s->SetActive(shown);
+    if (!shown) continue;
+    if (auto* rt = s->GetComponent<gs::RectTransform>())
+      rt->SetAnchoredPosition(
+          {pitch * (static_cast<float>(i) - 0.5f * static_cast<float>(asked.size() - 1)),
+           rt->anchoredPosition().y});
+    if (auto* image = s->GetComponent<gs::Image>()) {
+      glm::vec4 c = PaintColorValue(asked[i]);
+      c.a = picked[i] ? 0.45f : 1.0f;
+      image->color = c;
+    }
+    if (s->childCount() > 0 && s->GetChild(0)->activeSelf() != picked[i])
+      s->GetChild(0)->SetActive(picked[i]);
+  }
+}
+
+void OrderSwatches::RemapReferences(const gs::CloneMap& map) {
+  for (auto*& s : swatches) s = map.Map(s);
 }
 
 void EndPanelDecor::OnEnable() {

@@ -78,6 +78,17 @@ class ChatFeed : public gs::Behaviour<ChatFeed> {
   int _next = 0;
 };
 
+// Coloured dots under the order text, one per colour the stage asks for; the dots of colours
+// already picked fade and get a tick. Reads the show's current stage and remaining colours.
+class OrderSwatches : public gs::Behaviour<OrderSwatches> {
+ public:
+  std::vector<gs::Object*> swatches;  // each with an Image, its first child the tick
+  void RemapReferences(const gs::CloneMap& map) override;
+
+ protected:
+  void Update() override;
+};
+
 // Shows one of the HUD's ribbons and backgrounds when the end panel opens (it cycles them from
 // the level number, so consecutive shows end differently), and fits the subtitle and the stars
 // to the outcome.

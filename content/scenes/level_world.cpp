@@ -231,7 +231,7 @@ void BuildPalette(gs::Engine& e) {
   Prop(e, "paletteBoard", &palette, MakeCylinder(0.5f, 0.012f, 64),
        Lit("PaletteBoard", glm::vec4(1.0f), art::PaletteBoardTexture(), 0.2f), {0, 0.006f, 0},
        {0, 0, 0}, {0.31f, 1.0f, 0.20f});
-  auto well = Lit("PaletteWell", Hex(0xE9C9B8), nullptr, 0.1f);
+  auto well = Lit("PaletteWell", Hex(0xD2A898), nullptr, 0.1f);
   // Nine paint blobs in two rows; each owns its collider and a highlight ring as first child.
   auto blob = MakeUvSphere(1.0f, 28, 14);
   auto ring = MakeRing(0.8f, 1.0f, 40);

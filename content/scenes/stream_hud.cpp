@@ -207,7 +207,7 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   }
 
   // ---- the order card (shown while colours are picked)
-  gs::Object& orderPanel = Element(e, "orderTextParent", root, At(kTop, {0, -340}, {900, 190}));
+  gs::Object& orderPanel = Element(e, "orderTextParent", root, At(kTop, {0, -340}, {900, 250}));
   orderPanel.SetActive(false);
   gs::Object& orderCard = Element(e, "orderCard", orderPanel, Stretched());
   Image(e, "orderCardShadow", orderCard, Stretched({-6, -14, -6, 2}), Hex(0x2A0A22, 0.25f), nullptr,
@@ -216,8 +216,22 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   Image(e, "orderCardBand", orderCard, At(kTop, {0, 0}, {900, 60}), WithAlpha(accent, 0.95f),
         nullptr, 30);
   Label(e, "orderTitle", orderCard, At(kTop, {0, -2}, {860, 56}), "the chat wants...", Style(34));
-  parts.orderText = &Label(e, "orderText", orderCard, At(kBottom, {0, 18}, {860, 100}), "",
-                           Style(58, kInk, false));
+  parts.orderText =
+      &Label(e, "orderText", orderCard, At(kTop, {0, -66}, {860, 90}), "", Style(58, kInk, false));
+  gs::Object& dots = Element(e, "orderSwatches", orderCard, At(kBottom, {0, 18}, {300, 64}));
+  auto& swatches = dots.AddComponent<OrderSwatches>();
+  for (int i = 0; i < 3; ++i) {
+    std::string n = std::to_string(i);
+    gs::Object& ring = Element(e, "orderSwatchRing" + n, dots, Centered({0, 0}, {64, 64}));
+    (void)ring;
+    gs::Image& dot =
+        Image(e, "orderSwatch" + n, dots, Centered({0, 0}, {56, 56}), kWhite, nullptr, 28);
+    gs::Image& tick = Image(e, "orderSwatchTick" + n, dot.gameObject(), Centered({0, 0}, {40, 40}),
+                            kWhite, art::StarIcon());
+    tick.gameObject().SetActive(false);
+    dot.gameObject().SetActive(false);
+    swatches.swatches.push_back(&dot.gameObject());
+  }
 
   // ---- the big opening comment
   gs::Object& bubble = Element(e, "commentBig", root, At(kBottom, {0, 330}, {920, 250}));
