@@ -94,8 +94,14 @@ void AutoplayBot::StopPainting(gs::InputState& input) {
 void AutoplayBot::Paint(gs::InputState& input, double now) {
   glam::GameEngine* ge = glam::GameEngine::Instance;
   gs::Object* dot = ge ? ge->CurrentDotObj() : nullptr;
-  auto* meter = Active(dot) ? dot->GetComponent<glam::PercentageCalculator>() : nullptr;
-  auto rect = Active(dot) && dot->name() == _target ? Locate(_target) : std::nullopt;
+  if (_dot.lock().get() != dot) {  // a new paint target (or none): look again
+    _meter = nullptr;
+    _dot = dot ? dot->Weak() : std::weak_ptr<gs::Object>();
+  }
+  if (Active(dot) && !_meter) _meter = dot->GetComponent<glam::PercentageCalculator>();
+  glam::PercentageCalculator* meter = Active(dot) ? _meter : nullptr;
+  // The target's projected area, found again every frame: the camera follows the brush.
+  auto rect = meter ? gs::ScreenRectOfObject(*dot) : std::nullopt;
   if (!meter || meter->Ended() || !rect) {
     StopPainting(input);
     _waitUntil = now + 0.5;
@@ -195,6 +201,8 @@ bool AutoplayBot::Apply(gs::InputState& input, double now) {
     if (meter && !meter->Ended() && Locate(dot->name())) {
       _mode = Mode::Painting;
       _target = dot->name();
+      _dot = dot->Weak();
+      _meter = meter;
       auto* hit = _engine.FindObjectOfType<gs::ScreenHitInput>();
       _touchOffset = hit ? hit->touchOffset : 0.0f;
       _paintStart = now;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@
 
 namespace gs {
 class Engine;
+class Object;
+}  // namespace gs
+
+namespace glam {
+class PercentageCalculator;
 }
 
 namespace content {
@@ -61,6 +67,8 @@ class AutoplayBot {
   double _paintStart = 0;
   int _pass = 0;
   float _touchOffset = 0;
+  std::weak_ptr<gs::Object> _dot;  // the paint target being painted
+  glam::PercentageCalculator* _meter = nullptr;
 };
 
 }  // namespace content

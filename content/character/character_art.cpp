@@ -205,10 +205,11 @@ glm::vec4 ToColor(gs::Rgba8 p) {
 }  // namespace
 
 gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
-  // Kept while a scene uses it; the bare body is kept for good and the top drawn on a copy.
-  static std::map<std::tuple<float, float, float>, std::weak_ptr<gs::Texture>> cache;
+  // Made once per top colour (the scenes alternate between a few): the bare body is drawn once
+  // and the top drawn on a copy.
+  static std::map<std::tuple<float, float, float>, gs::TexturePtr> cache;
   auto& slot = cache[{top.r, top.g, top.b}];
-  if (auto t = slot.lock()) return t;
+  if (slot) return slot;
   const gs::TexturePtr& bare = BareBodyTexture();
   const int n = bare->width();
   auto texture = std::make_shared<gs::Texture>("BodyBase", n, n);

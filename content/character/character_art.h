@@ -17,7 +17,7 @@ inline constexpr int kHairTextureSize = 512;
 
 // The bare face chart (made once; never painted on: paintable textures copy it).
 const gs::TexturePtr& FaceBaseTexture();
-// The body chart with a top of colour TOP (kept while in use).
+// The body chart with a top of colour TOP (made once per colour).
 gs::TexturePtr BodyBaseTexture(glm::vec4 top);
 // Hair of colour ROOT fading to TIPS (made once per pair).
 gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips);
