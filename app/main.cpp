@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
   auto parsed = gs::ParseCommandLine(args);
   if (!parsed.ok()) return Fail(parsed.error + " (see --help)");
   const gs::CommandLine& opt = parsed.options;
-  if (opt.autoplay && !opt.scriptFile.empty()) return Fail("use either --autoplay or --script, not both");
+  if (opt.autoplay && !opt.scriptFile.empty())
+    return Fail("use either --autoplay or --script, not both");
   if (opt.help) {
     std::cout << gs::CommandLineUsage();
     return 0;
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
   std::string first = opt.scene.empty() ? content::FirstSceneName() : opt.scene;
   if (!gs::SceneManager::IsRegistered(first))
     return Fail("unknown scene '" + first + "' (scenes: " + SceneList() + ")");
-  if (!engine.scenes().LoadScene(first)) return Fail("the scene '" + first + "' could not be built");
+  if (!engine.scenes().LoadScene(first))
+    return Fail("the scene '" + first + "' could not be built");
   gs::Startup::Run(gs::StartupPhase::AfterFirstScene);
 
   std::unique_ptr<content::AutoplayBot> bot;

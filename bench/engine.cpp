@@ -1,7 +1,8 @@
 // Engine overhead: one frame of a scene whose objects each carry an every-frame hook.
+#include "platform/core/engine.h"
+
 #include <benchmark/benchmark.h>
 
-#include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 
 namespace {

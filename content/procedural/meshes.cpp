@@ -18,7 +18,8 @@ MeshPtr MakeUvSphere(float radius, int segments, int rings) {
     for (int s = 0; s <= segments; ++s) {
       float u = static_cast<float>(s) / static_cast<float>(segments);
       float theta = u * 2.0f * pi;
-      glm::vec3 n(std::sin(phi) * std::sin(theta), -std::cos(phi), std::sin(phi) * -std::cos(theta));
+      glm::vec3 n(std::sin(phi) * std::sin(theta), -std::cos(phi),
+                  std::sin(phi) * -std::cos(theta));
       m->positions.push_back(n * radius);
       m->normals.push_back(n);
       m->uvs.emplace_back(u, v);
@@ -56,7 +57,9 @@ MeshPtr MakeQuad(float width, float height, int divisionsX, int divisionsY) {
 MeshPtr MakeGround(float width, float depth) {
   auto m = std::make_shared<Mesh>();
   m->name = "Ground";
-  m->positions = {{-width / 2, 0, -depth / 2}, {width / 2, 0, -depth / 2}, {-width / 2, 0, depth / 2},
+  m->positions = {{-width / 2, 0, -depth / 2},
+                  {width / 2, 0, -depth / 2},
+                  {-width / 2, 0, depth / 2},
                   {width / 2, 0, depth / 2}};
   m->normals.assign(4, glm::vec3(0, 1, 0));
   m->uvs = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
@@ -68,7 +71,8 @@ MeshPtr MakeBox(const glm::vec3& size) {
   auto m = std::make_shared<Mesh>();
   m->name = "Box";
   glm::vec3 h = size * 0.5f;
-  const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
   for (const auto& n : normals) {
     glm::vec3 a = std::fabs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
     glm::vec3 b = glm::cross(n, a);
@@ -117,8 +121,10 @@ MeshPtr MakeCylinder(float radius, float height, int segments) {
     }
     for (int s = 0; s < segments; ++s) {
       auto a = center + 1 + static_cast<std::uint32_t>(s);
-      if (k) m->indices.insert(m->indices.end(), {center, a + 1, a});
-      else m->indices.insert(m->indices.end(), {center, a, a + 1});
+      if (k)
+        m->indices.insert(m->indices.end(), {center, a + 1, a});
+      else
+        m->indices.insert(m->indices.end(), {center, a, a + 1});
     }
   }
   return m;

@@ -60,7 +60,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       long long v;
       if (!need(i, 1, "a number")) break;
-      if (!ToInt(args[++i], v) || v < 0) r.error = "option --seed needs a whole number >= 0, got '" + args[i] + "'";
+      if (!ToInt(args[++i], v) || v < 0)
+        r.error = "option --seed needs a whole number >= 0, got '" + args[i] + "'";
       o.seed = static_cast<std::uint64_t>(v);
       o.seedGiven = true;
     } else if (a == "--data-dir") {

@@ -20,7 +20,9 @@ Object* CloneMap::Map(Object* o) const {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return _owner->transform(); }
+Transform& Component::transform() const {
+  return _owner->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
@@ -28,7 +30,9 @@ void Component::SetEnabled(bool enabled) {
   if (_owner) _owner->engine().RefreshComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return _on; }
+bool Component::isActiveAndEnabled() const {
+  return _on;
+}
 
 RoutineId Component::StartRoutine(Routine routine) {
   if (routine.Done()) return 0;  // finished inside its first step
@@ -83,8 +87,8 @@ void Component::StepRoutines(double now, long long frame) {
 
 void Component::Invoke(std::string name, double delay) {
   double now = _owner->engine().time();
-  _invokes.push_back({std::move(name), now + std::max(0.0, delay), -1.0,
-                      _owner->engine().frameCount()});
+  _invokes.push_back(
+      {std::move(name), now + std::max(0.0, delay), -1.0, _owner->engine().frameCount()});
 }
 
 void Component::InvokeRepeating(std::string name, double first, double interval) {
@@ -93,7 +97,9 @@ void Component::InvokeRepeating(std::string name, double first, double interval)
                       _owner->engine().frameCount()});
 }
 
-void Component::CancelInvoke() { _invokes.clear(); }
+void Component::CancelInvoke() {
+  _invokes.clear();
+}
 
 void Component::CancelInvoke(std::string_view name) {
   std::erase_if(_invokes, [&](const DelayedCall& d) { return d.name == name; });
@@ -126,7 +132,9 @@ void Component::StepInvokes(double now, long long frame) {
   }
 }
 
-bool Component::CallMethod(std::string_view) { return false; }
+bool Component::CallMethod(std::string_view) {
+  return false;
+}
 
 void Component::RemapReferences(const CloneMap&) {}
 

@@ -47,7 +47,9 @@ Engine& Engine::Current() {
   if (!gCurrent) throw std::logic_error("no engine is running");
   return *gCurrent;
 }
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
+bool Engine::HasCurrent() {
+  return gCurrent != nullptr;
+}
 
 template <class F>
 void Engine::CallHook(Component& c, const char* hook, F&& f) {
@@ -112,8 +114,8 @@ Object& Engine::Instantiate(Object& original, Object* parent) {
                        original.transform().localRotation(), false);
 }
 
-Object& Engine::Instantiate(Object& original, const glm::vec3& position,
-                            const glm::quat& rotation, Object* parent) {
+Object& Engine::Instantiate(Object& original, const glm::vec3& position, const glm::quat& rotation,
+                            Object* parent) {
   return InstantiateAt(original, parent, position, rotation, true);
 }
 
@@ -392,9 +394,15 @@ void Engine::RunFrame(const InputState& input) {
 
 // ---- facades that read the current engine
 
-double Time::Now() { return Engine::HasCurrent() ? Engine::Current().time() : 0.0; }
-float Time::Delta() { return Engine::HasCurrent() ? Engine::Current().deltaTime() : 0.0f; }
-long long Time::Frame() { return Engine::HasCurrent() ? Engine::Current().frameCount() : 0; }
+double Time::Now() {
+  return Engine::HasCurrent() ? Engine::Current().time() : 0.0;
+}
+float Time::Delta() {
+  return Engine::HasCurrent() ? Engine::Current().deltaTime() : 0.0f;
+}
+long long Time::Frame() {
+  return Engine::HasCurrent() ? Engine::Current().frameCount() : 0;
+}
 
 namespace {
 const InputState& CurrentInput() {
@@ -403,18 +411,32 @@ const InputState& CurrentInput() {
 }
 }  // namespace
 
-bool Input::GetPointerDown(int button) { return button == 0 && CurrentInput().pointerPressed; }
-bool Input::GetPointer(int button) { return button == 0 && CurrentInput().pointerHeld; }
-bool Input::GetPointerUp(int button) { return button == 0 && CurrentInput().pointerReleased; }
-glm::vec2 Input::PointerPosition() { return CurrentInput().pointer; }
+bool Input::GetPointerDown(int button) {
+  return button == 0 && CurrentInput().pointerPressed;
+}
+bool Input::GetPointer(int button) {
+  return button == 0 && CurrentInput().pointerHeld;
+}
+bool Input::GetPointerUp(int button) {
+  return button == 0 && CurrentInput().pointerReleased;
+}
+glm::vec2 Input::PointerPosition() {
+  return CurrentInput().pointer;
+}
 bool Input::GetKeyDown(int key) {
   const auto& keys = CurrentInput().keysPressed;
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
-const InputState& Input::State() { return CurrentInput(); }
+const InputState& Input::State() {
+  return CurrentInput();
+}
 
-int Screen::Width() { return Engine::HasCurrent() ? Engine::Current().screenWidth() : 540; }
-int Screen::Height() { return Engine::HasCurrent() ? Engine::Current().screenHeight() : 960; }
+int Screen::Width() {
+  return Engine::HasCurrent() ? Engine::Current().screenWidth() : 540;
+}
+int Screen::Height() {
+  return Engine::HasCurrent() ? Engine::Current().screenHeight() : 960;
+}
 
 Random& Random::Global() {
   static Random fallback;

@@ -17,14 +17,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/input.h"
 #include "platform/core/object.h"

@@ -15,9 +15,12 @@ bool gMuted = false;
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -30,14 +33,23 @@ void Log::Write(LogLevel level, std::string_view message) {
   if (!gMuted && !quiet && level >= gStderrLevel)
     std::cerr << "[" << LogLevelName(level) << "] " << message << "\n";
   Trace::Emit("log", {{"level", LogLevelName(level)}, {"message", std::string(message)}});
-  for (LogCapture* c = gCapture; c; c = c->_previous) c->_lines.push_back({level, std::string(message)});
+  for (LogCapture* c = gCapture; c; c = c->_previous)
+    c->_lines.push_back({level, std::string(message)});
 }
 
-void Log::SetStderrLevel(LogLevel level) { gStderrLevel = level; }
-void Log::MuteStderr(bool muted) { gMuted = muted; }
+void Log::SetStderrLevel(LogLevel level) {
+  gStderrLevel = level;
+}
+void Log::MuteStderr(bool muted) {
+  gMuted = muted;
+}
 
-LogCapture::LogCapture() : _previous(gCapture) { gCapture = this; }
-LogCapture::~LogCapture() { gCapture = _previous; }
+LogCapture::LogCapture() : _previous(gCapture) {
+  gCapture = this;
+}
+LogCapture::~LogCapture() {
+  gCapture = _previous;
+}
 
 std::vector<std::string> LogCapture::Messages(LogLevel level) const {
   std::vector<std::string> out;

@@ -26,7 +26,8 @@ class Log {
   static void Write(LogLevel level, std::string_view message);
 
   // Lines at or above this level reach stderr (default: Info). With GS_QUIET=1 in the
-  // environment (the test runs set it) nothing reaches stderr; captures and the trace still see all.
+  // environment (the test runs set it) nothing reaches stderr; captures and the trace still see
+  // all.
   static void SetStderrLevel(LogLevel level);
   static void MuteStderr(bool muted);
 };

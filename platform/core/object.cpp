@@ -51,7 +51,9 @@ Object* Object::FindChild(std::string_view path) const {
   return at == this ? nullptr : const_cast<Object*>(at);
 }
 
-void Object::RemoveComponent(Component& c) { _engine->Destroy(c); }
+void Object::RemoveComponent(Component& c) {
+  _engine->Destroy(c);
+}
 
 bool Object::Live() const {
   if (_isTemplate || _destroyed) return false;

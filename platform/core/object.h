@@ -110,7 +110,8 @@ class Object : public std::enable_shared_from_this<Object> {
   void SetSceneRecursive(int scene);
   // Whether hooks may run for this object: in a live scene, not a template, not destroyed.
   bool Live() const;
-  // Brings every component's on/off state in line with the hierarchy (runs Awake/OnEnable/OnDisable).
+  // Brings every component's on/off state in line with the hierarchy (runs
+  // Awake/OnEnable/OnDisable).
   void RefreshActivation();
 
   Engine* _engine;

@@ -23,7 +23,9 @@ WaitUntil::WaitUntil(std::function<bool()> condition, int) : _ticket(++gNextTick
   PendingConditions().emplace(_ticket, std::move(condition));
 }
 
-WaitUntil::~WaitUntil() { PendingConditions().erase(_ticket); }
+WaitUntil::~WaitUntil() {
+  PendingConditions().erase(_ticket);
+}
 
 std::function<bool()> WaitUntil::Take() const {
   auto& pending = PendingConditions();
@@ -78,10 +80,18 @@ bool Routine::StepHandle(Handle h, double now, long long frame) {
   auto& p = h.promise();
   bool ready = false;
   switch (p.waitKind) {
-    case WaitKind::None: ready = true; break;
-    case WaitKind::Seconds: ready = frame > p.waitFrame && now + kTimeEpsilon >= p.due; break;
-    case WaitKind::Frame: ready = frame > p.waitFrame; break;
-    case WaitKind::Until: ready = frame > p.waitFrame && (!p.until || p.until()); break;
+    case WaitKind::None:
+      ready = true;
+      break;
+    case WaitKind::Seconds:
+      ready = frame > p.waitFrame && now + kTimeEpsilon >= p.due;
+      break;
+    case WaitKind::Frame:
+      ready = frame > p.waitFrame;
+      break;
+    case WaitKind::Until:
+      ready = frame > p.waitFrame && (!p.until || p.until());
+      break;
     case WaitKind::Child:
       ready = StepHandle(p.child, now, frame);
       if (ready) {
@@ -97,6 +107,8 @@ bool Routine::StepHandle(Handle h, double now, long long frame) {
   return h.done();
 }
 
-bool Routine::Step(double now, long long frame) { return StepHandle(_h, now, frame); }
+bool Routine::Step(double now, long long frame) {
+  return StepHandle(_h, now, frame);
+}
 
 }  // namespace gs

@@ -38,8 +38,9 @@ struct NextFrame {};
 class WaitUntil {
  public:
   template <class F>
-    requires(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>)
-  WaitUntil(F&& condition)  // NOLINT: used as WaitUntil{[..]{...}}
+  requires(std::is_lvalue_reference_v<F> ||
+           std::is_trivially_destructible_v<std::remove_cvref_t<F>>)
+      WaitUntil(F&& condition)  // NOLINT: used as WaitUntil{[..]{...}}
       : WaitUntil(std::function<bool()>(std::forward<F>(condition)), 0) {}
   ~WaitUntil();
   WaitUntil(const WaitUntil&) = delete;
@@ -60,10 +61,10 @@ class Routine {
 
   struct promise_type {
     WaitKind waitKind = WaitKind::None;
-    double due = 0;              // for Seconds
-    long long waitFrame = 0;     // frame in which the wait began
-    std::function<bool()> until; // for Until
-    Handle child;                // for Child (owned)
+    double due = 0;               // for Seconds
+    long long waitFrame = 0;      // frame in which the wait began
+    std::function<bool()> until;  // for Until
+    Handle child;                 // for Child (owned)
     bool failed = false;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

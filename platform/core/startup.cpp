@@ -44,6 +44,8 @@ void Startup::Reset() {
   for (bool& r : gRan) r = false;
 }
 
-bool Startup::HasRun(StartupPhase phase) { return gRan[static_cast<int>(phase)]; }
+bool Startup::HasRun(StartupPhase phase) {
+  return gRan[static_cast<int>(phase)];
+}
 
 }  // namespace gs

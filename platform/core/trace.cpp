@@ -43,9 +43,17 @@ bool Trace::Open(const std::string& path, std::string* error) {
   return true;
 }
 
-void Trace::Close() { gFile.reset(); }
-bool Trace::Active() { return gFile || gListener; }
-void Trace::SetListener(Listener listener) { gListener = std::move(listener); }
-void Trace::SetTimeSource(TimeSource source) { gTime = std::move(source); }
+void Trace::Close() {
+  gFile.reset();
+}
+bool Trace::Active() {
+  return gFile || gListener;
+}
+void Trace::SetListener(Listener listener) {
+  gListener = std::move(listener);
+}
+void Trace::SetTimeSource(TimeSource source) {
+  gTime = std::move(source);
+}
 
 }  // namespace gs

@@ -42,7 +42,9 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
   return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-Object* Transform::parent() const { return _owner->parent(); }
+Object* Transform::parent() const {
+  return _owner->parent();
+}
 
 glm::mat4 Transform::localMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition);

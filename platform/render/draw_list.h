@@ -15,14 +15,14 @@ struct UiQuad {
   glm::vec2 min{0.0f};  // screen pixels
   glm::vec2 max{0.0f};
   glm::vec4 color{1.0f};
-  float cornerRadius = 0;  // pixels; rounded rectangles
-  float rotation = 0;      // radians, about the centre
-  TexturePtr texture;      // null: solid colour
+  float cornerRadius = 0;          // pixels; rounded rectangles
+  float rotation = 0;              // radians, about the centre
+  TexturePtr texture;              // null: solid colour
   bool textureIsCoverage = false;  // font atlas: the texture's alpha is coverage of `color`
   glm::vec2 uvMin{0.0f};
   glm::vec2 uvMax{1.0f};
   FillMode fill = FillMode::None;
-  float fillAmount = 1;   // 0..1 (radial: clockwise from the top)
+  float fillAmount = 1;                      // 0..1 (radial: clockwise from the top)
   glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};  // x0,y0,x1,y1 in pixels (masks)
 };
 

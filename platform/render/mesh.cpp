@@ -71,7 +71,8 @@ const Mesh* SkinnedMeshRenderer::drawnMesh() const {
       float w = _weights[s] / 100.0f;
       if (w == 0.0f) continue;
       const auto& shape = mesh->blendShapes[s];
-      for (std::size_t v = 0; v < shape.deltaPositions.size() && v < _deformed.positions.size(); ++v)
+      for (std::size_t v = 0; v < shape.deltaPositions.size() && v < _deformed.positions.size();
+           ++v)
         _deformed.positions[v] += shape.deltaPositions[v] * w;
       for (std::size_t v = 0; v < shape.deltaNormals.size() && v < _deformed.normals.size(); ++v)
         _deformed.normals[v] += shape.deltaNormals[v] * w;

@@ -22,7 +22,7 @@ struct Mesh {
   std::vector<glm::vec3> positions;
   std::vector<glm::vec3> normals;
   std::vector<glm::vec2> uvs;
-  std::vector<glm::vec4> colors;     // optional per-vertex colour (empty = white)
+  std::vector<glm::vec4> colors;       // optional per-vertex colour (empty = white)
   std::vector<std::uint32_t> indices;  // triangles; with several sub-meshes see subMeshes
   // Sub-mesh i uses indices [subMeshes[i].first, first + count); empty = one sub-mesh of all.
   struct SubMesh {

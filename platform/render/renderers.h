@@ -20,8 +20,10 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
 
   MaterialPtr material() const { return materials.empty() ? nullptr : materials[0]; }
   void SetMaterial(MaterialPtr m) {
-    if (materials.empty()) materials.push_back(std::move(m));
-    else materials[0] = std::move(m);
+    if (materials.empty())
+      materials.push_back(std::move(m));
+    else
+      materials[0] = std::move(m);
   }
   // The mesh as drawn this frame (skinned meshes return their deformed copy).
   virtual const Mesh* drawnMesh() const { return mesh.get(); }
@@ -33,8 +35,7 @@ class SkinnedMeshRenderer : public MeshRenderer {
     return std::make_unique<SkinnedMeshRenderer>(*this);
   }
   SkinnedMeshRenderer() = default;
-  SkinnedMeshRenderer(const SkinnedMeshRenderer& o)
-      : MeshRenderer(o), _weights(o._weights) {}
+  SkinnedMeshRenderer(const SkinnedMeshRenderer& o) : MeshRenderer(o), _weights(o._weights) {}
 
   int blendShapeCount() const { return mesh ? static_cast<int>(mesh->blendShapes.size()) : 0; }
   float GetBlendShapeWeight(int index) const;

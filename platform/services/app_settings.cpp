@@ -9,11 +9,19 @@ int gTargetFrameRate = 60;
 bool gDeveloperMode = false;
 }  // namespace
 
-void Application::SetDeveloperMode(bool on) { gDeveloperMode = on; }
-bool Application::DeveloperMode() { return gDeveloperMode; }
+void Application::SetDeveloperMode(bool on) {
+  gDeveloperMode = on;
+}
+bool Application::DeveloperMode() {
+  return gDeveloperMode;
+}
 
-void Application::SetTargetFrameRate(int fps) { gTargetFrameRate = fps; }
-int Application::TargetFrameRate() { return gTargetFrameRate; }
+void Application::SetTargetFrameRate(int fps) {
+  gTargetFrameRate = fps;
+}
+int Application::TargetFrameRate() {
+  return gTargetFrameRate;
+}
 
 void Stopwatch::Start() {
   if (_running) return;

@@ -25,7 +25,9 @@ class Stopwatch {
   }
   bool IsRunning() const { return _running; }
   double ElapsedSeconds() const;
-  long long ElapsedMilliseconds() const { return static_cast<long long>(ElapsedSeconds() * 1000.0); }
+  long long ElapsedMilliseconds() const {
+    return static_cast<long long>(ElapsedSeconds() * 1000.0);
+  }
 
  private:
   bool _running = false;

@@ -166,6 +166,8 @@ std::string Files::Join(const std::string& dir, const std::string& name) {
   return (std::filesystem::path(dir) / name).string();
 }
 
-void Files::SetAtomicWriteFaultHook(FaultHook hook) { gFaultHook = std::move(hook); }
+void Files::SetAtomicWriteFaultHook(FaultHook hook) {
+  gFaultHook = std::move(hook);
+}
 
 }  // namespace gs

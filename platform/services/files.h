@@ -14,10 +14,13 @@ class Files {
   static bool Exists(const std::string& path);
   static std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr);
   // Plain write (truncate + write). False with a message on failure.
-  static bool WriteText(const std::string& path, std::string_view text, std::string* error = nullptr);
+  static bool WriteText(const std::string& path, std::string_view text,
+                        std::string* error = nullptr);
   // Crash-safe replace: PATH either keeps its old content or has the new content, never half.
-  static bool WriteAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);
-  static bool AppendLine(const std::string& path, std::string_view line, std::string* error = nullptr);
+  static bool WriteAtomic(const std::string& path, std::string_view text,
+                          std::string* error = nullptr);
+  static bool AppendLine(const std::string& path, std::string_view line,
+                         std::string* error = nullptr);
   static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
   static bool Remove(const std::string& path);
   static bool CreateDirectories(const std::string& path, std::string* error = nullptr);

@@ -33,7 +33,9 @@ const std::string& Paths::DataFolder() {
   return gDataFolder;
 }
 
-void Paths::SetDataFolder(std::string dir) { gDataFolder = std::move(dir); }
+void Paths::SetDataFolder(std::string dir) {
+  gDataFolder = std::move(dir);
+}
 
 const std::string& Paths::ResourceFolder() {
   if (gResourceFolder.empty()) {
@@ -51,7 +53,9 @@ const std::string& Paths::ResourceFolder() {
   return gResourceFolder;
 }
 
-void Paths::SetResourceFolder(std::string dir) { gResourceFolder = std::move(dir); }
+void Paths::SetResourceFolder(std::string dir) {
+  gResourceFolder = std::move(dir);
+}
 
 void Paths::SetExecutablePath(const std::string& argv0) {
   std::error_code ec;

@@ -8,8 +8,8 @@ namespace gs {
 
 class Paths {
  public:
-  // The data folder: set by --data-dir, else $XDG_DATA_HOME/GlamStream or ~/.local/share/GlamStream.
-  // Created when missing.
+  // The data folder: set by --data-dir, else $XDG_DATA_HOME/GlamStream or
+  // ~/.local/share/GlamStream. Created when missing.
   static const std::string& DataFolder();
   static void SetDataFolder(std::string dir);
   // The resource folder: `resources/` beside the binary, else the source tree's resources/.

@@ -12,7 +12,9 @@ std::string Resources::PathOf(std::string_view name) {
   return Files::Join(Paths::ResourceFolder(), file);
 }
 
-bool Resources::Exists(std::string_view name) { return Files::Exists(PathOf(name)); }
+bool Resources::Exists(std::string_view name) {
+  return Files::Exists(PathOf(name));
+}
 
 nlohmann::json Resources::LoadJson(std::string_view name) {
   std::string path = PathOf(name);
@@ -26,6 +28,8 @@ nlohmann::json Resources::LoadJson(std::string_view name) {
   }
 }
 
-std::string ToPrettyJson(const nlohmann::ordered_json& value) { return value.dump(2); }
+std::string ToPrettyJson(const nlohmann::ordered_json& value) {
+  return value.dump(2);
+}
 
 }  // namespace gs

@@ -20,7 +20,9 @@ Store& TheStore() {
   static Store store;
   return store;
 }
-std::string SettingsPath() { return Files::Join(Paths::DataFolder(), "settings.json"); }
+std::string SettingsPath() {
+  return Files::Join(Paths::DataFolder(), "settings.json");
+}
 
 Store& Loaded() {
   Store& s = TheStore();
@@ -85,6 +87,8 @@ bool StoredSettings::Save() {
   return true;
 }
 
-void StoredSettings::Reload() { TheStore().loaded = false; }
+void StoredSettings::Reload() {
+  TheStore().loaded = false;
+}
 
 }  // namespace gs

@@ -48,7 +48,8 @@ TEST(FrameOrderTest, StepsRunInTheDocumentedOrder) {
   engine.AddFrameStep(FrameStep::Tweens, [&] { order.push_back("tweens"); });
   engine.AddFrameStep(FrameStep::Camera, [&] { order.push_back("camera"); });
   engine.AddFrameStep(FrameStep::Input, [&] { order.push_back("input"); });
-  SceneManager::Register("frame-order", [] { Engine::Current().CreateObject("p").AddComponent<Probe>(); });
+  SceneManager::Register("frame-order",
+                         [] { Engine::Current().CreateObject("p").AddComponent<Probe>(); });
   auto op = engine.scenes().LoadSceneAsync("frame-order");
   op->completed.Subscribe([&](AsyncOperation&) { order.push_back("activated"); });
   while (!op->isDone) testing::RunFrames(engine, 1);

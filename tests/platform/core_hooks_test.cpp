@@ -49,14 +49,13 @@ TEST_F(HooksTest, NewSceneRunsEveryCreationHookBeforeAnyStart) {
   EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
   log.clear();
   RunFrames(engine, 2);
-  EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update",
-                                           "a.Update", "b.Update"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.Update",
+                                           "b.Update"}));
 }
 
 TEST_F(HooksTest, HooksNeverRunWhileASceneIsStillLoading) {
-  SceneManager::Register("hooks-async", [] {
-    Engine::Current().CreateObject("x").AddComponent<Recorder>("x");
-  });
+  SceneManager::Register("hooks-async",
+                         [] { Engine::Current().CreateObject("x").AddComponent<Recorder>("x"); });
   auto op = engine.scenes().LoadSceneAsync("hooks-async");
   op->allowSceneActivation = false;
   RunFrames(engine, 5);
@@ -99,7 +98,8 @@ TEST_F(HooksTest, AwakeWaitsUntilTheObjectIsFirstActive) {
 
 TEST_F(HooksTest, DestroyDisablesAtOnceAndRemovesAtFrameEnd) {
   Object* o = nullptr;
-  LoadSceneNow(engine, [&] { (o = &Engine::Current().CreateObject("gone"))->AddComponent<Recorder>("g"); });
+  LoadSceneNow(engine,
+               [&] { (o = &Engine::Current().CreateObject("gone"))->AddComponent<Recorder>("g"); });
   RunFrames(engine, 1);
   log.clear();
   engine.Destroy(*o);
@@ -130,7 +130,8 @@ TEST_F(HooksTest, LoadingASceneReplacesTheOpenOneButKeepsKeptObjects) {
   EXPECT_EQ(engine.Find("old"), nullptr);
   EXPECT_NE(engine.Find("kept"), nullptr);
   EXPECT_NE(engine.Find("new"), nullptr);
-  EXPECT_EQ(log, (std::vector<std::string>{"old.OnDisable", "old.OnDestroy", "new.Awake", "new.OnEnable"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"old.OnDisable", "old.OnDestroy", "new.Awake",
+                                           "new.OnEnable"}));
 }
 
 TEST_F(HooksTest, AsyncLoadProgressGrowsOverSeveralFrames) {

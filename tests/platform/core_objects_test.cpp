@@ -11,14 +11,15 @@ namespace {
 using testing::LoadSceneNow;
 
 void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps))) << a.x << "," << a.y << "," << a.z << " vs "
-                                                       << b.x << "," << b.y << "," << b.z;
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps)))
+      << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
 }
 
 TEST(TransformTest, EulerAnglesRoundTripAndAxes) {
   Engine engine;
   auto& o = engine.CreateObject("o");
-  for (glm::vec3 e : {glm::vec3(10, 20, 30), glm::vec3(0, 270, 0), glm::vec3(45, 0, 350), glm::vec3(80, 100, 5)}) {
+  for (glm::vec3 e : {glm::vec3(10, 20, 30), glm::vec3(0, 270, 0), glm::vec3(45, 0, 350),
+                      glm::vec3(80, 100, 5)}) {
     o.transform().SetEulerAngles(e);
     ExpectNear(o.transform().eulerAngles(), e, 1e-2f);
   }
@@ -124,7 +125,8 @@ TEST(CameraTest, ScreenPointToRayAndWorldToScreenPointAgree) {
   });
   Camera* cam = Camera::main();
   ASSERT_NE(cam, nullptr);
-  glm::vec3 center = cam->WorldToScreenPoint(cam->transform().position() + cam->transform().forward() * 3.0f);
+  glm::vec3 center =
+      cam->WorldToScreenPoint(cam->transform().position() + cam->transform().forward() * 3.0f);
   EXPECT_NEAR(center.x, 270, 1e-2);
   EXPECT_NEAR(center.y, 480, 1e-2);
   EXPECT_NEAR(center.z, 3, 1e-4);
@@ -134,7 +136,8 @@ TEST(CameraTest, ScreenPointToRayAndWorldToScreenPointAgree) {
     EXPECT_NEAR(s.x, p.x, 1e-2);
     EXPECT_NEAR(s.y, p.y, 1e-2);
   }
-  glm::vec3 right = cam->WorldToScreenPoint(cam->transform().position() + cam->transform().forward() * 3.0f + cam->transform().right());
+  glm::vec3 right = cam->WorldToScreenPoint(
+      cam->transform().position() + cam->transform().forward() * 3.0f + cam->transform().right());
   EXPECT_GT(right.x, 270) << "+X is to the right on screen";
 }
 

@@ -42,7 +42,8 @@ class Host : public Behaviour<Host> {
 class RoutineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LoadSceneNow(engine, [this] { host = &Engine::Current().CreateObject("host").AddComponent<Host>(); });
+    LoadSceneNow(engine,
+                 [this] { host = &Engine::Current().CreateObject("host").AddComponent<Host>(); });
     RunUntil(engine, 1.0);  // start from a frame at t = 1
   }
   Engine engine;
@@ -54,7 +55,8 @@ TEST_F(RoutineTest, FirstStepRunsInsideTheCallThenOnTheFirstFrameAfterTheWait) {
     double wait;
     double expectSecond;
   };
-  for (Case c : {Case{0.5, 1.5}, Case{0.0, 1.0 + 1.0 / 60}, Case{0.01, 1.0 + 1.0 / 60}, Case{1.0 / 30, 1.0 + 2.0 / 60}}) {
+  for (Case c : {Case{0.5, 1.5}, Case{0.0, 1.0 + 1.0 / 60}, Case{0.01, 1.0 + 1.0 / 60},
+                 Case{1.0 / 30, 1.0 + 2.0 / 60}}) {
     host->stamps.clear();
     host->StartRoutine(host->Steps(c.wait));
     ASSERT_EQ(host->stamps.size(), 1u) << "first step runs at once";

@@ -146,8 +146,11 @@ TEST(CommandLineTest, OptionsAndTheirErrors) {
   EXPECT_EQ(r.options.seed, 7u);
   EXPECT_EQ(r.options.height, 1920);
   EXPECT_EQ(ParseCommandLine({"g", "--headless"}).options.seconds, 10);
-  for (auto bad : {std::vector<std::string>{"g", "--nope"}, {"g", "--seconds"}, {"g", "--seconds", "x"},
-                   {"g", "--screenshot", "1"}, {"g", "--size", "10"}})
+  for (auto bad : {std::vector<std::string>{"g", "--nope"},
+                   {"g", "--seconds"},
+                   {"g", "--seconds", "x"},
+                   {"g", "--screenshot", "1"},
+                   {"g", "--size", "10"}})
     EXPECT_FALSE(ParseCommandLine(bad).ok());
 }
 

@@ -10,7 +10,8 @@
 
 namespace gs {
 std::optional<glm::vec4> ScreenRectOfObject(const Object& object) {
-  if (glm::vec4 rect; object.GetComponent<RectTransform>() && ScreenRectOf(object, rect)) return rect;
+  if (glm::vec4 rect; object.GetComponent<RectTransform>() && ScreenRectOf(object, rect))
+    return rect;
   Camera* cam = Camera::main();
   if (!cam) return std::nullopt;
   glm::vec2 lo(1e9f), hi(-1e9f);

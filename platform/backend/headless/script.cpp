@@ -57,8 +57,9 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) 
     }
     lastTime = c.time;
     if (w.size() < 2) {
-      fail("expected a command after the time (tap, down, move, up, key, tap-object, "
-           "paint-object or quit)");
+      fail(
+          "expected a command after the time (tap, down, move, up, key, tap-object, "
+          "paint-object or quit)");
       return result;
     }
     const std::string& cmd = w[1];

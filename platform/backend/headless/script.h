@@ -18,8 +18,8 @@ struct ScriptCommand {
   ScriptOp op = ScriptOp::Tap;
   float x = 0, y = 0;
   int key = 0;
-  std::string name;     // tap-object, paint-object
-  double seconds = 0;   // paint-object
+  std::string name;    // tap-object, paint-object
+  double seconds = 0;  // paint-object
   int line = 0;
 };
 

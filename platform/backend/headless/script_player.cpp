@@ -31,7 +31,9 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, Locator locator)
     : _commands(std::move(commands)), _locator(std::move(locator)) {}
 
 void ScriptPlayer::Emit(const char* what, glm::vec2 at) {
-  Trace::Emit("input", {{"what", what}, {"x", std::round(at.x * 10) / 10}, {"y", std::round(at.y * 10) / 10}});
+  Trace::Emit(
+      "input",
+      {{"what", what}, {"x", std::round(at.x * 10) / 10}, {"y", std::round(at.y * 10) / 10}});
 }
 
 void ScriptPlayer::Press(InputState& input, glm::vec2 at) {
@@ -77,7 +79,9 @@ bool ScriptPlayer::Apply(double now, InputState& input) {
     const ScriptCommand& c = _commands[_next];
     auto where = [&](const std::string& name) -> std::optional<glm::vec4> {
       auto r = _locator ? _locator(name) : std::nullopt;
-      if (!r) _error = "script line " + std::to_string(c.line) + ": no active object named '" + name + "'";
+      if (!r)
+        _error =
+            "script line " + std::to_string(c.line) + ": no active object named '" + name + "'";
       return r;
     };
     switch (c.op) {
@@ -85,12 +89,16 @@ bool ScriptPlayer::Apply(double now, InputState& input) {
         Press(input, {c.x, c.y});
         _releasePending = true;
         break;
-      case ScriptOp::Down: Press(input, {c.x, c.y}); break;
+      case ScriptOp::Down:
+        Press(input, {c.x, c.y});
+        break;
       case ScriptOp::Move:
         _position = {c.x, c.y};
         Emit("move", _position);
         break;
-      case ScriptOp::Up: Release(input); break;
+      case ScriptOp::Up:
+        Release(input);
+        break;
       case ScriptOp::Key:
         input.keysPressed.push_back(c.key);
         Trace::Emit("input", {{"what", "key"}, {"key", std::string(1, static_cast<char>(c.key))}});
