@@ -19,6 +19,7 @@
 #include "platform/core/trace.h"
 #include "platform/services/app_settings.h"
 #include "platform/services/paths.h"
+#include "platform/services/resources.h"
 
 #if defined(GS_HAS_DESKTOP) && !__has_include("platform/backend/sdl/desktop.h")
 #undef GS_HAS_DESKTOP
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
         std::move(loaded.commands),
         [&engine](const std::string& name) { return gs::LocateObjectOnScreen(engine, name); });
   }
+
+  for (const auto& problem : gs::Resources::CheckAll()) return Fail(problem);
+  if (!gs::Resources::Exists("SceneData"))
+    return Fail("data asset 'SceneData' not found in '" + gs::Paths::ResourceFolder() + "'");
 
   content::RegisterContent();
   quorvel::RegisterFrameworkStartup();

@@ -1,6 +1,9 @@
 // Loading JSON data assets from the resource folder by name.
 #include "platform/services/resources.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "platform/services/files.h"
 #include "platform/services/paths.h"
 
@@ -26,6 +29,37 @@ nlohmann::json Resources::LoadJson(std::string_view name) {
   } catch (const nlohmann::json::parse_error& e) {
     throw ResourceError("data asset '" + path + "' is not valid JSON: " + e.what());
   }
+}
+
+std::vector<std::string> Resources::CheckAll() {
+  std::vector<std::string> problems;
+  std::error_code ec;
+  const std::string& root = Paths::ResourceFolder();
+  if (!std::filesystem::is_directory(root, ec)) {
+    problems.push_back("resource folder '" + root + "' not found");
+    return problems;
+  }
+  std::vector<std::string> files;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file() && it->path().extension() == ".json")
+      files.push_back(it->path().string());
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    std::string error;
+    auto text = Files::ReadText(file, &error);
+    if (!text) {
+      problems.push_back(error);
+      continue;
+    }
+    try {
+      if (nlohmann::json::parse(*text).is_discarded())
+        problems.push_back("data asset '" + file + "' is empty");
+    } catch (const nlohmann::json::parse_error& e) {
+      problems.push_back("data asset '" + file + "' is not valid JSON: " + e.what());
+    }
+  }
+  return problems;
 }
 
 std::string ToPrettyJson(const nlohmann::ordered_json& value) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gs {
 
@@ -20,6 +21,9 @@ class Resources {
   static nlohmann::json LoadJson(std::string_view name);
   static bool Exists(std::string_view name);
   static std::string PathOf(std::string_view name);
+  // Parses every .json asset under the resource folder; returns one message per broken or
+  // unreadable file (empty when all are sound). The app checks this before it starts.
+  static std::vector<std::string> CheckAll();
 };
 
 // Pretty-printed JSON as the game writes it (two-space indent).

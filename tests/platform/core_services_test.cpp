@@ -156,3 +156,22 @@ TEST(CommandLineTest, OptionsAndTheirErrors) {
 
 }  // namespace
 }  // namespace gs
+
+namespace gs {
+namespace {
+
+TEST(ResourcesTest, CheckAllNamesEveryBrokenAsset) {
+  std::string dir = FreshDir("resources-check");
+  Paths::SetResourceFolder(dir);
+  Files::CreateDirectories(dir + "/levels");
+  Files::WriteText(Files::Join(dir, "Good.json"), "{\"a\": 1}");
+  Files::WriteText(dir + "/levels/Bad.json", "{\"stages\": [");
+  auto problems = Resources::CheckAll();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("levels/Bad.json"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("line"), std::string::npos) << problems[0];
+  Paths::SetResourceFolder("");
+}
+
+}  // namespace
+}  // namespace gs
