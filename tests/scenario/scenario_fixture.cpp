@@ -44,6 +44,8 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() {
   _engine.reset();
+  quorvel::ResetFrameworkState();
+  gs::Startup::Reset();
   gs::Trace::SetListener(nullptr);
   _log.reset();
 }
