@@ -1,6 +1,7 @@
 // Reading the show's level designs and making the looks they name.
 #include "content/scenes/level_assets.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -84,6 +85,16 @@ int PlayedIndex(int levelNo, int count) {
   if (count <= 0) return 0;
   int i = (levelNo - 1) % count;
   return i < 0 ? 0 : i;
+}
+
+std::vector<std::string> LookNamesOf(int index) {
+  auto names = LevelAssetNames();
+  std::vector<std::string> out;
+  if (index < 0 || index >= static_cast<int>(names.size())) return out;
+  for (const LookRef& ref :
+       LooksOf(gs::Resources::LoadJson(names[static_cast<std::size_t>(index)])))
+    if (std::find(out.begin(), out.end(), ref.name) == out.end()) out.push_back(ref.name);
+  return out;
 }
 
 std::vector<glam::LevelDetail> LoadShowLevels(gs::Engine& engine, glam::AssetRegistry& assets,

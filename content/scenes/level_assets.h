@@ -33,6 +33,8 @@ inline constexpr const char* kLevelList = "levels/LevelList";
 std::vector<std::string> LevelAssetNames();
 // Which of COUNT assets a player at LEVELNO plays (the stage controller's rule).
 int PlayedIndex(int levelNo, int count);
+// The look names the asset at INDEX uses (a builder makes them a step at a time beforehand).
+std::vector<std::string> LookNamesOf(int index);
 
 struct ShowLevels {
   std::vector<glam::LevelDetail> details;

@@ -34,25 +34,6 @@ class SceneTemplates : public gs::Behaviour<SceneTemplates> {
   }
 };
 
-// Gives the paint targets of the played level their masks: each stage's look against the look
-// before it (the bare skin for the first stage of a chart).
-void PrepareStages(const glam::LevelDetail& level, const SceneLook& look) {
-  gs::TexturePtr face = character::FaceBaseTexture();
-  gs::TexturePtr body = character::BodyBaseTexture(look.top);
-  std::set<const gs::Object*> prepared;
-  for (const glam::StageDetails& stage : level.stages) {
-    bool isBody = stage.stageType == glam::StageTypeEnum::PaintBody;
-    bool isFace = stage.stageType == glam::StageTypeEnum::PaintFace;
-    gs::TexturePtr& before = isBody ? body : face;
-    gs::TexturePtr after = isBody ? stage.bodyPaintTexture : stage.facePaintTexture;
-    if ((!isBody && !isFace) || !stage.paintLine || !after || !before) continue;
-    // A target used twice in a level keeps the mask of its first stage.
-    if (prepared.insert(stage.paintLine).second)
-      PreparePaintTarget(*stage.paintLine, *before, *after);
-    before = after;
-  }
-}
-
 gs::SceneBuild BuildLevel(std::string sceneName) {
   gs::Engine& e = gs::Engine::Current();
   const SceneLook look = LookOf(sceneName);
@@ -70,9 +51,34 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   std::vector<gs::Object*> templates;
   MakeTableTemplates(e, assets, templates);
   MakePaintTargets(e, assets, *world.facePaint, *world.bodyPaint, templates);
-  co_yield 0.6f;
+  co_yield 0.55f;
+  // The played level's looks, one a step (they are held until the level assets take them).
+  std::vector<gs::TexturePtr> looks;
+  for (const std::string& name : LookNamesOf(played)) {
+    if (character::ParseLook(name)) looks.push_back(character::LookTexture(name, look.top));
+    co_yield 0.6f;
+  }
   std::vector<glam::LevelDetail> levels = LoadShowLevels(e, assets, look, played);
-  PrepareStages(levels.at(static_cast<std::size_t>(played)), look);
+  co_yield 0.65f;
+  // The played level's paint targets get their masks, a stage a step: each stage's look against
+  // the look before it (the bare skin for the first stage of a chart). A target used twice in a
+  // level keeps the mask of its first stage.
+  {
+    gs::TexturePtr face = character::FaceBaseTexture();
+    gs::TexturePtr body = character::BodyBaseTexture(look.top);
+    std::set<const gs::Object*> prepared;
+    for (const glam::StageDetails& stage : levels.at(static_cast<std::size_t>(played)).stages) {
+      bool isBody = stage.stageType == glam::StageTypeEnum::PaintBody;
+      bool isFace = stage.stageType == glam::StageTypeEnum::PaintFace;
+      gs::TexturePtr& before = isBody ? body : face;
+      gs::TexturePtr after = isBody ? stage.bodyPaintTexture : stage.facePaintTexture;
+      if ((!isBody && !isFace) || !stage.paintLine || !after || !before) continue;
+      if (prepared.insert(stage.paintLine).second)
+        PreparePaintTarget(*stage.paintLine, *before, *after);
+      before = after;
+      co_yield 0.7f;
+    }
+  }
   co_yield 0.75f;
   HudParts hud = BuildStreamHud(e, look);
   co_yield 0.85f;
