@@ -44,8 +44,7 @@ std::string SceneList() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv, argv + argc);
+static int Run(const std::vector<std::string>& args) {
   auto parsed = gs::ParseCommandLine(args);
   if (!parsed.ok()) return Fail(parsed.error + " (see --help)");
   const gs::CommandLine& opt = parsed.options;
@@ -136,4 +135,12 @@ int main(int argc, char** argv) {
 #else
   return Fail("this build has no window; run with --headless");
 #endif
+}
+
+int main(int argc, char** argv) {
+  int code = Run(std::vector<std::string>(argv, argv + argc));
+  // The engine is gone by now; the framework's run state goes before static destruction, whose
+  // order between translation units is unspecified.
+  quorvel::ResetFrameworkState();
+  return code;
 }
