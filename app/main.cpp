@@ -17,6 +17,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/startup.h"
 #include "platform/core/trace.h"
+#include "platform/paint/screen_hit_input.h"
 #include "platform/services/app_settings.h"
 #include "platform/services/paths.h"
 #include "platform/services/resources.h"
@@ -70,7 +71,11 @@ static int Run(const std::vector<std::string>& args) {
     if (!loaded.ok()) return Fail(loaded.error);
     script = std::make_unique<gs::ScriptPlayer>(
         std::move(loaded.commands),
-        [&engine](const std::string& name) { return gs::LocateObjectOnScreen(engine, name); });
+        [&engine](const std::string& name) { return gs::LocateObjectOnScreen(engine, name); },
+        [&engine] {
+          auto* input = engine.FindObjectOfType<gs::ScreenHitInput>();
+          return input ? input->touchOffset : 0.0f;
+        });
   }
 
   for (const auto& problem : gs::Resources::CheckAll()) return Fail(problem);

@@ -27,8 +27,10 @@ glm::vec2 SweepPoint(const glm::vec4& r, double t) {
 }
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, Locator locator)
-    : _commands(std::move(commands)), _locator(std::move(locator)) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, Locator locator, PaintOffset offset)
+    : _commands(std::move(commands)),
+      _locator(std::move(locator)),
+      _paintOffset(std::move(offset)) {}
 
 void ScriptPlayer::Emit(const char* what, glm::vec2 at) {
   Trace::Emit(
@@ -52,6 +54,10 @@ void ScriptPlayer::Release(InputState& input) {
   Emit("up", _position);
 }
 
+float ScriptPlayer::PaintLift() const {
+  return _paintOffset ? _paintOffset() : 0.0f;
+}
+
 bool ScriptPlayer::Apply(double now, InputState& input) {
   input.pointerPressed = false;
   input.pointerReleased = false;
@@ -65,11 +71,13 @@ bool ScriptPlayer::Apply(double now, InputState& input) {
   }
   if (_painting) {
     double t = (now - _paintStart) / std::max(1e-6, _paintEnd - _paintStart);
-    if (t >= 1.0) {
+    auto rect = _locator ? _locator(_paintName) : std::nullopt;
+    if (t >= 1.0 || !rect) {  // done, or the target is gone (its stage ended)
       _painting = false;
       Release(input);
     } else {
-      _position = SweepPoint(_paintRect, t);
+      _paintRect = *rect;
+      _position = SweepPoint(_paintRect, t) - glm::vec2(0.0f, PaintLift());
       input.pointerHeld = true;
     }
     input.pointer = _position;
@@ -114,10 +122,11 @@ bool ScriptPlayer::Apply(double now, InputState& input) {
         auto r = where(c.name);
         if (!r) return false;
         _painting = true;
+        _paintName = c.name;
         _paintRect = *r;
         _paintStart = now;
         _paintEnd = now + c.seconds;
-        Press(input, SweepPoint(_paintRect, 0));
+        Press(input, SweepPoint(_paintRect, 0) - glm::vec2(0.0f, PaintLift()));
         break;
       }
       case ScriptOp::Quit:

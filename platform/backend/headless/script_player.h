@@ -1,5 +1,6 @@
 // Turns a parsed script into per-frame input. A tap presses on its frame and releases on the
-// next; paint-object holds the pointer and sweeps it over the object's screen rectangle in rows.
+// next; paint-object holds the pointer and sweeps it over the object's screen rectangle in rows,
+// finding the object again every frame (a following camera moves it on screen).
 // Object names are resolved through a locator the app supplies (3D objects project through the
 // main camera, interface elements use their screen rectangle).
 #pragma once
@@ -20,7 +21,10 @@ class ScriptPlayer {
   // Screen rectangle (x0, y0, x1, y1) of the active object called NAME, or nothing.
   using Locator = std::function<std::optional<glm::vec4>(const std::string& name)>;
 
-  ScriptPlayer(std::vector<ScriptCommand> commands, Locator locator);
+  // How far above the pointer painting lands (pixels, upward); paint-object aims that much lower.
+  using PaintOffset = std::function<float()>;
+
+  ScriptPlayer(std::vector<ScriptCommand> commands, Locator locator, PaintOffset offset = nullptr);
 
   // Fills INPUT for the frame that runs at game time NOW. Returns false when the script asks to
   // quit or fails (error() tells why, naming the line).
@@ -32,9 +36,11 @@ class ScriptPlayer {
   void Press(InputState& input, glm::vec2 at);
   void Release(InputState& input);
   void Emit(const char* what, glm::vec2 at);
+  float PaintLift() const;
 
   std::vector<ScriptCommand> _commands;
   Locator _locator;
+  PaintOffset _paintOffset;
   std::size_t _next = 0;
   bool _down = false;
   bool _releasePending = false;
@@ -42,6 +48,7 @@ class ScriptPlayer {
   std::string _error;
   // paint-object sweep
   bool _painting = false;
+  std::string _paintName;  // re-located every frame: cameras may follow the brush
   glm::vec4 _paintRect{0.0f};
   double _paintStart = 0, _paintEnd = 0;
 };
