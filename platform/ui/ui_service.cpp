@@ -150,8 +150,12 @@ void UiService::ProcessInput() {
   PointerEventData data;
   data.position = pos;
   data.delta = _hasLast ? pos - _lastPosition : glm::vec2(0.0f);
+  // A pointer that neither moved nor changed state changes nothing (touch screens have no hover).
+  bool idle = _hasLast && pos == _lastPosition && !in.pointerPressed && !in.pointerHeld &&
+              !in.pointerReleased;
   _lastPosition = pos;
   _hasLast = true;
+  if (idle) return;
 
   Graphic* hit = Raycast(pos);
   Object* hitObject = hit ? &hit->gameObject() : nullptr;
