@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/backend/sdl/sdl_input.h"
 #include "platform/core/engine.h"
@@ -92,6 +94,34 @@ struct PendingShot {
 
 }  // namespace
 
+namespace {
+// Frame-time samples of a windowed run: engine frame (CPU), render submission, frame interval.
+struct FrameStats {
+  std::vector<double> cpu, render, interval;
+  void Add(double c, double r, double i) {
+    cpu.push_back(c);
+    render.push_back(r);
+    if (i > 0) interval.push_back(i);
+  }
+  static std::string Line(const char* what, std::vector<double> v) {
+    if (v.empty()) return std::string(what) + ": no frames";
+    std::sort(v.begin(), v.end());
+    auto at = [&](double q) {
+      return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))] * 1000.0;
+    };
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%s: median %.2f ms, p99 %.2f ms, max %.2f ms (%zu frames)",
+                  what, at(0.5), at(0.99), v.back() * 1000.0, v.size());
+    return buf;
+  }
+  void Print() const {
+    Log::Info(Line("engine frame (CPU)", cpu));
+    Log::Info(Line("render", render));
+    Log::Info(Line("frame interval", interval));
+  }
+};
+}  // namespace
+
 int RunDesktop(Engine& engine, const DesktopOptions& options,
                const std::function<bool(InputState& input)>& beforeFrame) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -134,6 +164,10 @@ int RunDesktop(Engine& engine, const DesktopOptions& options,
   double last = Seconds();
   double nextFrameDue = last;
   std::vector<std::uint8_t> pixels;
+  // GS_FRAME_STATS=1 prints the distribution of frame times when the window closes.
+  std::unique_ptr<FrameStats> stats;
+  if (const char* want = std::getenv("GS_FRAME_STATS"); want && *want == '1')
+    stats = std::make_unique<FrameStats>();
 
   for (;;) {
     collector.BeginFrame();
@@ -197,8 +231,11 @@ int RunDesktop(Engine& engine, const DesktopOptions& options,
 
     InputState input = collector.state();
     if (beforeFrame && !beforeFrame(input)) break;
+    double frameStart = Seconds();
     engine.Frame(input, dt);
+    double frameCpu = Seconds();
     renderer.Render(engine, drawable.x, drawable.y);
+    if (stats) stats->Add(frameCpu - frameStart, Seconds() - frameCpu, dt);
 
     bool haveFrame = false;
     for (PendingShot& shot : shots) {
@@ -227,6 +264,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options,
       nextFrameDue = Seconds();
     }
   }
+  if (stats) stats->Print();
   return 0;
 }
 
