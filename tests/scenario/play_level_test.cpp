@@ -19,8 +19,7 @@ namespace {
 constexpr const char* kFirstLevelScript =
     "1.5 tap-object tapToStartButton\n"
     "3.3 tap-object Pink\n"
-    "5.6 paint-object FaceLine_Blush 2.5\n"
-    "8.4 paint-object FaceLine_Blush 2.5\n"
+    "5.6 paint-object FaceLine_Blush 4\n"
     "21 tap-object winButton\n";
 
 class PlayLevel : public GameTest {};
