@@ -62,7 +62,7 @@ class PaintService : public EngineService {
     int width, height, padding;
     std::shared_ptr<const TexelMap> map;
   };
-  static constexpr std::size_t kKeptMaps = 8;
+  static constexpr std::size_t kKeptMaps = 4;
 
   Engine& _engine;
   Engine::StepId _step;
