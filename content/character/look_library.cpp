@@ -88,7 +88,7 @@ std::optional<LookSpec> ParseLook(std::string_view name, std::string* error) {
     return std::nullopt;
   }
   std::string_view chart = name.substr(0, colon), rest = name.substr(colon + 1);
-  LookSpec spec;
+  LookSpec parsed;
   auto color = [&](std::string_view c, glm::vec4& out) {
     if (auto v = NamedColor(c)) {
       out = *v;
@@ -97,30 +97,30 @@ std::optional<LookSpec> ParseLook(std::string_view name, std::string* error) {
     return Fail(error, "unknown colour '" + std::string(c) + "' in '" + std::string(name) + "'");
   };
   if (chart == "Hair") {
-    spec.kind = LookSpec::Kind::Hair;
+    parsed.kind = LookSpec::Kind::Hair;
     auto parts = Split(rest, '-');
-    if (parts.size() > 2 || !color(parts[0], spec.root)) {
+    if (parts.size() > 2 || !color(parts[0], parsed.root)) {
       if (parts.size() > 2)
         Fail(error, "a hair look has one or two colours: '" + std::string(name) + "'");
       return std::nullopt;
     }
-    spec.tips = spec.root;
-    if (parts.size() == 2 && !color(parts[1], spec.tips)) return std::nullopt;
-    return spec;
+    parsed.tips = parsed.root;
+    if (parts.size() == 2 && !color(parts[1], parsed.tips)) return std::nullopt;
+    return parsed;
   }
   Chart which;
   if (chart == "Face") {
-    spec.kind = LookSpec::Kind::Face;
+    parsed.kind = LookSpec::Kind::Face;
     which = Chart::Face;
   } else if (chart == "Body") {
-    spec.kind = LookSpec::Kind::Body;
+    parsed.kind = LookSpec::Kind::Body;
     which = Chart::Body;
   } else {
     Fail(error, "unknown chart '" + std::string(chart) + "' in '" + std::string(name) +
                     "' (Face, Body or Hair)");
     return std::nullopt;
   }
-  if (rest.empty()) return spec;
+  if (rest.empty()) return parsed;
   auto kinds = DesignKinds(which);
   for (std::string_view layer : Split(rest, '+')) {
     auto parts = Split(layer, '-');
@@ -140,28 +140,28 @@ std::optional<LookSpec> ParseLook(std::string_view name, std::string* error) {
       if (!color(parts[i], c)) return std::nullopt;
       ls.colors.push_back(c);
     }
-    spec.layers.push_back(std::move(ls));
+    parsed.layers.push_back(std::move(ls));
   }
-  return spec;
+  return parsed;
 }
 
 gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* error) {
-  auto spec = ParseLook(name, error);
-  if (!spec) return nullptr;
-  if (spec->kind == LookSpec::Kind::Hair) return HairTexture(spec->root, spec->tips);
+  auto parsed = ParseLook(name, error);
+  if (!parsed) return nullptr;
+  if (parsed->kind == LookSpec::Kind::Hair) return HairTexture(parsed->root, parsed->tips);
   std::string key(name);
-  if (spec->kind == LookSpec::Kind::Body) {
+  if (parsed->kind == LookSpec::Kind::Body) {
     gs::Rgba8 t = ToRgba8(top);
     key += "@" + std::to_string(t.r) + "," + std::to_string(t.g) + "," + std::to_string(t.b);
   }
   auto& slot = Cache()[key];
   if (auto made = slot.lock()) return made;
   const gs::TexturePtr base =
-      spec->kind == LookSpec::Kind::Face ? FaceBaseTexture() : BodyBaseTexture(top);
+      parsed->kind == LookSpec::Kind::Face ? FaceBaseTexture() : BodyBaseTexture(top);
   auto texture = std::make_shared<gs::Texture>(std::string(name), base->width(), base->height());
   texture->pixels() = base->pixels();
-  Chart chart = spec->kind == LookSpec::Kind::Face ? Chart::Face : Chart::Body;
-  for (const LayerSpec& layer : spec->layers)
+  Chart chart = parsed->kind == LookSpec::Kind::Face ? Chart::Face : Chart::Body;
+  for (const LayerSpec& layer : parsed->layers)
     if (auto d = MakeDesign(chart, layer.kind, layer.colors)) LayerOnto(*texture, *d);
   texture->MarkAllDirty();
   slot = texture;

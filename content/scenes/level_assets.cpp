@@ -108,8 +108,8 @@ std::vector<glam::LevelDetail> LoadShowLevels(gs::Engine& engine, glam::AssetReg
     bool played = static_cast<int>(i) == playedIndex;
     for (const LookRef& ref : LooksOf(json)) {
       std::string error;
-      auto spec = character::ParseLook(ref.name, &error);
-      if (!spec)
+      auto parsed = character::ParseLook(ref.name, &error);
+      if (!parsed)
         throw gs::ResourceError(gs::Resources::PathOf(names[i]) + ": " + ref.field + " " + error +
                                 " (value: \"" + ref.name + "\")");
       if (played) {

@@ -312,13 +312,13 @@ void BuildShowScene() {
   ge.isHandOn = cfg.isHandOn;
   ge.handImage = hand.GetComponent<gs::RectTransform>();
   int levelIndex = 0;
-  for (const LevelSpec& spec : cfg.levels) {
+  for (const LevelSpec& parsed : cfg.levels) {
     glam::LevelDetail level;
     level.startComment = "Hello from level " + std::to_string(levelIndex++);
     level.table = assets.FindTemplate("Table");
     level.hairDefaultTexture = hairTexture;
-    level.canvasStartNumbers = spec.start;
-    for (const StageSpec& s : spec.stages) {
+    level.canvasStartNumbers = parsed.start;
+    for (const StageSpec& s : parsed.stages) {
       glam::StageDetails stage;
       stage.stageType = s.type;
       stage.paintColors = s.colors;
