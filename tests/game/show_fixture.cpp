@@ -312,13 +312,13 @@ void BuildShowScene() {
   ge.isHandOn = cfg.isHandOn;
   ge.handImage = hand.GetComponent<gs::RectTransform>();
   int levelIndex = 0;
-  for (const LevelSpec& parsed : cfg.levels) {
+  for (const LevelSpec& wanted : cfg.levels) {
     glam::LevelDetail level;
     level.startComment = "Hello from level " + std::to_string(levelIndex++);
     level.table = assets.FindTemplate("Table");
     level.hairDefaultTexture = hairTexture;
-    level.canvasStartNumbers = parsed.start;
-    for (const StageSpec& s : parsed.stages) {
+    level.canvasStartNumbers = wanted.start;
+    for (const StageSpec& s : wanted.stages) {
       glam::StageDetails stage;
       stage.stageType = s.type;
       stage.paintColors = s.colors;

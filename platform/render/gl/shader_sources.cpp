@@ -75,9 +75,9 @@ void main() {
     color = albedo * (ambient + uLightColor * diffuse);
     // A small soft highlight and a rim that lifts the silhouette off the background.
     vec3 h = normalize(uLightDir + v);
-    float parsed = smoothstep(0.55, 0.9, pow(max(dot(n, h), 0.0), 24.0)) * 0.07;
+    float highlight = smoothstep(0.55, 0.9, pow(max(dot(n, h), 0.0), 24.0)) * 0.07;
     float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * uRim;
-    color += uLightColor * parsed + (uSkyColor + uLightColor) * 0.5 * rim;
+    color += uLightColor * highlight + (uSkyColor + uLightColor) * 0.5 * rim;
   }
   fragColor = vec4(ToSrgb(color), base.a);
 }
