@@ -11,26 +11,12 @@
 #include "platform/services/files.h"
 #include "platform/services/paths.h"
 #include "platform/services/stored_settings.h"
+#include "tests/common/fresh_data_folder.h"
 #include "tests/framework/stub_scenes.h"
 
 namespace fwtest {
-namespace {
-std::string SafeName(std::string name) {
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-}  // namespace
-
 void FrameworkTest::SetUp() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  _dataDir = std::string(GS_TEST_TMP) + "/framework/" + SafeName(info->test_suite_name()) + "." +
-             SafeName(info->name());
-  std::filesystem::remove_all(_dataDir);
-  std::filesystem::create_directories(_dataDir);
-  gs::Paths::SetDataFolder(_dataDir);
-  gs::Paths::SetResourceFolder(GS_SOURCE_RESOURCES);
-  gs::StoredSettings::Reload();
+  _dataDir = gs::testing::UseFreshDataFolder("framework");
   gs::Startup::Reset();
   gs::Files::SetAtomicWriteFaultHook(nullptr);
   quorvel::ResetFrameworkState();

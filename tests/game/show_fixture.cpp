@@ -38,6 +38,7 @@
 #include "platform/ui/particles.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "tests/common/fresh_data_folder.h"
 
 namespace showtest {
 namespace {
@@ -332,12 +333,6 @@ void BuildShowScene() {
   }
 }
 
-std::string SafeName(std::string name) {
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-
 }  // namespace
 
 SceneConfig& ShowTest::Config() {
@@ -346,14 +341,7 @@ SceneConfig& ShowTest::Config() {
 }
 
 void ShowTest::SetUp() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  _dataDir = std::string(GS_TEST_TMP) + "/game/" + SafeName(info->test_suite_name()) + "." +
-             SafeName(info->name());
-  std::filesystem::remove_all(_dataDir);
-  std::filesystem::create_directories(_dataDir);
-  gs::Paths::SetDataFolder(_dataDir);
-  gs::Paths::SetResourceFolder(GS_SOURCE_RESOURCES);
-  gs::StoredSettings::Reload();
+  _dataDir = gs::testing::UseFreshDataFolder("game");
   gs::Application::SetDeveloperMode(false);
   gs::Startup::Reset();
   quorvel::ResetFrameworkState();

@@ -12,27 +12,16 @@
 #include "platform/services/app_settings.h"
 #include "platform/services/paths.h"
 #include "platform/services/stored_settings.h"
+#include "tests/common/fresh_data_folder.h"
 
 namespace scenario {
 namespace {
 constexpr double kStep = 1.0 / 60.0;
 
-std::string SafeName(std::string name) {
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
 }  // namespace
 
 void GameTest::SetUp() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  _dataDir = std::string(GS_TEST_TMP) + "/scenario/" + SafeName(info->test_suite_name()) + "." +
-             SafeName(info->name());
-  std::filesystem::remove_all(_dataDir);
-  std::filesystem::create_directories(_dataDir);
-  gs::Paths::SetDataFolder(_dataDir);
-  gs::Paths::SetResourceFolder(GS_SOURCE_RESOURCES);
-  gs::StoredSettings::Reload();
+  _dataDir = gs::testing::UseFreshDataFolder("scenario");
   gs::Application::SetDeveloperMode(false);
   gs::Startup::Reset();
   quorvel::ResetFrameworkState();
