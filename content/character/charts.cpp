@@ -40,7 +40,7 @@ const FaceTables& TablesFor(int size) {
 class CoordGrid {
  public:
   template <class F>
-  CoordGrid(int size, F f) : _size(size), _nodes(size / kStep + 2) {
+  CoordGrid(int size, F f) : _nodes(size / kStep + 2) {
     _v.resize(static_cast<std::size_t>(_nodes) * static_cast<std::size_t>(_nodes));
     for (int j = 0; j < _nodes; ++j)
       for (int i = 0; i < _nodes; ++i)
@@ -60,7 +60,6 @@ class CoordGrid {
 
  private:
   static constexpr int kStep = 4;
-  int _size;
   int _nodes;
   std::vector<glm::vec3> _v;
 };
