@@ -4,12 +4,6 @@
 #include "platform/services/haptics.h"
 
 namespace quorvel {
-namespace {
-gs::HapticType ToService(HapticKind kind) {
-  return static_cast<gs::HapticType>(kind);
-}
-}  // namespace
-
 void HapticManager::Init() {
   gs::Haptics::Initialize();
 }
@@ -19,7 +13,7 @@ void HapticManager::Play(HapticKind kind) {
   options.defaultToRegularVibrate = false;
   options.allowRumble = false;
   options.controllerId = -1;
-  gs::Haptics::Play(ToService(kind), options);
+  gs::Haptics::Play(kind, options);
 }
 
 void HapticManager::PlayContinuous(HapticKind kind) {
@@ -27,7 +21,7 @@ void HapticManager::PlayContinuous(HapticKind kind) {
   options.intensity = 0.4f;
   options.sharpness = 0.4f;
   options.duration = 5.0f;
-  options.fallbackType = ToService(kind);
+  options.fallbackType = kind;
   options.allowRumble = false;
   options.controllerId = -1;
   options.threaded = false;

@@ -1,22 +1,12 @@
 // HapticManager: the game's single entry to the haptics service. Kinds are passed on unchanged.
 #pragma once
 
-#include <cstdint>
+#include "platform/services/haptics.h"
 
 namespace quorvel {
 
-enum class HapticKind : std::int32_t {
-  Selection = 0,
-  Success = 1,
-  Warning = 2,
-  Failure = 3,
-  LightImpact = 4,
-  MediumImpact = 5,
-  HeavyImpact = 6,
-  RigidImpact = 7,
-  SoftImpact = 8,
-  None = 9,
-};
+// The kinds are the haptics service's own (Selection 0 ... None 9), passed on unchanged.
+using HapticKind = gs::HapticType;
 
 class HapticManager {
  public:
