@@ -6,13 +6,16 @@
 #include <tuple>
 
 #include "content/procedural/pixels.h"
+#include "content/procedural/recent_cache.h"
 
 namespace content::art {
 
 gs::TexturePtr WallTexture(glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
-  static std::map<std::tuple<float, float, float, float, float, float>, gs::TexturePtr> cache;
-  auto& slot = cache[{bottom.r, bottom.g, bottom.b, top.r, top.g, neon.b + neon.r * 3}];
-  if (slot) return slot;
+  // The latest two rooms are kept (a wall is half a megapixel).
+  using Key = std::tuple<float, float, float, float, float, float>;
+  static RecentCache<Key, gs::TexturePtr> cache(2);
+  const Key key{bottom.r, bottom.g, bottom.b, top.r, top.g, neon.b + neon.r * 3};
+  if (const gs::TexturePtr* hit = cache.Find(key)) return *hit;
   const int w = 512, h = 1024;
   PixelCanvas c(w, h);
   c.ForEach([&](int x, int y, glm::vec2 uv) {
@@ -64,8 +67,7 @@ gs::TexturePtr WallTexture(glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
     c.Glow({x, y - 8}, 26, WithAlpha(bulb, 0.6f));
     c.Disc({x, y - 8}, 6, bulb, 1.5f);
   }
-  slot = c.ToTexture("Wall");
-  return slot;
+  return cache.Put(key, c.ToTexture("Wall"));
 }
 
 gs::TexturePtr TableTopTexture(glm::vec4 base) {

@@ -10,6 +10,7 @@
 #include "content/character/body_shape.h"
 #include "content/character/charts.h"
 #include "content/character/head_shape.h"
+#include "content/procedural/recent_cache.h"
 
 namespace content::character {
 namespace {
@@ -205,11 +206,11 @@ glm::vec4 ToColor(gs::Rgba8 p) {
 }  // namespace
 
 gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
-  // Made once per top colour (the scenes alternate between a few): the bare body is drawn once
-  // and the top drawn on a copy.
-  static std::map<std::tuple<float, float, float>, gs::TexturePtr> cache;
-  auto& slot = cache[{top.r, top.g, top.b}];
-  if (slot) return slot;
+  // Made once per top colour and kept for the latest two (the scenes alternate between a few):
+  // the bare body is drawn once and the top drawn on a copy.
+  static RecentCache<std::tuple<float, float, float>, gs::TexturePtr> cache(2);
+  const std::tuple<float, float, float> key{top.r, top.g, top.b};
+  if (const gs::TexturePtr* hit = cache.Find(key)) return *hit;
   const gs::TexturePtr& bare = BareBodyTexture();
   const int n = bare->width();
   auto texture = std::make_shared<gs::Texture>("BodyBase", n, n);
@@ -241,15 +242,15 @@ gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
     }
   }
   texture->MarkAllDirty();
-  slot = texture;
-  return texture;
+  return cache.Put(key, texture);
 }
 
 gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips) {
-  // Small (a quarter of the face's size): kept once made.
-  static std::map<std::tuple<float, float, float, float, float, float>, gs::TexturePtr> cache;
-  auto& slot = cache[{root.r, root.g, root.b, tips.r, tips.g, tips.b}];
-  if (slot) return slot;
+  // Small (a quarter of the face's size): the latest few are kept.
+  using Key = std::tuple<float, float, float, float, float, float>;
+  static RecentCache<Key, gs::TexturePtr> cache(4);
+  const Key key{root.r, root.g, root.b, tips.r, tips.g, tips.b};
+  if (const gs::TexturePtr* hit = cache.Find(key)) return *hit;
   const int n = kHairTextureSize;
   PixelCanvas c(n, n);
   // Strands run along v: their noise changes slowly down a strand, so it is made per column and
@@ -288,8 +289,7 @@ gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips) {
     col *= 1.0f - 0.18f * Smoothstep(0.9f, 1.0f, uv.y);
     c.At(x, y) = glm::vec4(glm::clamp(col, 0.0f, 1.0f), 1.0f);
   });
-  slot = c.ToTexture("Hair");
-  return slot;
+  return cache.Put(key, c.ToTexture("Hair"));
 }
 
 gs::TexturePtr EyeTexture(glm::vec4 iris, int style) {

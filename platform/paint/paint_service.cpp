@@ -2,6 +2,7 @@
 #include "platform/paint/paint_service.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/object.h"
 #include "platform/paint/change_counter.h"
@@ -24,18 +25,27 @@ bool SameParts(const std::vector<Mesh::SubMesh>& a, const std::vector<Mesh::SubM
     if (a[i].first != b[i].first || a[i].count != b[i].count) return false;
   return true;
 }
-// FNV-1a over the bytes that decide a texel map.
+// FNV-1a style over the bytes that decide a texel map, eight bytes a step (the mesh is hashed
+// on every lookup, so a byte at a time costs more than the lookup saves on small meshes).
 std::uint64_t GeometryHash(const Mesh& mesh) {
   std::uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, sizeof word);
+      h = (h ^ word) * 1099511628211ull;
+      h ^= h >> 29;
+    }
+    for (; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
   };
   mix(mesh.positions.data(), mesh.positions.size() * sizeof(glm::vec3));
   mix(mesh.normals.data(), mesh.normals.size() * sizeof(glm::vec3));
   mix(mesh.uvs.data(), mesh.uvs.size() * sizeof(glm::vec2));
   mix(mesh.indices.data(), mesh.indices.size() * sizeof(std::uint32_t));
-  std::size_t counts[4] = {mesh.positions.size(), mesh.normals.size(), mesh.uvs.size(), mesh.indices.size()};
+  std::size_t counts[4] = {mesh.positions.size(), mesh.normals.size(), mesh.uvs.size(),
+                           mesh.indices.size()};
   mix(counts, sizeof(counts));
   return h;
 }

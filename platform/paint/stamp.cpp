@@ -144,9 +144,6 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
       }
       if (n == 0) continue;
       // Pass 2: paint them.
-      changes.resize(changed + n);
-      TexelChange* out = changes.data() + changed;
-      std::uint32_t written = 0;
       for (std::uint32_t k = 0; k < n; ++k) {
         const std::uint32_t j = inside[k];
         if (!backFaces) {
@@ -190,14 +187,13 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
                           Mix(before.a, g3, w)};
         if (after == before) continue;
         pixels[t] = after;
-        out[written++] = {t, before};
+        changes.push_back({t, before});
         x0 = std::min(x0, px);
         x1 = std::max(x1, px);
         y0 = std::min(y0, py);
         y1 = std::max(y1, py);
       }
-      changed += written;
-      changes.resize(changed);
+      changed = changes.size();
     }
   }
   result.tested = tested;
