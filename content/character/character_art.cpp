@@ -273,6 +273,15 @@ gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips) {
     return t[static_cast<std::size_t>(r * n + x)] * (1 - f) +
            t[static_cast<std::size_t>((r + 1) * n + x)] * f;
   };
+  // The shine bands' wave depends only on the column.
+  std::vector<float> waves(static_cast<std::size_t>(n));
+  for (int x = 0; x < n; ++x) {
+    float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(n);
+    waves[static_cast<std::size_t>(x)] =
+        0.012f * std::sin(u * 62.0f) + 0.008f * std::sin(u * 23.0f + 1.3f);
+  }
+  // exp(-z^2) is exactly zero in floats well before |z| reaches 11.
+  auto band = [](float z) { return std::fabs(z) > 11.0f ? 0.0f : std::exp(-std::pow(z, 2.0f)); };
   c.ForEach([&](int x, int y, glm::vec2 uv) {
     float strands = lookup(strandNoise, x, uv.y);
     float fine = lookup(fineNoise, x, uv.y);
@@ -280,9 +289,9 @@ gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips) {
     float shade = 0.72f + 0.38f * strands + 0.1f * (fine - 0.5f);
     glm::vec3 col = glm::vec3(base) * shade;
     // A shine band round the crown, and one lower on the hanging part.
-    float wave = 0.012f * std::sin(uv.x * 62.0f) + 0.008f * std::sin(uv.x * 23.0f + 1.3f);
-    float shine = std::exp(-std::pow((uv.y - 0.80f - wave) / 0.028f, 2.0f)) +
-                  0.35f * std::exp(-std::pow((uv.y - 0.36f - wave) / 0.03f, 2.0f));
+    const float wave = waves[static_cast<std::size_t>(x)];
+    float shine =
+        band((uv.y - 0.80f - wave) / 0.028f) + 0.35f * band((uv.y - 0.36f - wave) / 0.03f);
     glm::vec3 light = glm::mix(glm::vec3(base), glm::vec3(1.0f, 0.95f, 0.85f), 0.55f);
     col = glm::mix(col, light, 0.45f * shine * (0.6f + 0.4f * strands));
     // Slightly darker at the roots along the parting.

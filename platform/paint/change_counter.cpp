@@ -54,6 +54,7 @@ void ChangeCounter::Awake() {
   _watched = paintableTexture;
   const Texture& texture = *_watched->texture();
   _snapshot = texture.pixels();
+  _snapshotInReference = false;
   _snapshotWidth = texture.width();
   _snapshotHeight = texture.height();
   Rebuild();
@@ -85,6 +86,12 @@ bool ChangeCounter::Stale() const {
 
 void ChangeCounter::Rebuild() {
   const Texture& texture = *_watched->texture();
+  const bool sameSize = _snapshotWidth == texture.width() && _snapshotHeight == texture.height();
+  if (_snapshotInReference && (Usable(reference) || !sameSize)) {
+    _snapshot = std::move(_reference);
+    _reference.clear();
+    _snapshotInReference = false;
+  }
   _width = texture.width();
   _height = texture.height();
   const std::size_t n = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
@@ -97,8 +104,12 @@ void ChangeCounter::Rebuild() {
       for (int x = 0; x < _width; ++x)
         _reference[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
                    static_cast<std::size_t>(x)] = SampleAt(*reference, x, y, _width, _height);
-  } else if (_snapshotWidth == _width && _snapshotHeight == _height) {
-    _reference = _snapshot;
+  } else if (sameSize) {
+    if (!_snapshotInReference) {
+      _reference = std::move(_snapshot);
+      _snapshot = {};
+      _snapshotInReference = true;
+    }
   } else {
     Texture snapshot("snapshot", _snapshotWidth, _snapshotHeight);
     snapshot.pixels() = _snapshot;

@@ -84,8 +84,11 @@ class ChangeCounter : public Behaviour<ChangeCounter> {
   PaintableTexture* _watched = nullptr;
   bool _registered = false;
   // The reference as taken or given, and the per-texel arrays prepared from it.
+  // While no reference texture is used and the sizes match, the snapshot's colours live only in
+  // `_reference` (alpha is never compared) and `_snapshot` is empty, so a counter holds one copy.
   std::vector<Rgba8> _snapshot;
   int _snapshotWidth = 0, _snapshotHeight = 0;
+  bool _snapshotInReference = false;
   // Per texel: the reference colour, with alpha (which is never compared) set to 1 for texels
   // inside the mask and 0 outside, so an update reads one array.
   std::vector<Rgba8> _reference;
