@@ -122,14 +122,24 @@ void ChangeCounter::Rebuild() {
   _maskUsed = mask.get();
   _maskVersion = mask ? mask->version() : 0;
   _total = 0;
-  for (int y = 0; y < _height; ++y)
-    for (int x = 0; x < _width; ++x) {
-      bool in = !Usable(mask) || SampleAt(*mask, x, y, _width, _height).r >= 128;
-      _reference[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
-                 static_cast<std::size_t>(x)]
-          .a = in ? 1 : 0;
+  if (Usable(mask) && mask->width() == _width && mask->height() == _height) {
+    // Same size: texel for texel, without the lookup.
+    const Rgba8* m = mask->pixels().data();
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool in = m[i].r >= 128;
+      _reference[i].a = in ? 1 : 0;
       _total += in;
     }
+  } else {
+    for (int y = 0; y < _height; ++y)
+      for (int x = 0; x < _width; ++x) {
+        bool in = !Usable(mask) || SampleAt(*mask, x, y, _width, _height).r >= 128;
+        _reference[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+                   static_cast<std::size_t>(x)]
+            .a = in ? 1 : 0;
+        _total += in;
+      }
+  }
   _thresholdUsed = threshold;
   _limit = static_cast<int>(std::floor(std::clamp(threshold, 0.0f, 1.0f) * 255.0f));
   _generation = _watched->generation();
