@@ -35,6 +35,7 @@ inline std::uint8_t Mix(std::uint8_t from, int to, int w) {
 
 // Four floats at a time (plain scalar code where the target has no vector unit).
 typedef float Float4 __attribute__((vector_size(16)));
+typedef int Int4 __attribute__((vector_size(16)));
 
 inline Float4 Splat(float v) {
   return Float4{v, v, v, v};
@@ -128,6 +129,9 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
         const Float4 qy = a10 * vx + a11 * vy + a12 * vz;
         const Float4 qz = a20 * vx + a21 * vy + a22 * vz;
         const Float4 d2 = qx * qx + qy * qy + qz * qz;
+        // Most candidates lie outside: skip the lanes when none is in.
+        const Int4 in = d2 < Splat(1.0f);
+        if ((in[0] | in[1] | in[2] | in[3]) == 0) continue;
         for (int l = 0; l < 4; ++l) {
           inside[n] = i + static_cast<std::uint32_t>(l);
           distance2[n] = d2[l];
