@@ -228,6 +228,12 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
   return *this;
 }
 
+namespace {
+void SetFlag(std::uint8_t& flags, std::uint8_t bit, bool on) {
+  flags = on ? static_cast<std::uint8_t>(flags | bit) : static_cast<std::uint8_t>(flags & ~bit);
+}
+}  // namespace
+
 Tween& Tween::SetDelay(float seconds) {
   if (Record* r = record(); r && !(r->flags & kStarted))
     r->begin = _core->created + (seconds > 0.0f ? seconds : 0.0f);
@@ -235,32 +241,17 @@ Tween& Tween::SetDelay(float seconds) {
 }
 
 Tween& Tween::SetRelative(bool relative) {
-  if (Record* r = record(); r && !(r->flags & kStarted)) {
-    if (relative)
-      r->flags |= kRelative;
-    else
-      r->flags &= static_cast<std::uint8_t>(~kRelative);
-  }
+  if (Record* r = record(); r && !(r->flags & kStarted)) SetFlag(r->flags, kRelative, relative);
   return *this;
 }
 
 Tween& Tween::SetAutoKill(bool autoKill) {
-  if (Record* r = record()) {
-    if (autoKill)
-      r->flags |= kAutoKill;
-    else
-      r->flags &= static_cast<std::uint8_t>(~kAutoKill);
-  }
+  if (Record* r = record()) SetFlag(r->flags, kAutoKill, autoKill);
   return *this;
 }
 
 Tween& Tween::SetSnapping(bool snapping) {
-  if (Record* r = record()) {
-    if (snapping)
-      r->flags |= kSnap;
-    else
-      r->flags &= static_cast<std::uint8_t>(~kSnap);
-  }
+  if (Record* r = record()) SetFlag(r->flags, kSnap, snapping);
   return *this;
 }
 
