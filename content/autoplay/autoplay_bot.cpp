@@ -79,6 +79,25 @@ bool AutoplayBot::TapObject(gs::InputState& input, const std::string& name) {
   return true;
 }
 
+void AutoplayBot::HoldAt(gs::InputState& input, glm::vec2 at) {
+  _position = at;
+  input.pointer = at;
+  input.pointerHeld = true;
+  if (!_down) {
+    _down = true;
+    input.pointerPressed = true;
+    ++_strokes;
+  }
+}
+
+void AutoplayBot::Lift(gs::InputState& input) {
+  if (!_down) return;
+  _down = false;
+  input.pointerReleased = true;
+  input.pointerHeld = false;
+  input.pointer = _position;
+}
+
 void AutoplayBot::StopPainting(gs::InputState& input) {
   if (_down) {
     _down = false;
@@ -172,6 +191,9 @@ bool AutoplayBot::Apply(gs::InputState& input, double now) {
       if (TapObject(input, button->name())) _waitUntil = now + 1.0;
       return true;
     }
+
+  if (_lens.Apply(*this, input, now)) return true;
+  if (_spray.Apply(*this, input, now)) return true;
 
   // Picking: read what the order text asks for when it appears, tap one colour at a time.
   glam::PaletteManager* palette = glam::PaletteManager::Instance;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "content/autoplay/lens_bot.h"
+#include "content/autoplay/spray_bot.h"
 #include "platform/core/input.h"
 
 namespace gs {
@@ -42,13 +44,25 @@ class AutoplayBot {
   int taps() const { return _taps; }
   int strokes() const { return _strokes; }
 
+  // ---- the hands, for the parts that play one kind of stage
+  // A press at AT this frame and a release the next.
+  void Tap(gs::InputState& input, glm::vec2 at, const std::string& what);
+  // Taps the centre of the named object on screen; false if it is not on screen.
+  bool TapObject(gs::InputState& input, const std::string& name);
+  // Holds the finger at AT (pressing it this frame if it was up).
+  void HoldAt(gs::InputState& input, glm::vec2 at);
+  // Lifts the finger this frame if it is down.
+  void Lift(gs::InputState& input);
+  bool FingerDown() const { return _down; }
+  // Takes no decision before game time T.
+  void WaitUntil(double t) { _waitUntil = t; }
+  // The named object's screen rectangle (min x, min y, max x, max y), if it is on screen.
+  std::optional<glm::vec4> Locate(const std::string& name) const;
+
  private:
   enum class Mode { Idle, Painting, Waiting };
-  void Tap(gs::InputState& input, glm::vec2 at, const std::string& what);
-  bool TapObject(gs::InputState& input, const std::string& name);
   void Paint(gs::InputState& input, double now);
   void StopPainting(gs::InputState& input);
-  std::optional<glm::vec4> Locate(const std::string& name) const;
 
   gs::Engine& _engine;
   bool _down = false;
@@ -69,6 +83,9 @@ class AutoplayBot {
   float _touchOffset = 0;
   std::weak_ptr<gs::Object> _dot;  // the paint target being painted
   glam::PercentageCalculator* _meter = nullptr;
+  // The lens and spray stages.
+  LensBot _lens;
+  SprayBot _spray;
 };
 
 }  // namespace content

@@ -6,10 +6,12 @@
 
 #include "content/character/character_art.h"
 #include "content/character/look_library.h"
+#include "content/scenes/lens_tray.h"
 #include "content/scenes/level_assets.h"
 #include "content/scenes/level_world.h"
 #include "content/scenes/paint_targets.h"
 #include "content/scenes/scene_look.h"
+#include "content/scenes/spray_holder.h"
 #include "content/scenes/stream_hud.h"
 #include "framework/data_helper.h"
 #include "game/show/asset_registry.h"
@@ -51,6 +53,8 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   std::vector<gs::Object*> templates;
   MakeTableTemplates(e, assets, templates);
   MakePaintTargets(e, assets, *world.facePaint, *world.bodyPaint, templates);
+  MakeLensTargets(e, assets, templates);
+  MakeHairTargets(e, assets, *world.hairPaint, templates);
   co_yield 0.55f;
   // The played level's looks, one a step (they are held until the level assets take them).
   std::vector<gs::TexturePtr> looks;

@@ -13,6 +13,8 @@
 #include "content/character/look_library.h"
 #include "content/procedural/meshes.h"
 #include "content/procedural/pixels.h"
+#include "content/scenes/lens_tray.h"
+#include "content/scenes/spray_holder.h"
 #include "game/show/asset_registry.h"
 #include "game/show/enums.h"
 #include "game/show/game_engine.h"
@@ -455,6 +457,8 @@ WorldParts BuildWorld(gs::Engine& engine, const SceneLook& look) {
   BuildBrush(engine, "SmallBrush", false, {0.20f, 1.011f, -0.55f}, {0.62f, 0.02f, 0.78f});
   parts.cameras = BuildCameras(engine, look);
   parts.painter = &BuildPainter(engine);
+  BuildLensTray(engine, parts);
+  BuildSprayHolder(engine, parts);
   return parts;
 }
 

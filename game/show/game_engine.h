@@ -4,7 +4,7 @@
 //
 // Split over several files: game_engine.cpp (lifecycle and stage flow), painting_stage.cpp
 // (palette picks, painting and its finish), expressions.cpp (face blend shapes and the camera
-// shake), tool_stages.cpp (the lens and spray stages' entry points).
+// shake), lens_stage.cpp (the lens stage), spray_stage.cpp (the spray stage).
 #pragma once
 
 #include <cstdint>
@@ -123,10 +123,13 @@ class GameEngine : public gs::Behaviour<GameEngine> {
   void StartPaint();
   gs::Routine PaintFinished(float perc);
 
-  // ---- lens and spray stages (entry points the tools call)
+  // ---- lens stage (lens_stage.cpp)
   gs::Routine ChangeToLens();
   void LensSelected(gs::Object& lens);
   void LensPut(int i);
+  gs::Routine LensPutEnded();
+
+  // ---- spray stage (spray_stage.cpp)
   gs::Routine ChangeToSpray();
   void SpraySelected(gs::Object& spray);
 
@@ -149,6 +152,10 @@ class GameEngine : public gs::Behaviour<GameEngine> {
 
  private:
   void SetLevel();
+  // The right lens has been lifted: close in on the eyes and send it and its copy to standby.
+  void LensSelectionEnded(gs::Object& lens);
+  // The right can has been lifted: set the painter up for spraying and fly the can in.
+  void SpraySelectionEnded(gs::Object& spray);
   // Makes camera K the live one (FixCameraPriority, then K to 11).
   void MakeLive(int k);
   void SetPaintGroup(int texture, int group);

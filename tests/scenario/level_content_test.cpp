@@ -47,9 +47,15 @@ TEST_F(LevelContent, TheShippedLevelsCoverTheShow) {
   ASSERT_NE(ge, nullptr);
   const auto& levels = ge->levelDetails;
   ASSERT_GE(levels.size(), 4u);
-  bool face = false, body = false, twice = false, full = false, three = false;
-  for (const auto& level : levels) {
+  bool face = false, body = false, twice = false, full = false, three = false, all = false;
+  std::set<StageTypeEnum> metEarly;  // stage types of the first six levels
+  for (std::size_t l = 0; l < levels.size(); ++l) {
+    const auto& level = levels[l];
     three = three || level.stages.size() == 3;
+    std::set<StageTypeEnum> types;
+    for (const auto& stage : level.stages) types.insert(stage.stageType);
+    all = all || types.size() == 4;
+    if (l < 6) metEarly.insert(types.begin(), types.end());
     EXPECT_EQ(level.canvasStartNumbers.size(), 3u);
     EXPECT_NE(level.table, nullptr);
     EXPECT_LE(level.stages.size(), 5u);
@@ -58,6 +64,14 @@ TEST_F(LevelContent, TheShippedLevelsCoverTheShow) {
       body = body || stage.stageType == StageTypeEnum::PaintBody;
       ASSERT_NE(stage.paintLine, nullptr);
       full = full || stage.paintLine->name().find("Full") != std::string::npos;
+      if (stage.stageType == StageTypeEnum::PutLens) {
+        EXPECT_NE(stage.eyeMaterial, nullptr);
+        continue;
+      }
+      if (stage.stageType == StageTypeEnum::DyeHair) {
+        EXPECT_NE(stage.hairPaintTexture, nullptr);
+        continue;
+      }
       std::set<PaintColorEnum> distinct(stage.paintColors.begin(), stage.paintColors.end());
       twice = twice || distinct.size() < stage.paintColors.size();
       EXPECT_GE(stage.paintColors.size(), 1u);
@@ -68,6 +82,8 @@ TEST_F(LevelContent, TheShippedLevelsCoverTheShow) {
   EXPECT_TRUE(twice) << "one level should ask for a colour twice";
   EXPECT_TRUE(full) << "one level should paint a \"Full\" target";
   EXPECT_TRUE(three) << "one level should have three stages";
+  EXPECT_TRUE(all) << "one level should mix all four stage types";
+  EXPECT_EQ(metEarly.size(), 4u) << "the first six levels should show every stage type";
 }
 
 // For each shipped level, in the scene that plays it: the played looks are real textures and the
@@ -90,6 +106,7 @@ TEST_F(LevelContent, EveryStageCanBePaintedToTheFull) {
       const auto& stage = played.stages[s];
       SCOPED_TRACE("stage " + std::to_string(s) + " " + stage.paintLine->name());
       bool isBody = stage.stageType == StageTypeEnum::PaintBody;
+      if (!isBody && stage.stageType != StageTypeEnum::PaintFace) continue;
       gs::TexturePtr look = isBody ? stage.bodyPaintTexture : stage.facePaintTexture;
       ASSERT_NE(look, nullptr);
       ASSERT_EQ(look->width(), 1024) << "the played look should be made, not a stand-in";
