@@ -5,6 +5,7 @@
 #include "content/procedural/pixels.h"
 #include "content/scenes/hud_decor.h"
 #include "content/scenes/ui_build.h"
+#include "framework/orvanta_sdk_handler.h"
 #include "framework/scenes/loading_screen.h"
 #include "framework/scenes/splash_timeline.h"
 #include "platform/core/camera.h"
@@ -90,6 +91,8 @@ gs::ParticleSystem& Sparkles(gs::Engine& e, gs::Object& parent) {
 
 void BuildSplash() {
   gs::Engine& e = gs::Engine::Current();
+  // The publisher's analytics live for the whole run: the handler keeps its object across loads.
+  e.CreateObject("OrvantaSDK").AddComponent<quorvel::OrvantaSDKHandler>();
   gs::Object& root = Backdrop(e, Hex(0xFF4F9A), Hex(0xFFC1E0));
   Sparkles(e, root);
   gs::Object& logo = Element(e, "logo", root, Centered({0, 160}, {900, 700}));

@@ -135,15 +135,15 @@ TEST_F(Hud, CountersHoldStillBeforeTheStartAndAfterTheEnd) {
   EXPECT_GT(Find("viewerBadge").transform().localScale().x, 0.99f);
 }
 
+// The idle drift would take over the counters once the hold clears; these tests stop it so that
+// only the action under test moves them.
 TEST_F(Hud, ARightActionRaisesEveryCounterOverItsDuration) {
   LoadLevel();
   StartLevel();
-  Frames(1);
-  const float v0 = hud().ViewerCount(), d0 = hud().DonateCount(), c0 = hud().CommentCount();
-  // Wait for the hold of the drift (if any) to clear, then act.
   ASSERT_TRUE(RunUntil([this] { return !hud().PlayerMoved(); }));
+  hud().CancelInvoke("DefaultUIActions");
+  Frames(2);
   const float v1 = hud().ViewerCount(), d1 = hud().DonateCount(), c1 = hud().CommentCount();
-  (void)v0, (void)d0, (void)c0;
   hud().OnActionDone(3);
   EXPECT_TRUE(hud().PlayerMoved());
   EXPECT_TRUE(hud().heartBurstParticle->IsPlaying());
@@ -151,25 +151,58 @@ TEST_F(Hud, ARightActionRaisesEveryCounterOverItsDuration) {
   EXPECT_FALSE(hud().PlayerMoved()) << "the comment tween (0.3 s) ends the hold";
   EXPECT_GE(hud().CommentCount() - c1, 15.0f);
   EXPECT_LE(hud().CommentCount() - c1, 27.0f);
+  const float viewersAtHold = hud().ViewerCount() - v1;
+  EXPECT_GT(viewersAtHold, 0.0f);
+  EXPECT_LT(viewersAtHold, 900.0f) << "the viewer tween runs for 1.5 s, not 0.3 s";
   RunTo(Now() + 1.2);  // 1.5 s viewer and donation tweens
-  EXPECT_GE(hud().ViewerCount() - v1, 900.0f - 30.0f);
-  EXPECT_LE(hud().ViewerCount() - v1, 1497.0f + 30.0f);
+  EXPECT_GE(hud().ViewerCount() - v1, 900.0f);
+  EXPECT_LE(hud().ViewerCount() - v1, 1497.0f);
   EXPECT_GE(hud().DonateCount() - d1, 1500.0f);
-  EXPECT_LE(hud().DonateCount() - d1, 2247.0f + 40.0f);
+  EXPECT_LE(hud().DonateCount() - d1, 2247.0f);
   EXPECT_EQ(Number("viewerCountText"), static_cast<int>(hud().ViewerCount()));
 }
 
-TEST_F(Hud, ASecondActionWithinTheHoldMovesNoCounter) {
+TEST_F(Hud, ADriftTickAfterTheHoldTakesOverTheViewerTween) {
   LoadLevel();
   StartLevel();
   ASSERT_TRUE(RunUntil([this] { return !hud().PlayerMoved(); }));
-  hud().OnActionDone(1);
+  hud().CancelInvoke("DefaultUIActions");
+  const float v1 = hud().ViewerCount();
+  hud().OnActionDone(3);
+  // Within the hold a tick does nothing; after it, the tick kills the 1.5 s rise and starts its
+  // own 0.5 s drift of -4.99..+24.95 from where the rise had got to.
+  RunTo(Now() + 0.2);
+  hud().DefaultUIActions();
+  RunTo(Now() + 0.3);
+  ASSERT_FALSE(hud().PlayerMoved());
+  const float atTick = hud().ViewerCount();
+  hud().DefaultUIActions();
+  RunTo(Now() + 2.0);
+  EXPECT_GE(hud().ViewerCount() - atTick, -4.99f);
+  EXPECT_LE(hud().ViewerCount() - atTick, 24.95f);
+  EXPECT_LT(hud().ViewerCount() - v1, 900.0f) << "the action's rise was cut short";
+}
+
+TEST_F(Hud, ASecondActionWithinTheHoldMovesNoCounterAndPlaysNoHearts) {
+  LoadLevel();
+  StartLevel();
+  ASSERT_TRUE(RunUntil([this] { return !hud().PlayerMoved(); }));
+  hud().CancelInvoke("DefaultUIActions");
+  Frames(2);
+  const float viewers = hud().ViewerCount(), donations = hud().DonateCount();
+  hud().OnActionDone(1);  // 300..499 viewers over 0.5 s; the hold ends with its 0.1 s comment tween
   Frame();
-  const float viewersAfterFirst = hud().ViewerCount();
-  hud().OnActionDone(1);  // the hold (0.1 s comment tween) is still on
-  RunTo(Now() + 0.5);
-  // Only the first tween moved the viewers: at most 499 above the start.
-  EXPECT_LE(hud().ViewerCount() - viewersAfterFirst, 499.0f);
+  hud().heartBurstParticle->Stop();
+  const glm::vec3 badge = Find("viewerBadge").transform().localScale();
+  // Grade 3 within the hold: unheld, it would add 900..1497 viewers over 1.5 s and play hearts.
+  hud().OnActionDone(3);
+  Frame();
+  EXPECT_FALSE(hud().heartBurstParticle->IsPlaying()) << "no hearts within the hold";
+  EXPECT_GT(Find("viewerBadge").transform().localScale().x, badge.x) << "badges still pulse";
+  RunTo(Now() + 1.6);
+  EXPECT_GE(hud().ViewerCount() - viewers, 300.0f);
+  EXPECT_LE(hud().ViewerCount() - viewers, 499.0f) << "only the first action moved the viewers";
+  EXPECT_LE(hud().DonateCount() - donations, 749.0f);
 }
 
 TEST_F(Hud, ViewersNeverFallBelowZero) {

@@ -75,6 +75,7 @@ TEST_F(PaintingStage, TheToolIsSwitchedOnOneBlendAfterTheStageStarts) {
 TEST_F(PaintingStage, RightPickTimeline) {
   StartWith({C::Red, C::Blue});
   auto& brush = *ge().CurrentBrush();
+  const glm::vec3 rest = brush.transform().position();
   const glm::vec3 blue = Find("Blue").transform().position();
   const double t0 = TapColor("Blue");  // any remaining colour is accepted
   EXPECT_TRUE(ge().OnBrushAnimation());
@@ -92,14 +93,19 @@ TEST_F(PaintingStage, RightPickTimeline) {
   EXPECT_NEAR(Events("action")[0]["t"].get<double>(), t0 + 1.0, kTraceTime);
   EXPECT_FALSE(Find("BlueHighlight").activeSelf());
   EXPECT_EQ(ge().OrderColorList(), std::vector<std::string>{"Red"});
-  EXPECT_FALSE(brush.Activated());
+  // The played-out pick sends the brush back to where it rested, over 1 s.
+  RunTo(t0 + 1.5 - 2.0 / 60);
+  const float halfway = glm::distance(brush.transform().position(), rest);
+  EXPECT_GT(halfway, 1e-4f);
+  EXPECT_LT(halfway, glm::distance(blue, rest));
 
   // A tap just before 1.5 s is ignored; one at 1.5 s is accepted.
-  RunTo(t0 + 1.5 - 2.0 / 60);
   TapColor("Red");
   Frames(40);
   EXPECT_EQ(Actions(), std::vector<int>{1});
   EXPECT_EQ(ge().OrderColorList(), std::vector<std::string>{"Red"});
+  RunTo(t0 + 2.0);
+  EXPECT_LT(glm::distance(brush.transform().position(), rest), 1e-4f) << "back at rest at 2 s";
 }
 
 TEST_F(PaintingStage, NextTapIsAcceptedFromOneAndAHalfSeconds) {
@@ -116,12 +122,14 @@ TEST_F(PaintingStage, NextTapIsAcceptedFromOneAndAHalfSeconds) {
 TEST_F(PaintingStage, WrongPickShakesTheLiveCameraThenWarns) {
   StartWith({C::Red, C::Blue});
   auto& palette = Cam(glam::kCamPalette);
+  const glm::vec3 rest = ge().CurrentBrush()->transform().position();
   const double t0 = TapColor("Green");
   RunTo(t0 + 0.5 - 1.0 / 60);
   EXPECT_EQ(palette.noise.amplitudeGain, 0.0f);
   RunTo(t0 + 0.5);
   EXPECT_EQ(palette.noise.amplitudeGain, 0.25f);
-  EXPECT_FALSE(ge().CurrentBrush()->Activated());
+  const glm::vec3 green = Find("Green").transform().position();
+  EXPECT_LT(glm::distance(ge().CurrentBrush()->transform().position(), green), 1e-4f);
   RunTo(t0 + 0.75 - 1.0 / 60);
   EXPECT_EQ(palette.noise.amplitudeGain, 0.25f);
   EXPECT_TRUE(Actions().empty());
@@ -137,6 +145,10 @@ TEST_F(PaintingStage, WrongPickShakesTheLiveCameraThenWarns) {
   EXPECT_TRUE(ge().OnBrushAnimation());
   RunTo(t0 + 1.0);
   EXPECT_FALSE(ge().OnBrushAnimation());
+  // The brush went back towards its rest pose from 0.5 s and is there at 1.5 s.
+  EXPECT_GT(glm::distance(ge().CurrentBrush()->transform().position(), rest), 1e-4f);
+  RunTo(t0 + 1.5);
+  EXPECT_LT(glm::distance(ge().CurrentBrush()->transform().position(), rest), 1e-4f);
 }
 
 TEST_F(PaintingStage, ATapDuringAPickIsIgnored) {
