@@ -1,6 +1,7 @@
 // The lens tray and the lens manager of a level scene.
 #include "content/scenes/lens_tray.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/character/body_shape.h"
@@ -30,6 +31,18 @@ constexpr float kLensRadius = 0.3f;
 constexpr float kLensSag = 0.07f;
 constexpr float kLensSpacing = 0.8f;
 constexpr float kTrayTop = 0.14f;  // the height of the tray's top face
+
+// The mark round an eye goes once that eye has taken its lens.
+class EyeMark : public gs::Behaviour<EyeMark> {
+ public:
+  int spot = 0;  // the lens manager's eye spot this mark shows
+
+ protected:
+  void Update() override {
+    if (auto* lm = glam::LensManager::Instance; lm && lm->IsSpotRetired(spot))
+      gameObject().SetActive(false);
+  }
+};
 
 gs::MaterialPtr Material(const std::string& name, glm::vec4 color, gs::TexturePtr texture,
                          float rim, bool unlit = false, bool transparent = false) {
@@ -141,18 +154,34 @@ void BuildLensTray(gs::Engine& e, WorldParts& world) {
     collider.radius = kLensRadius + 0.06f;
   }
 
-  // The glass the lenses slide on: the glass face towards the camera is at kLensGlassZ.
+  // The glass the lenses slide on (its face towards the camera at kLensGlassZ). It covers what
+  // the EyeCam shows, less a lens radius all round: a finger that runs off the screen leaves the
+  // lens at the edge, still in view and in reach.
+  gs::VirtualCamera* cam =
+      world.cameras.size() > glam::kCamEye ? world.cameras[glam::kCamEye] : nullptr;
+  glm::vec3 eyeCam = character::kHeadCenter + glm::vec3(0.0f, 0.0f, -0.4f);
+  glm::vec3 view(0.0f, 0.0f, 1.0f);
+  float fov = 40.0f;
+  if (cam) {
+    eyeCam = cam->transform().position();
+    view = cam->transform().forward();
+    fov = cam->fieldOfView;
+  }
+  const float depth = (kLensGlassZ - eyeCam.z) / view.z;
+  const float aspect = static_cast<float>(e.screenWidth()) / static_cast<float>(e.screenHeight());
+  const float halfHeight = depth * std::tan(glm::radians(fov) * 0.5f);
+  const float lensWorldRadius = kLensRadius * kLensTrayUnit;
+  const glm::vec2 glassSize(2.0f * (halfHeight * aspect - lensWorldRadius),
+                            2.0f * (halfHeight - lensWorldRadius));
+  const glm::vec3 centre = eyeCam + view * depth;
   gs::Object& glass = e.CreateObject("lensGlass");
   glass.SetLayer(kLensGlassLayer);
-  glass.transform().SetPosition({0.0f, 1.45f, kLensGlassZ + 0.001f});
-  glass.AddComponent<gs::BoxCollider>().size = {1.5f, 1.0f, 0.002f};
+  glass.transform().SetPosition({centre.x, centre.y, kLensGlassZ + 0.001f});
+  glass.AddComponent<gs::BoxCollider>().size = {glassSize.x, glassSize.y, 0.002f};
 
   // Eye spots in eye-slot order (slot 0 is the eye at +X, on the screen's right), where the
   // EyeCam sees the irises through the glass; the lenses wait either side of the mouth, the
   // chosen one on the screen's left.
-  glm::vec3 eyeCam = character::kHeadCenter + glm::vec3(0.0f, 0.0f, -0.4f);
-  if (world.cameras.size() > glam::kCamEye && world.cameras[glam::kCamEye])
-    eyeCam = world.cameras[glam::kCamEye]->transform().position();
   manager.eyePositions = {EyeSpot(0, eyeCam, kLensGlassZ), EyeSpot(1, eyeCam, kLensGlassZ)};
   const float standbyY = character::kHeadCenter.y - 0.075f;
   manager.leftStandbyPos = {-0.048f, standbyY, kLensGlassZ};
@@ -173,8 +202,9 @@ void MakeLensTargets(gs::Engine& engine, glam::AssetRegistry& assets,
   for (int side = 0; side < 2; ++side) {
     const character::EyeFrame f = character::EyeFrameOf(side);
     glm::vec3 front = character::kHeadCenter + f.ToHead({0.0f, 0.0f, character::kEyeDepth});
-    Part(engine, side == 0 ? "EyeMarkLeft" : "EyeMarkRight", &t, quad, mark,
-         front + glm::vec3(0.0f, 0.0f, -0.006f), {0, 0, 0}, {0.05f, 0.042f, 1.0f});
+    gs::Object& o = Part(engine, side == 0 ? "EyeMarkLeft" : "EyeMarkRight", &t, quad, mark,
+                         front + glm::vec3(0.0f, 0.0f, -0.006f), {0, 0, 0}, {0.05f, 0.042f, 1.0f});
+    o.AddComponent<EyeMark>().spot = side;  // eye side i wears eye material slot i
   }
   assets.AddTemplate(t.name(), t);
   made.push_back(&t);
