@@ -15,6 +15,8 @@
 #include "content/scenes/lens_tray.h"
 #include "content/scenes/scene_look.h"
 #include "framework/data_helper.h"
+#include "game/show/asset_registry.h"
+#include "game/show/enums.h"
 #include "game/show/game_engine.h"
 #include "game/tools/lens_manager.h"
 #include "platform/backend/headless/object_locator.h"
@@ -156,6 +158,46 @@ class LensStage : public GameTest {
   std::weak_ptr<gs::Object> chosen;  // the picked lens, waiting at leftStandbyPos
   std::weak_ptr<gs::Object> copy;    // its copy, waiting at rightStandbyPos
 };
+
+// ---------------------------------------------------------------- the scene
+
+TEST_F(LensStage, TheShippedSceneHoldsEveryLensAndSpotsTheFingerCanReach) {
+  ReachPlace(3);
+  // One tray lens per lens colour, named like it, in the tray, with a collider on lensMask.
+  for (std::string_view name : glam::MemberNames<glam::LensEnum>()) {
+    if (name == "Blue") continue;  // the chosen one has left the tray
+    gs::Object& lens = TrayLens(std::string(name));
+    EXPECT_EQ(lens.parent(), &lm().gameObject()) << name;
+    EXPECT_NE(lm().lensMask & gs::LayerBit(lens.layer()), 0u) << name;
+  }
+  // Two eye slots whose starting materials are named unlike every lens material.
+  ASSERT_EQ(ge().eyeRenderer->materials.size(), 2u);
+  auto& assets = glam::AssetRegistry::Of(engine());
+  for (std::string_view name : glam::MemberNames<glam::LensEnum>()) {
+    auto material = assets.FindMaterial("Eye" + std::string(name));
+    ASSERT_NE(material, nullptr) << name;
+    EXPECT_NE(EyeMaterial(0), material->name);
+    EXPECT_NE(EyeMaterial(1), material->name);
+  }
+  // From the eye view, the finger over each eye spot and standby spot meets the drag surface
+  // right there (so a lens let go over an eye is within reach of the 0.02 rule), on screen.
+  ASSERT_EQ(lm().eyePositions.size(), 2u);
+  for (const glm::vec3& spot :
+       {lm().eyePositions[0], lm().eyePositions[1], lm().leftStandbyPos, lm().rightStandbyPos}) {
+    glm::vec3 s = cam().WorldToScreenPoint(spot);
+    EXPECT_GT(s.x, 0.0f);
+    EXPECT_LT(s.x, 540.0f);
+    EXPECT_GT(s.y, 0.0f);
+    EXPECT_LT(s.y, 960.0f);
+    gs::RaycastHit hit;
+    ASSERT_TRUE(gs::Physics::Raycast(cam().ScreenPointToRay(glm::vec2(s)), hit, 1000.0f,
+                                     lm().brushEmptyMask));
+    EXPECT_LT(glm::distance(hit.point, spot), 0.002f);
+  }
+  // Each spot covers its own eye: slot 0 is the eye at +X.
+  EXPECT_GT(lm().eyePositions[0].x, 0.0f);
+  EXPECT_LT(lm().eyePositions[1].x, 0.0f);
+}
 
 // ---------------------------------------------------------------- choosing
 
@@ -463,6 +505,32 @@ TEST_F(LensStage, TapsWhileTheLensesFlyOrTheShowReturnsDoNothing) {
   ASSERT_TRUE(Idle(1.0, [this] { return Events("stage").back()["phase"] == "finish"; }));
   EXPECT_EQ(Actions().size(), finishActions + 1);
   EXPECT_EQ(Actions().back(), 3);
+}
+
+// ---------------------------------------------------------------- the bot
+
+TEST_F(LensStage, TheBotDragsAgainWhenALensDidNotGoIn) {
+  ReachChoice(3);
+  content::AutoplayBot bot(engine());
+  auto feed = [&](gs::InputState& in, double now) { return bot.Apply(in, now); };
+  ASSERT_TRUE(RunUntilTrue([this] { return lm().Move; }, 5.0, feed));
+  // Spots floating off the drag surface: the finger lets go where no spot is near.
+  const std::vector<glm::vec3> real = lm().eyePositions;
+  for (glm::vec3& spot : lm().eyePositions) spot.z -= 0.06f;
+  auto missed = [this] {
+    for (const auto& b : Events("bot"))
+      if (b["do"] == "missed") return true;
+    return false;
+  };
+  ASSERT_TRUE(RunUntilTrue(missed, 5.0, feed));
+  EXPECT_EQ(WaitingLenses().size(), 2u);
+  lm().eyePositions = real;
+  ASSERT_TRUE(RunUntilTrue(
+      [this] { return !Events("stage").empty() && Events("stage").back()["phase"] == "finish"; },
+      10.0, feed));
+  EXPECT_EQ(Events("stage").back()["grade"], 3);
+  EXPECT_EQ(EyeMaterial(0), StageMaterial());
+  EXPECT_EQ(EyeMaterial(1), StageMaterial());
 }
 
 }  // namespace
