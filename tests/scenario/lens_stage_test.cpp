@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,10 @@ struct PickCase {
   double busy;  // seconds the busy flag blocks picks
 };
 
+void PrintTo(const PickCase& c, std::ostream* os) {
+  *os << "Level" << c.levelNo << " " << c.lens << (c.right ? " (right)" : " (wrong)");
+}
+
 class LensPick : public LensStage, public ::testing::WithParamInterface<PickCase> {};
 
 TEST_P(LensPick, TapPlaysThePickOutAndIgnoresTapsMeanwhile) {
@@ -346,6 +351,10 @@ struct PutCase {
   bool copyFirst;  // drag the copy first (else the chosen lens)
   int firstEye;
 };
+
+void PrintTo(const PutCase& c, std::ostream* os) {
+  *os << (c.copyFirst ? "copy" : "chosen lens") << " first, onto eye " << c.firstEye;
+}
 
 class LensPut : public LensStage, public ::testing::WithParamInterface<PutCase> {};
 
