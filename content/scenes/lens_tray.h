@@ -3,6 +3,7 @@
 // shown when a lens goes in, and the lens stages' paint-target templates.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <vector>
 
 namespace gs {
@@ -17,6 +18,15 @@ class AssetRegistry;
 namespace content {
 
 struct WorldParts;
+
+// The lens case on the table top, left of the palette.
+inline constexpr glm::vec3 kLensTrayPos{-0.27f, 1.0f, -0.47f};
+// The invisible glass a dragged lens slides on: a plane just in front of the nose tip, so a
+// lens crossing the face never sinks into it. Its layer is the lens manager's brushEmptyMask.
+inline constexpr int kLensGlassLayer = 14;
+inline constexpr float kLensGlassZ = -0.12f;
+// One tray unit in metres: tray lenses are laid out (and lifted by 1 when tapped) in tray units.
+inline constexpr float kLensTrayUnit = 0.04f;
 
 // Builds the tray and the lens manager into the scene being built.
 void BuildLensTray(gs::Engine& engine, WorldParts& world);

@@ -357,12 +357,14 @@ std::vector<gs::VirtualCamera*> BuildCameras(gs::Engine& e, const SceneLook& loo
   body.transposer.followOffset = {0.0f, 0.07f, -0.52f};
   body.transposer.xDamping = body.transposer.yDamping = body.transposer.zDamping = 2.4f;
   cams[glam::kCamBody] = &body;
-  glm::vec3 eyes = kHeadCenter + glm::vec3(0, 0.004f, -0.09f);
+  // Both eyes and the two lenses waiting below them, wide enough for a portrait screen.
+  glm::vec3 eyes = kHeadCenter + glm::vec3(0, -0.03f, -0.09f);
   cams[glam::kCamEye] =
-      &StageCamera(e, "EyeCam", glam::kCamEye, eyes + glm::vec3(0, 0.01f, -0.2f), eyes, 34.0f);
+      &StageCamera(e, "EyeCam", glam::kCamEye, eyes + glm::vec3(0, 0.006f, -0.43f), eyes, 40.0f);
   glm::vec3 tray(-0.27f, 1.0f, -0.47f);
-  cams[glam::kCamLens] = &StageCamera(e, "LensCam", glam::kCamLens,
-                                      tray + glm::vec3(0.02f, 0.28f, -0.26f), tray, 40.0f);
+  cams[glam::kCamLens] =
+      &StageCamera(e, "LensCam", glam::kCamLens, tray + glm::vec3(0.02f, 0.34f, -0.30f),
+                   tray + glm::vec3(0.0f, 0.045f, 0.0f), 40.0f);
   glm::vec3 palette(0.0f, 1.005f, -0.44f);
   cams[glam::kCamPalette] =
       &StageCamera(e, "PaletteCam", glam::kCamPalette, palette + glm::vec3(0.0f, 0.5f, -0.52f),

@@ -2,32 +2,104 @@
 // eyes, and finish with the best grade once both eyes wear it.
 #include <string>
 
+#include "framework/haptic_manager.h"
 #include "game/hud/canvas_controller.h"
 #include "game/show/game_engine.h"
-#include "platform/core/log.h"
+#include "game/tools/lens_manager.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/render/renderers.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/text.h"
 
 namespace glam {
 
+using quorvel::HapticKind;
+using quorvel::HapticManager;
+
+namespace {
+constexpr float kLift = 1.0f;            // local units a tapped lens rises (and a wrong one drops)
+constexpr float kLiftTime = 0.5f;        // seconds up
+constexpr float kDropTime = 0.25f;       // seconds back down after a wrong pick
+constexpr float kSettleTime = 0.5f;      // the pause before the next pick may start
+constexpr float kShakeTime = 0.25f;      // a wrong lens shakes this long...
+constexpr float kShakeStrength = 0.01f;  // ...this far (local units)
+}  // namespace
+
 gs::Routine GameEngine::ChangeToLens() {
-  MakeLive(kCamMain);
+  HapticManager::Play(HapticKind::MediumImpact);
+  MakeLive(kCamLens);
   co_await gs::Wait{_camBlendTime};
-  if (_canvasController) _canvasController->FillStage(true, true, 0);
-  StageFinished(3);
+  if (_lensManager) _lensManager->Selection = true;
+  if (orderText) orderText->SetText(orderString + std::string(NameOf(_currentStage.lens)));
+  if (_orderTextParent) _orderTextParent->SetActive(true);
 }
 
 void GameEngine::LensSelected(gs::Object& lens) {
-  gs::Log::Info("GameEngine: lens '" + lens.name() + "' tapped");
+  if (_onBrushAnimation) return;
+  _onBrushAnimation = true;
+  if (_orderTextParent) _orderTextParent->SetActive(false);
+
+  const bool right = lens.name() == NameOf(_currentStage.lens);
+  gs::Transform& t = lens.transform();
+  // Tween callbacks only run while the lens lives (a tween of a destroyed object is dropped).
+  gs::Tween::LocalMoveY(t, kLift, kLiftTime).SetRelative().OnComplete([this, &lens, &t, right] {
+    if (right) {
+      HapticManager::Play(HapticKind::MediumImpact);
+      RaiseActionDone(2);
+      LensSelectionEnded(lens);
+      gs::Tween::ScaleBy(t, 0.0f, kSettleTime).OnComplete([this] { _onBrushAnimation = false; });
+      return;
+    }
+    StartRoutine(ShakeCam());
+    gs::Tween::ShakePosition(t, kShakeTime, kShakeStrength, 10, 90.0f, false, true)
+        .OnComplete([this, &t] {
+          gs::Tween::LocalMoveY(t, -kLift, kDropTime).SetRelative().OnComplete([this, &t] {
+            gs::Tween::ScaleBy(t, 0.0f, kSettleTime).OnComplete([this] {
+              _onBrushAnimation = false;
+            });
+            if (_orderTextParent) _orderTextParent->SetActive(true);
+          });
+        });
+  });
 }
 
-void GameEngine::LensSelectionEnded(gs::Object&) {}
+void GameEngine::LensSelectionEnded(gs::Object& lens) {
+  HapticManager::Play(HapticKind::MediumImpact);
+  MakeLive(kCamEye);
+  if (_lensManager) _lensManager->StartRoutine(_lensManager->StartMove(lens, _camBlendTime));
+  if (_currentStage.paintLine) {
+    gs::Object& dot =
+        gameObject().engine().Instantiate(*_currentStage.paintLine, transform().position(),
+                                          _currentStage.paintLine->transform().rotation());
+    _currentDotObj = dot.Weak();
+  }
+}
 
 void GameEngine::LensPut(int i) {
-  gs::Log::Info("GameEngine: lens put on eye " + std::to_string(i));
+  HapticManager::Play(HapticKind::SoftImpact);
+  if (eyeRenderer && i >= 0) {
+    std::vector<gs::MaterialPtr> materials = eyeRenderer->materials;
+    if (static_cast<std::size_t>(i) < materials.size()) {
+      materials[static_cast<std::size_t>(i)] = _currentStage.eyeMaterial;
+      eyeRenderer->materials = std::move(materials);
+    }
+  }
+  RaiseActionDone(2);
+  if (!eyeRenderer || eyeRenderer->materials.size() < 2) return;
+  const gs::MaterialPtr& a = eyeRenderer->materials[0];
+  const gs::MaterialPtr& b = eyeRenderer->materials[1];
+  if (a && b && a->name == b->name) StartRoutine(LensPutEnded());
 }
 
 gs::Routine GameEngine::LensPutEnded() {
-  co_return;
+  HapticManager::Play(HapticKind::MediumImpact);
+  MakeLive(kCamMain);
+  if (_lensManager) _lensManager->Move = false;
+  ClearCurrentDotObj();
+  if (_canvasController) _canvasController->FillStage(true, true, 0);
+  co_await gs::Wait{_camBlendTime};
+  StageFinished(3);
 }
 
 }  // namespace glam
