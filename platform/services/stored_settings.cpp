@@ -87,8 +87,7 @@ bool StoredSettings::Save() {
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   for (const auto& [k, v] : Loaded().values) j[k] = v;
   std::string error;
-  if (!Files::CreateDirectories(Paths::DataFolder(), &error) ||
-      !Files::WriteAtomic(SettingsPath(), j.dump(2), &error)) {
+  if (!Files::WriteAtomic(SettingsPath(), j.dump(2), &error)) {
     Log::Error("stored settings: cannot write '" + SettingsPath() + "': " + error);
     return false;
   }
