@@ -160,6 +160,7 @@ void EndPanelDecor::OnEnable() {
   if (stars) stars->SetActive(hud->Win);
   if (rewardBadge) rewardBadge->SetActive(hud->Win);
   if (collectRow) collectRow->SetActive(hud->Win && !hud->GoldCollected());
+  if (wallet) wallet->SetActive(true);
   int k = std::max(0, hud->PrefIndex() - 1) % 3 + 1;
   for (int i = 0; i < k; ++i) {
     hud->ChangeRibbon();
@@ -176,6 +177,7 @@ void EndPanelDecor::RemapReferences(const gs::CloneMap& map) {
   hud = map.Map(hud);
   rewardBadge = map.Map(rewardBadge);
   collectRow = map.Map(collectRow);
+  wallet = map.Map(wallet);
   subtitle = map.Map(subtitle);
   stars = map.Map(stars);
 }

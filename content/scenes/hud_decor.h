@@ -101,6 +101,7 @@ class EndPanelDecor : public gs::Behaviour<EndPanelDecor> {
   gs::Object* stars = nullptr;
   gs::Object* rewardBadge = nullptr;
   gs::Object* collectRow = nullptr;
+  gs::Object* wallet = nullptr;  // the player's total, shown with the panel
   std::string winSubtitle = "what a show!";
   std::string loseSubtitle = "oh no... the chat left";
   void RemapReferences(const gs::CloneMap& map) override;

@@ -359,15 +359,33 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   next.gameObject().SetActive(false);
   hud.winButton = &next.gameObject();
   auto& retry = PillButton(
-      e, "loseButton", card, Centered({0, -570}, {560, 150}), Hex(0xFF8A1F), "TRY AGAIN",
+      e, "loseButton", card, Centered({0, -420}, {560, 150}), Hex(0xFF8A1F), "TRY AGAIN",
       [controller] { controller->TryAgainButtonTapped(); }, 64);
   retry.gameObject().SetActive(false);
   hud.loseButton = &retry.gameObject();
 
-  // The player's total: a wallet badge at the top of the screen that the icons fly into. Its coin
-  // (goldStat) or gem (gemStat) is the target, and the image inside each is the template of one
-  // flying icon.
-  gs::Object& wallet = Element(e, "walletBadge", panel, At(kTop, {0, -262}, {360, 100}));
+  auto& decor = panel.AddComponent<EndPanelDecor>();
+  decor.hud = &hud;
+  decor.subtitle = &subtitle;
+  decor.stars = &stars;
+  decor.rewardBadge = &rewardBadge;
+  decor.collectRow = &collectRow;
+  panel.SetActive(false);
+  hud.endPanel = &panel;
+
+  gs::Object& confetti = Element(e, "confettiesParent", root, Stretched());
+  Confetti(e, confetti, "confettiLeft", kBottomLeft, {-20, 700},
+           glm::normalize(glm::vec3(0.6f, 1, 0)), 11);
+  Confetti(e, confetti, "confettiRight", kBottomRight, {20, 700},
+           glm::normalize(glm::vec3(-0.6f, 1, 0)), 12);
+  Confetti(e, confetti, "confettiTop", kTop, {0, 40}, glm::vec3(0, -1, 0), 13);
+  confetti.SetActive(false);
+  hud.confettiesParent = &confetti;
+
+  // ---- the player's total: a wallet badge at the top of the screen that the icons fly into, shown
+  // with the end panel (above the confetti, so the number stays readable). Its coin (goldStat) or
+  // gem (gemStat) is the target, and the image inside each is the template of one flying icon.
+  gs::Object& wallet = Element(e, "walletBadge", root, At(kTop, {0, -262}, {360, 100}));
   Image(e, "walletBack", wallet, Stretched(), Hex(0x1A0F1F, 0.8f), nullptr, 55);
   Image(e, "walletRim", wallet, Stretched({4, 4, 4, 4}), Hex(0xFFD34D, 0.18f), nullptr, 51);
   // Pivots in the middle: the icons fly to the centre of the coin or gem.
@@ -393,24 +411,8 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
                               Style(60, Hex(0xFFFFFF), false, gs::TextAnchor::MiddleLeft));
   hud.totalValueText->wrap = false;
   wallet.AddComponent<glam::Shake>();
-
-  auto& decor = panel.AddComponent<EndPanelDecor>();
-  decor.hud = &hud;
-  decor.subtitle = &subtitle;
-  decor.stars = &stars;
-  decor.rewardBadge = &rewardBadge;
-  decor.collectRow = &collectRow;
-  panel.SetActive(false);
-  hud.endPanel = &panel;
-
-  gs::Object& confetti = Element(e, "confettiesParent", root, Stretched());
-  Confetti(e, confetti, "confettiLeft", kBottomLeft, {-20, 700},
-           glm::normalize(glm::vec3(0.6f, 1, 0)), 11);
-  Confetti(e, confetti, "confettiRight", kBottomRight, {20, 700},
-           glm::normalize(glm::vec3(-0.6f, 1, 0)), 12);
-  Confetti(e, confetti, "confettiTop", kTop, {0, 40}, glm::vec3(0, -1, 0), 13);
-  confetti.SetActive(false);
-  hud.confettiesParent = &confetti;
+  wallet.SetActive(false);
+  decor.wallet = &wallet;
 
   // ---- the full-screen tap to start, on top of everything
   gs::Object& tap = Element(e, "tapToStartButton", root, Stretched());
