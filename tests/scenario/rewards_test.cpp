@@ -153,8 +153,9 @@ TEST_F(Rewards, ASecondCollectionOfEitherKindDoesNothing) {
   hud->GoldCollectedThisLevel(8);
   RunFor(kStep);
   hud->CollectButtonTapped();
-  hud->DoubleCollectButtonTapped();
-  hud->CollectButtonTapped();
+  // The controls bind by name too.
+  EXPECT_TRUE(hud->CallMethod("DoubleCollectButtonTapped"));
+  EXPECT_TRUE(hud->CallMethod("CollectButtonTapped"));
   EXPECT_EQ(Icons().size(), 8u);
   EXPECT_EQ(hud->CountLevel(), 8) << "the double did not double";
   RunFor(2.0);
@@ -179,7 +180,7 @@ TEST_F(Rewards, NothingEarnedSpawnsNothingStoresNothingAndStillUsesTheCollection
 
 TEST_F(Rewards, TheGemLookBurstsGemsThatFlyToTheGemTotalAndStillStoresGold) {
   StartLevel();
-  hud->ChangeToGem();
+  EXPECT_TRUE(hud->CallMethod("ChangeToGem"));
   EXPECT_TRUE(hud->gemStat->activeSelf());
   EXPECT_FALSE(hud->goldStat->activeSelf());
   // The two displays share a place on screen; move the gem one away to tell them apart.
@@ -208,10 +209,12 @@ TEST_F(Rewards, TheGemLookBurstsGemsThatFlyToTheGemTotalAndStillStoresGold) {
   EXPECT_EQ(file.value("Gold", -1), startTotal + 6);
   EXPECT_EQ(file.size(), 1u) << "the same key whichever look is on";
 
-  // And back: the gold look bursts coins again (the switch belongs to both lists).
-  hud->ChangeToGold();
+  // And back: the templates' own flags and the displays switch with the look.
+  EXPECT_TRUE(hud->CallMethod("ChangeToGold"));
   EXPECT_FALSE(hud->gemIcon->gameObject().activeSelf());
+  EXPECT_FALSE(hud->gemStat->activeSelf());
   EXPECT_TRUE(hud->goldIcon->gameObject().activeSelf());
+  EXPECT_TRUE(hud->goldStat->activeSelf());
 }
 
 TEST_F(Rewards, LeavingTheLevelDuringTheCountUpStoresTheFullTotal) {
@@ -337,6 +340,22 @@ TEST_F(Rewards, AWonShowOffersItsCoinsBesideNextAndNextStillLeadsOn) {
   EXPECT_EQ(glam::CanvasController::Instance->totalValueText->text(), std::to_string(earned));
   EXPECT_EQ(PlayerFile()["gameData"]["level"], 2);
   EXPECT_EQ(log().Count(gs::LogLevel::Error) + log().Count(gs::LogLevel::Warning), 0);
+}
+
+TEST_F(Rewards, ALostShowOffersNoCoinsAndEarnsNoWinBonus) {
+  StartLevel();
+  hud->Win = false;  // what the developer key F does
+  content::AutoplayBot bot(engine());
+  ASSERT_TRUE(RunUntilTrue([this] { return hud->loseButton->activeInHierarchy(); }, 60.0,
+                           [&](gs::InputState& in, double now) { return bot.Apply(in, now); }));
+  int grades = 0;
+  for (const auto& s : Events("stage"))
+    if (s["phase"] == "finish") grades += s["grade"].get<int>();
+  EXPECT_EQ(hud->CountLevel(), 10 * grades);
+  for (const char* name : {"collectButton", "doubleCollectButton", "rewardBadge"})
+    EXPECT_FALSE(gs::LocateObjectOnScreen(engine(), name)) << name;
+  EXPECT_TRUE(gs::LocateObjectOnScreen(engine(), "walletBadge"));
+  EXPECT_TRUE(gs::LocateObjectOnScreen(engine(), "loseButton"));
 }
 
 // The bot collects every won show (the double on odd levels, the single on even ones) and waits
