@@ -76,6 +76,37 @@ gs::TexturePtr CoinIcon() {
   });
 }
 
+gs::TexturePtr GemIcon() {
+  return Once([] {
+    PixelCanvas c(128, 128);
+    struct Facet {
+      glm::vec2 a, b, d;
+      glm::vec4 color;
+    };
+    // Table corners, girdle corners, the two inner girdle points and the culet (y up).
+    const glm::vec2 tl(40, 102), tr(88, 102), gl(14, 80), gr(114, 80), il(46, 80), ir(82, 80),
+        culet(64, 14);
+    const Facet facets[] = {
+        {gl, tl, il, Hex(0x9BEBFF)},       {tl, il, {64, 80}, Hex(0x6FDDFF)},
+        {tl, tr, {64, 80}, Hex(0xD2F8FF)}, {tr, ir, {64, 80}, Hex(0x6FDDFF)},
+        {tr, gr, ir, Hex(0x3FC3F2)},       {gl, il, culet, Hex(0x2FB2E8)},
+        {il, ir, culet, Hex(0x62D4FB)},    {ir, gr, culet, Hex(0x1E8FD0)},
+    };
+    auto draw = [&c](const Facet& f, glm::vec4 color, float grow) {
+      glm::vec2 lo = glm::min(glm::min(f.a, f.b), f.d) - glm::vec2(grow + 3);
+      glm::vec2 hi = glm::max(glm::max(f.a, f.b), f.d) + glm::vec2(grow + 3);
+      c.DrawSdf(
+          lo, hi, color, [f, grow](glm::vec2 p) { return SdTriangle(p, f.a, f.b, f.d) - grow; },
+          1.2f);
+    };
+    for (const Facet& f : facets) draw(f, Hex(0x123A6B), 5.0f);  // the outline
+    for (const Facet& f : facets) draw(f, f.color, 0.6f);
+    c.Star({44, 93}, 9, 3, 4, WithAlpha(kWhite, 0.95f));
+    c.Disc({96, 60}, 4, WithAlpha(kWhite, 0.7f));
+    return c.ToTexture("GemIcon");
+  });
+}
+
 gs::TexturePtr CommentIcon() {
   return Once([] {
     PixelCanvas c(128, 128);

@@ -1,4 +1,4 @@
-// Procedural art of the stream interface: icons (heart, eye, coin, comment, share, gift), the
+// Procedural art of the stream interface: icons (heart, eye, coin, gem, comment, share, gift), the
 // streamer's avatar, the hand that holds the brush, gradients, the end panel's ribbons and card
 // patterns, and the dashed marker line of paint targets. Each texture is made once and shared.
 #pragma once
@@ -12,6 +12,8 @@ namespace content::art {
 gs::TexturePtr HeartIcon();
 gs::TexturePtr EyeIcon();
 gs::TexturePtr CoinIcon();
+// A cut gem seen from the side: a bright crown over a pointed pavilion.
+gs::TexturePtr GemIcon();
 gs::TexturePtr CommentIcon();
 gs::TexturePtr ShareIcon();
 gs::TexturePtr GiftIcon();

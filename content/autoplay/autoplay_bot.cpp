@@ -186,6 +186,19 @@ bool AutoplayBot::Apply(gs::InputState& input, double now) {
     if (TapObject(input, hud->tapToStartButton->name())) _waitUntil = now + 0.3;
     return true;
   }
+  // A won show's coins first: odd levels take the double, even ones the single collection. The
+  // NEXT tap waits until the burst has flown into the total and been counted.
+  if (!hud->GoldCollected()) {
+    const char* first = hud->PrefIndex() % 2 ? "doubleCollectButton" : "collectButton";
+    const char* second = hud->PrefIndex() % 2 ? "collectButton" : "doubleCollectButton";
+    for (const char* name : {first, second}) {
+      gs::Object* button = _engine.Find(name);
+      if (Active(button) && TapObject(input, name)) {
+        _waitUntil = now + 1.5;
+        return true;
+      }
+    }
+  }
   for (gs::Object* button : {hud->winButton, hud->loseButton})
     if (Active(button)) {
       if (TapObject(input, button->name())) _waitUntil = now + 1.0;

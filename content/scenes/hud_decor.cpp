@@ -158,6 +158,9 @@ void EndPanelDecor::OnEnable() {
   if (!hud) return;
   if (subtitle) subtitle->SetText(hud->Win ? winSubtitle : loseSubtitle);
   if (stars) stars->SetActive(hud->Win);
+  if (rewardBadge) rewardBadge->SetActive(hud->Win);
+  if (collectRow) collectRow->SetActive(hud->Win && !hud->GoldCollected());
+  if (wallet) wallet->SetActive(true);
   int k = std::max(0, hud->PrefIndex() - 1) % 3 + 1;
   for (int i = 0; i < k; ++i) {
     hud->ChangeRibbon();
@@ -165,8 +168,16 @@ void EndPanelDecor::OnEnable() {
   }
 }
 
+void EndPanelDecor::Update() {
+  if (hud && collectRow && hud->GoldCollected() && collectRow->activeSelf())
+    collectRow->SetActive(false);
+}
+
 void EndPanelDecor::RemapReferences(const gs::CloneMap& map) {
   hud = map.Map(hud);
+  rewardBadge = map.Map(rewardBadge);
+  collectRow = map.Map(collectRow);
+  wallet = map.Map(wallet);
   subtitle = map.Map(subtitle);
   stars = map.Map(stars);
 }

@@ -1,6 +1,7 @@
-// Small design-time behaviours that dress the stream interface: a pulse and a bob for calls to
-// action, a live chat that reacts to how the show goes, and the end panel's choice of ribbon and
-// background (it calls the HUD's ChangeRibbon / ChangeBackground when the panel opens).
+// Small design-time behaviours that dress the stream interface: a pulse and a bob where no tween
+// component fits (the splash and loading screens' sine pulse, the tap hint's bobbing finger), a
+// live chat that reacts to how the show goes, and the end panel's choice of ribbon and background
+// (it calls the HUD's ChangeRibbon / ChangeBackground when the panel opens).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -91,18 +92,23 @@ class OrderSwatches : public gs::Behaviour<OrderSwatches> {
 
 // Shows one of the HUD's ribbons and backgrounds when the end panel opens (it cycles them from
 // the level number, so consecutive shows end differently), and fits the subtitle and the stars
-// to the outcome.
+// to the outcome. A win also shows what the show earned and the collect controls; the controls
+// go away once one of them has been used.
 class EndPanelDecor : public gs::Behaviour<EndPanelDecor> {
  public:
   glam::CanvasController* hud = nullptr;
   gs::Text* subtitle = nullptr;
   gs::Object* stars = nullptr;
+  gs::Object* rewardBadge = nullptr;
+  gs::Object* collectRow = nullptr;
+  gs::Object* wallet = nullptr;  // the player's total, shown with the panel
   std::string winSubtitle = "what a show!";
   std::string loseSubtitle = "oh no... the chat left";
   void RemapReferences(const gs::CloneMap& map) override;
 
  protected:
   void OnEnable() override;
+  void Update() override;
 };
 
 }  // namespace content

@@ -8,6 +8,8 @@
 #include "content/scenes/hud_decor.h"
 #include "content/scenes/ui_build.h"
 #include "game/hud/canvas_controller.h"
+#include "game/hud/scale_up_down.h"
+#include "game/hud/shake.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/ui/button.h"
@@ -34,6 +36,27 @@ TextStyle Style(float size, glm::vec4 color = Hex(0xFFFFFF), bool outline = fals
   s.outline = outline;
   s.alignment = align;
   return s;
+}
+
+// Makes OBJECT breathe endlessly up to SCALE, one breath every PERIOD seconds.
+void Breathe(gs::Object& object, float scale, float period) {
+  auto& breath = object.AddComponent<glam::ScaleUpDown>();
+  breath.numberOfLoops = -1;
+  breath.endScaleValue = scale;
+  breath.duration = period;
+}
+
+// A coin image in the gold look and a gem image in the gem look, in the same place; each goes
+// into its look's list so the HUD's currency switch swaps them.
+void CurrencyIcon(gs::Engine& e, glam::CanvasController& hud, const std::string& name,
+                  gs::Object& parent, const gs::RectLayout& layout) {
+  gs::Image& coin = Image(e, name + "Coin", parent, layout, Hex(0xFFFFFF), art::CoinIcon());
+  gs::Image& gem = Image(e, name + "Gem", parent, layout, Hex(0xFFFFFF), art::GemIcon());
+  coin.raycastTarget = false;
+  gem.raycastTarget = false;
+  gem.gameObject().SetActive(false);
+  hud.goldObjects.push_back(&coin.gameObject());
+  hud.gemObjects.push_back(&gem.gameObject());
 }
 
 // A rounded dark-glass badge with an icon and a number label; the badge is the label's parent.
@@ -135,7 +158,7 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   gs::Object& live = Element(e, "liveBadge", streamer, At(kRight, {-14, 0}, {104, 56}));
   Image(e, "liveBack", live, Stretched(), Hex(0xFF2D55), nullptr, 14);
   Label(e, "liveText", live, Stretched(), "LIVE", Style(34));
-  live.AddComponent<Pulse>().amplitude = 0.05f;
+  Breathe(live, 1.05f, 1.1f);
 
   hud.viewerCountText =
       &CounterBadge(e, root, "viewerBadge", "viewerCountText", {-28, -44}, art::EyeIcon(), kWhite);
@@ -261,7 +284,7 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   gs::Object& panel = Element(e, "endPanel", root, Stretched());
   auto& dim = Image(e, "endDim", panel, Stretched(), Hex(0x12061A, 0.6f));
   dim.raycastTarget = true;
-  gs::Object& card = Element(e, "endCard", panel, Centered({0, 40}, {900, 1080}));
+  gs::Object& card = Element(e, "endCard", panel, Centered({0, -182}, {900, 1320}));
   const glm::vec4 cards[3][2] = {{Hex(0xFFE0EE), Hex(0xFFB3D6)},
                                  {Hex(0xE6DBFF), Hex(0xB9A4FF)},
                                  {Hex(0xD9FFF4), Hex(0x9FE6D8)}};
@@ -286,6 +309,7 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   gs::Text& subtitle = Label(e, "endSubtitle", card, At(kTop, {0, -170}, {800, 60}), "what a show!",
                              Style(44, kInk));
   gs::Object& stars = Element(e, "endStars", card, At(kTop, {0, -270}, {420, 120}));
+  stars.AddComponent<glam::Shake>();
   for (int i = 0; i < 3; ++i)
     Image(e, "endStar" + std::to_string(i), stars,
           Centered({-130.0f + 130 * i, i == 1 ? 14.0f : 0.0f}, glm::vec2(i == 1 ? 120.0f : 96.0f)),
@@ -304,21 +328,48 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
       &Label(e, "donateEndCountText", donateGroup, At(kLeft, {96, 0}, {320, 100}), "$0",
              Style(80, kInk, false, gs::TextAnchor::MiddleLeft));
   glam::CanvasController* controller = &hud;
+
+  // What the show earned, and the two ways to collect it (a win shows them with the panel).
+  gs::Object& rewardBadge = Element(e, "rewardBadge", card, Centered({0, -285}, {330, 96}));
+  Image(e, "rewardBack", rewardBadge, Stretched(), Hex(0x3A1C34, 0.85f), nullptr, 48);
+  CurrencyIcon(e, hud, "rewardIcon", rewardBadge, At(kLeft, {14, 0}, {76, 76}));
+  hud.countText = &Label(e, "countText", rewardBadge, At(kLeft, {104, 0}, {210, 90}), "0",
+                         Style(64, Hex(0xFFD34D), false, gs::TextAnchor::MiddleLeft));
+  hud.countText->wrap = false;
+  rewardBadge.SetActive(false);
+  gs::Object& collectRow = Element(e, "collectRow", card, Centered({0, -415}, {840, 130}));
+  auto& collect = PillButton(
+      e, "collectButton", collectRow, Centered({-212, 0}, {396, 124}), Hex(0xFFB020), "COLLECT",
+      [controller] { controller->CollectButtonTapped(); }, 50);
+  CurrencyIcon(e, hud, "collectIcon", collect.gameObject(), At(kLeft, {14, 0}, {72, 72}));
+  // The label moves right of the icon.
+  if (auto* label = collect.gameObject().GetComponentInChildren<gs::Text>())
+    label->gameObject().GetComponent<gs::RectTransform>()->Stretch({72, 0, 0, 0});
+  Breathe(collect.gameObject(), 1.05f, 1.2f);
+  auto& doubleCollect = PillButton(
+      e, "doubleCollectButton", collectRow, Centered({212, 0}, {396, 124}), Hex(0xB04DFF),
+      "COLLECT x2", [controller] { controller->DoubleCollectButtonTapped(); }, 50);
+  Breathe(doubleCollect.gameObject(), 1.05f, 1.2f);
+  collectRow.SetActive(false);
+
   auto& next = PillButton(
-      e, "winButton", card, Centered({0, -360}, {520, 150}), Hex(0x2FCB5A), "NEXT",
+      e, "winButton", card, Centered({0, -570}, {520, 150}), Hex(0x2FCB5A), "NEXT",
       [controller] { controller->NextButtonTapped(); }, 72);
-  next.gameObject().AddComponent<Pulse>().amplitude = 0.04f;
+  Breathe(next.gameObject(), 1.04f, 1.1f);
   next.gameObject().SetActive(false);
   hud.winButton = &next.gameObject();
   auto& retry = PillButton(
-      e, "loseButton", card, Centered({0, -360}, {560, 150}), Hex(0xFF8A1F), "TRY AGAIN",
+      e, "loseButton", card, Centered({0, -420}, {560, 150}), Hex(0xFF8A1F), "TRY AGAIN",
       [controller] { controller->TryAgainButtonTapped(); }, 64);
   retry.gameObject().SetActive(false);
   hud.loseButton = &retry.gameObject();
+
   auto& decor = panel.AddComponent<EndPanelDecor>();
   decor.hud = &hud;
   decor.subtitle = &subtitle;
   decor.stars = &stars;
+  decor.rewardBadge = &rewardBadge;
+  decor.collectRow = &collectRow;
   panel.SetActive(false);
   hud.endPanel = &panel;
 
@@ -331,6 +382,38 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   confetti.SetActive(false);
   hud.confettiesParent = &confetti;
 
+  // ---- the player's total: a wallet badge at the top of the screen that the icons fly into, shown
+  // with the end panel (above the confetti, so the number stays readable). Its coin (goldStat) or
+  // gem (gemStat) is the target, and the image inside each is the template of one flying icon.
+  gs::Object& wallet = Element(e, "walletBadge", root, At(kTop, {0, -262}, {360, 100}));
+  Image(e, "walletBack", wallet, Stretched(), Hex(0x1A0F1F, 0.8f), nullptr, 55);
+  Image(e, "walletRim", wallet, Stretched({4, 4, 4, 4}), Hex(0xFFD34D, 0.18f), nullptr, 51);
+  // Pivots in the middle: the icons fly to the centre of the coin or gem.
+  gs::Object& goldStat = Element(e, "goldStat", wallet, At(kLeft, {56, 0}, {84, 84}));
+  gs::Object& gemStat = Element(e, "gemStat", wallet, At(kLeft, {56, 0}, {84, 84}));
+  goldStat.GetComponent<gs::RectTransform>()->SetPivot({0.5f, 0.5f});
+  gemStat.GetComponent<gs::RectTransform>()->SetPivot({0.5f, 0.5f});
+  hud.goldIcon =
+      &Image(e, "goldIcon", goldStat, Centered({0, 0}, {84, 84}), Hex(0xFFFFFF), art::CoinIcon());
+  hud.gemIcon =
+      &Image(e, "gemIcon", gemStat, Centered({0, 0}, {84, 84}), Hex(0xFFFFFF), art::GemIcon());
+  hud.goldIcon->raycastTarget = false;
+  hud.gemIcon->raycastTarget = false;
+  hud.goldStat = &goldStat;
+  hud.gemStat = &gemStat;
+  hud.goldObjects.push_back(&goldStat);
+  hud.goldObjects.push_back(&hud.goldIcon->gameObject());
+  hud.gemObjects.push_back(&gemStat);
+  hud.gemObjects.push_back(&hud.gemIcon->gameObject());
+  gemStat.SetActive(false);  // the gold look is on at the start
+  hud.gemIcon->gameObject().SetActive(false);
+  hud.totalValueText = &Label(e, "totalValueText", wallet, At(kLeft, {118, 0}, {230, 96}), "0",
+                              Style(60, Hex(0xFFFFFF), false, gs::TextAnchor::MiddleLeft));
+  hud.totalValueText->wrap = false;
+  wallet.AddComponent<glam::Shake>();
+  wallet.SetActive(false);
+  decor.wallet = &wallet;
+
   // ---- the full-screen tap to start, on top of everything
   gs::Object& tap = Element(e, "tapToStartButton", root, Stretched());
   auto& catcher = tap.AddComponent<gs::Image>();
@@ -341,7 +424,7 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
                             "TAP TO START", Style(86, kWhite, true));
   tapText.outlineWidth = 6;
   tapText.outlineColor = Mix(accent, Hex(0x200818), 0.5f);
-  tapText.gameObject().AddComponent<Pulse>();
+  Breathe(tapText.gameObject(), 1.06f, 1.1f);
   gs::Object& finger = Element(e, "tapHint", tap, At(kBottom, {60, 560}, {150, 150}));
   Image(e, "tapHintHand", finger, Stretched(), kWhite, art::HandImage());
   finger.AddComponent<Bob>();

@@ -1,5 +1,6 @@
 // The HUD's audience counters: viewers, donations and comments react to actions and finished
-// stages, drift while the level plays, with heart bursts and badge pulses.
+// stages, drift while the level plays, with heart bursts and badge pulses. A finished stage also
+// earns coins by its grade.
 #include <cmath>
 #include <string>
 
@@ -69,6 +70,8 @@ void CanvasController::OnActionDone(int success) {
 }
 
 void CanvasController::StageCompleted(float success, float) {
+  // A finished stage earns 10 coins a grade point: 10, 20 or 30.
+  GoldCollectedThisLevel(10 * static_cast<int>(success));
   ViewerAdded(success, 0.5f);
   Donated(success, 0.5f);
   StartRoutine(AnimateHearts());

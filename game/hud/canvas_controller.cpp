@@ -155,6 +155,14 @@ bool CanvasController::CallMethod(std::string_view name) {
     ChangeBackground();
   else if (name == "DefaultUIActions")
     DefaultUIActions();
+  else if (name == "CollectButtonTapped")
+    CollectButtonTapped();
+  else if (name == "DoubleCollectButtonTapped")
+    DoubleCollectButtonTapped();
+  else if (name == "ChangeToGold")
+    ChangeToGold();
+  else if (name == "ChangeToGem")
+    ChangeToGem();
   else
     return false;
   return true;

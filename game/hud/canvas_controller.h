@@ -1,6 +1,7 @@
 // CanvasController: the stream HUD of a level scene. Level labels and the tap to start
 // (canvas_controller.cpp), the stage bar (stage_bar.cpp), the audience counters with hearts and
-// badge pulses (audience_counters.cpp) and the end screen with level navigation (end_screen.cpp).
+// badge pulses (audience_counters.cpp), the end screen with level navigation (end_screen.cpp) and
+// the currency rewards (rewards.cpp).
 //
 // Scene objects behind the design-time references are named after the field ("tapToStartButton",
 // "winButton", "loseButton", "commentBig", ...). The controls call TappedToStart,
@@ -100,6 +101,15 @@ class CanvasController : public gs::Behaviour<CanvasController> {
   void ChangeRibbon();
   void ChangeBackground();
 
+  // ---- currency rewards
+  // Adds to what this level earns (shown in countText); the collect controls pay it out.
+  void GoldCollectedThisLevel(int number);
+  void CollectButtonTapped();
+  void DoubleCollectButtonTapped();
+  // Switch the currency look: goldObjects shown and gemObjects hidden, or the other way round.
+  void ChangeToGold();
+  void ChangeToGem();
+
   // ---- state, read by tests and tools
   float ViewerCount() const { return _viewerCount; }
   float DonateCount() const { return _donateCount; }
@@ -110,11 +120,14 @@ class CanvasController : public gs::Behaviour<CanvasController> {
   bool LevelButtonTapped() const { return _levelButtonTapped; }
   int PrefIndex() const { return _prefIndex; }
   int CountTotal() const { return _countTotal; }
+  int CountLevel() const { return _countLevel; }
+  bool GoldCollected() const { return _goldCollected; }
   // The interval of the idle drift drawn at the start of play (0 before).
   float DriftInterval() const { return _driftInterval; }
 
   // "TappedToStart", "NextButtonTapped", "TryAgainButtonTapped", "ChangeRibbon",
-  // "ChangeBackground", "DefaultUIActions".
+  // "ChangeBackground", "DefaultUIActions", "CollectButtonTapped", "DoubleCollectButtonTapped",
+  // "ChangeToGold", "ChangeToGem".
   bool CallMethod(std::string_view name) override;
   void RemapReferences(const gs::CloneMap& map) override;
 
@@ -136,6 +149,12 @@ class CanvasController : public gs::Behaviour<CanvasController> {
   gs::Routine ShowEndButton(bool win);
   void ShowConfetties();
   void OnBubbleArrived();
+  // A ring of SPAWNCOUNT icons (at most 10 for a single, 20 for a double collection) bursts out
+  // of the finger, wobbles and flies into the total display.
+  void SpawnCollectables(float spawnCount, bool single);
+  void CollectCollectables(gs::Image* collectable);
+  // Counts the total up by NUMBER and stores it; a cut-short count still stores the full total.
+  void GoldCollectedTotal(int number);
 
   GameEngine* _ge = nullptr;
   int _countLevel = 0;

@@ -1,5 +1,6 @@
 // The HUD's end screen: the result reported to the framework, the panel with the final numbers
-// 3 s later, the Next or Try again control 1 s after that, and the level navigation.
+// 3 s later, the Next or Try again control 1 s after that, and the level navigation. A win adds a
+// coin bonus to what the level earned.
 #include <memory>
 #include <string>
 
@@ -13,12 +14,17 @@
 #include "platform/ui/text.h"
 
 namespace glam {
+namespace {
+// Coins a won show earns on top of its stages'.
+constexpr int kWinBonus = 20;
+}  // namespace
 
 void CanvasController::LevelCompleted(bool) {
   if (_levelCompleted) return;
   const bool w = Win;
   _levelCompleted = true;
   _levelPlaying = false;
+  if (w) GoldCollectedThisLevel(kWinBonus);
   StartRoutine(ShowEndButton(w));
   if (endText) endText->SetText(w ? winText : loseText);
   quorvel::Game::End(w ? quorvel::GameResult::Win : quorvel::GameResult::Lose);

@@ -1,4 +1,4 @@
-// Stored integer settings in settings.json of the data folder.
+// Stored integer settings in settings.json of the data folder, written whenever a value changes.
 #include "platform/services/stored_settings.h"
 
 #include <map>
@@ -62,8 +62,12 @@ int StoredSettings::GetInt(std::string_view key, int defaultValue) {
   return it == v.end() ? defaultValue : it->second;
 }
 
-void StoredSettings::SetInt(std::string_view key, int value) {
-  Loaded().values[std::string(key)] = value;
+bool StoredSettings::SetInt(std::string_view key, int value) {
+  auto& v = Loaded().values;
+  auto it = v.find(key);
+  if (it != v.end() && it->second == value) return true;
+  v[std::string(key)] = value;
+  return Save();
 }
 
 bool StoredSettings::HasKey(std::string_view key) {
@@ -71,9 +75,12 @@ bool StoredSettings::HasKey(std::string_view key) {
   return v.find(key) != v.end();
 }
 
-void StoredSettings::DeleteKey(std::string_view key) {
+bool StoredSettings::DeleteKey(std::string_view key) {
   auto& v = Loaded().values;
-  if (auto it = v.find(key); it != v.end()) v.erase(it);
+  auto it = v.find(key);
+  if (it == v.end()) return true;
+  v.erase(it);
+  return Save();
 }
 
 bool StoredSettings::Save() {
@@ -81,7 +88,7 @@ bool StoredSettings::Save() {
   for (const auto& [k, v] : Loaded().values) j[k] = v;
   std::string error;
   if (!Files::WriteAtomic(SettingsPath(), j.dump(2), &error)) {
-    Log::Error("stored settings: " + error);
+    Log::Error("stored settings: cannot write '" + SettingsPath() + "': " + error);
     return false;
   }
   return true;
