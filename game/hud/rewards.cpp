@@ -75,8 +75,17 @@ void CanvasController::SpawnCollectables(float spawnCount, bool single) {
     gs::Tween::Scale(copy.transform(), 1.0f, 0.0f);
     const float k = static_cast<float>(random.Range(-25, 25));  // -25 .. 24
     gs::Tween::Move(copy.transform(), p + kBurstRadius * dir + glm::vec3(k), 0.25f, false);
+    // Leaving the level while the icons still wobble kills the wobble before the flight starts;
+    // the collection is then credited at once, as it is when the flight itself is cut short.
+    auto wobbled = std::make_shared<bool>(false);
     gs::Tween::ShakeRotation(copy.transform(), 0.5f, 50.0f, 10, 90.0f, true)
-        .OnComplete([this, flying] { CollectCollectables(flying); });
+        .OnComplete([this, flying, wobbled] {
+          *wobbled = true;
+          CollectCollectables(flying);
+        })
+        .OnKill([this, wobbled] {
+          if (!*wobbled) GoldCollectedTotal(_countLevel);
+        });
   }
 }
 

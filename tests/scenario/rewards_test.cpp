@@ -231,16 +231,26 @@ TEST_F(Rewards, LeavingTheLevelDuringTheCountUpStoresTheFullTotal) {
   EXPECT_EQ(Events("gold").back()["total"], startTotal + 7);
 }
 
-TEST_F(Rewards, LeavingTheLevelWhileTheCoinsFlyStoresTheFullTotal) {
-  StartLevel();
-  hud->GoldCollectedThisLevel(12);
-  RunFor(kStep);
-  hud->DoubleCollectButtonTapped();
-  RunFor(0.7);  // on the way to the total display
-  ASSERT_EQ(hud->CountTotal(), startTotal);
-  hud->NextButtonTapped();
-  EXPECT_EQ(hud->CountTotal(), startTotal + 24);
-  EXPECT_EQ(SettingsFile().value("Gold", -1), startTotal + 24);
+// Leaving the level at any moment of a collection credits it once: while the coins still wobble
+// (before their flight has started), and while they fly.
+TEST_F(Rewards, LeavingTheLevelBeforeTheCoinsLandStoresTheFullTotal) {
+  for (double leaveAfter : {0.1, 0.7}) {
+    SCOPED_TRACE("leaving " + std::to_string(leaveAfter) + " s after the tap");
+    StartLevel();
+    hud->GoldCollectedThisLevel(12);
+    RunFor(kStep);
+    const int before = hud->CountTotal();
+    hud->DoubleCollectButtonTapped();
+    RunFor(leaveAfter);
+    ASSERT_EQ(hud->CountTotal(), before);
+    hud->NextButtonTapped();
+    EXPECT_EQ(hud->CountTotal(), before + 24);
+    EXPECT_EQ(SettingsFile().value("Gold", -1), before + 24);
+    RunFor(3.0);
+    EXPECT_EQ(gs::StoredSettings::GetInt("Gold"), before + 24) << "credited once, not per icon";
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(Rewards, ATotalLeftByAnEarlierRunIsShownAndCountedOn) {
