@@ -299,6 +299,18 @@ TEST_F(LensStage, TheOrderCardWaitsForTheCameraAndNamesTheLens) {
   EXPECT_EQ(ge().orderText->text(), ge().orderString + "Scary");
 }
 
+// Scripts tell apart objects that share a name by their parent: the tray's Blue is a lens, the
+// first active "Blue" is a palette colour.
+TEST_F(LensStage, AScriptNamesATrayLensByItsPath) {
+  ReachChoice(3);
+  auto byPath = gs::LocateObjectOnScreen(engine(), "lensTray/Blue");
+  ASSERT_TRUE(byPath);
+  EXPECT_EQ(*byPath, *gs::ScreenRectOfObject(TrayLens("Blue")));
+  EXPECT_NE(engine().Find("Blue"), &TrayLens("Blue"));
+  EXPECT_FALSE(gs::LocateObjectOnScreen(engine(), "lensTray/Pink"));
+  EXPECT_FALSE(gs::LocateObjectOnScreen(engine(), "noSuchTray/Blue"));
+}
+
 // ---------------------------------------------------------------- placing
 
 TEST_F(LensStage, ALensGoesInOnlyWhenCloserThanTwoCentimetres) {

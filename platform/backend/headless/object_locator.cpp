@@ -46,8 +46,11 @@ std::optional<glm::vec4> ScreenRectOfObject(const Object& object) {
 }
 
 std::optional<glm::vec4> LocateObjectOnScreen(Engine& engine, const std::string& name) {
-  Object* o = engine.Find(name);
-  if (!o) return std::nullopt;
+  // "parent/child/..." picks one of several objects of the same name by where it sits.
+  const std::size_t slash = name.find('/');
+  Object* o = engine.Find(std::string_view(name).substr(0, slash));
+  if (o && slash != std::string::npos) o = o->FindChild(std::string_view(name).substr(slash + 1));
+  if (!o || !o->activeInHierarchy()) return std::nullopt;
   return ScreenRectOfObject(*o);
 }
 

@@ -13,6 +13,8 @@ class Engine;
 class Object;
 
 std::optional<glm::vec4> ScreenRectOfObject(const Object& object);
+// NAME is an object's name, or "parent/child" (a path below the first active object called
+// parent) where several objects share a name: "lensTray/Blue" is the lens, not the paint colour.
 std::optional<glm::vec4> LocateObjectOnScreen(Engine& engine, const std::string& name);
 
 }  // namespace gs
