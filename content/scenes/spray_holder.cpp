@@ -185,8 +185,10 @@ struct HairView {
   std::vector<std::uint8_t> visible;
 };
 
-// The hair camera's usual place while spraying, in the head's frame.
-constexpr glm::vec3 kViewPoint{0.0f, 0.07f, -0.55f};
+// Where the hair camera stands while spraying, in the head's frame: 0.7 in front of the can,
+// which sits on the front of the hair, in the middle or over either side of it.
+constexpr glm::vec3 kViewPoints[] = {
+    {-0.09f, 0.06f, -0.8f}, {0.0f, 0.06f, -0.8f}, {0.09f, 0.06f, -0.8f}};
 constexpr float kMinFacing = 0.2f;
 
 const HairView& VisibleHair(const gs::PaintableTexture& hair) {
@@ -196,22 +198,29 @@ const HairView& VisibleHair(const gs::PaintableTexture& hair) {
   view.width = map->width();
   view.height = map->height();
   view.visible.assign(static_cast<std::size_t>(view.width * view.height), 0);
-  // Everything in the head's frame: the hair and the face in front of the back hair.
+  // Everything in the head's frame: the hair, and the face that hides the hair behind it.
   const gs::TriangleBvh hairBvh(*character::HairMesh());
   const gs::TriangleBvh faceBvh(*character::FaceMesh());
   const auto normals = map->normals();
+  auto seen = [&](const glm::vec3& p, const glm::vec3& n, const glm::vec3& eye) {
+    glm::vec3 toEye = eye - p;
+    const float distance = glm::length(toEye);
+    toEye /= distance;
+    if (glm::dot(n, toEye) < kMinFacing) return false;
+    const glm::vec3 from = p + n * 0.003f;
+    gs::TriangleRayHit hit;
+    return !hairBvh.Intersect(from, toEye, distance, hit) &&
+           !faceBvh.Intersect(from, toEye, distance, hit);
+  };
   for (std::size_t i = 0; i < map->size(); ++i) {
     const gs::TexelPoint t = map->point(i);
     const glm::vec3 n = normals[i].Unpack();
-    glm::vec3 toView = kViewPoint - t.position;
-    const float distance = glm::length(toView);
-    toView /= distance;
-    if (glm::dot(n, toView) < kMinFacing) continue;
-    const glm::vec3 from = t.position + n * 0.003f;
-    gs::TriangleRayHit hit;
-    if (hairBvh.Intersect(from, toView, distance, hit)) continue;
-    if (faceBvh.Intersect(from, toView, distance, hit)) continue;
-    view.visible[static_cast<std::size_t>(t.y) * static_cast<std::size_t>(view.width) + t.x] = 1;
+    for (const glm::vec3& eye : kViewPoints)
+      if (seen(t.position, n, eye)) {
+        view.visible[static_cast<std::size_t>(t.y) * static_cast<std::size_t>(view.width) + t.x] =
+            1;
+        break;
+      }
   }
   return view;
 }
@@ -292,7 +301,7 @@ bool PrepareHairTarget(gs::Object& target, const gs::Texture& before, const gs::
       ++inside;
     }
   counter->mask = mask;
-  meter->maxCount = std::max(1.0f, kFullShare * static_cast<float>(inside));
+  meter->maxCount = std::max(1.0f, kHairFullShare * static_cast<float>(inside));
   return true;
 }
 

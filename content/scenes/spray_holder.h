@@ -35,8 +35,12 @@ inline constexpr glm::vec3 kSprayStartPos{0.13f, 1.60f, -0.17f};
 // A hair texel belongs to the dye target when the dye changes its colour by more than
 // kHairMaskDifference, and counts as dyed once it has moved kHairCounterThreshold of the way:
 // the mist settles gradually, so a quick brush-over does not yet count.
-inline constexpr float kHairMaskDifference = 0.3f;
-inline constexpr float kHairCounterThreshold = 0.22f;
+inline constexpr float kHairMaskDifference = 0.15f;
+inline constexpr float kHairCounterThreshold = 0.11f;
+// The share of those texels that counts as fully dyed: nearly all, so that no lock the camera
+// shows is left in the old colour when the meter is satisfied (most of the target is the crown,
+// the locks beside the face are a small part of it).
+inline constexpr float kHairFullShare = 0.96f;
 
 // Builds the holder and the spray manager into the scene being built.
 void BuildSprayHolder(gs::Engine& engine, WorldParts& world);
