@@ -31,7 +31,9 @@ bool Active(const gs::Object* o) {
 gs::Object* CanNamed(const glam::SprayManager& manager, const std::string& name) {
   for (gs::Object* child : manager.gameObject().children())
     if (child->name() == name && Active(child)) return child;
-  return nullptr;
+  // A can used in an earlier stage went back to its place but no longer hangs under the holder.
+  gs::Object* used = manager.CurrentSpray();
+  return used && used->name() == name && Active(used) ? used : nullptr;
 }
 
 }  // namespace

@@ -376,10 +376,11 @@ std::vector<gs::VirtualCamera*> BuildCameras(gs::Engine& e, const SceneLook& loo
   hair.transposer.xDamping = hair.transposer.yDamping = hair.transposer.zDamping = 1.0f;
   cams[glam::kCamHair] = &hair;
   // Steeply down on the spray holder, so the mirror behind it stays above the cans.
-  glm::vec3 holder(-0.30f, 1.065f, -0.335f);
+  // The look point sits above the cans, so they stand below the order card.
+  glm::vec3 holder(-0.30f, 1.1f, -0.36f);
   cams[glam::kCamSprayHolder] =
       &StageCamera(e, "SprayHolderCam", glam::kCamSprayHolder,
-                   holder + glm::vec3(0.02f, 0.42f, -0.46f), holder, 40.0f);
+                   holder + glm::vec3(0.02f, 0.42f, -0.5f), holder, 40.0f);
   return cams;
 }
 
