@@ -30,7 +30,7 @@ struct WorldParts;
 inline constexpr int kSprayBackdropLayer = 14;
 
 // Where the chosen can waits before spraying: beside the face, to her left on screen.
-inline constexpr glm::vec3 kSprayStartPos{0.13f, 1.60f, -0.17f};
+inline constexpr glm::vec3 kSprayStartPos{0.09f, 1.63f, -0.17f};
 
 // A hair texel belongs to the dye target when the dye changes its colour by more than
 // kHairMaskDifference, and counts as dyed once it has moved kHairCounterThreshold of the way:
