@@ -135,7 +135,8 @@ gs::Object& BuildCan(gs::Engine& e, gs::Object& holder, const std::string& name,
        {kCanRadius * 1.02f, height * 0.32f, kCanRadius * 1.02f});
   Part(e, "labelMark", model, sphere, Lit(name + "Mark", dark, 0.4f),
        {0, kCanBottom + height * 0.45f, kCanZ - kCanRadius * 1.01f}, {0.009f, 0.012f, 0.002f});
-  Part(e, "base", model, cylinder, Lit("CanRim", metal, 0.6f), {0, kCanBottom + 0.003f, kCanZ},
+  // The rim round the base reaches a little below the body, so the two bottoms never meet.
+  Part(e, "base", model, cylinder, Lit("CanRim", metal, 0.3f), {0, kCanBottom + 0.0015f, kCanZ},
        {kCanRadius * 1.04f, 0.006f, kCanRadius * 1.04f});
   Part(e, "shoulder", model, sphere, Lit("CanRim", metal, 0.6f), {0, kCanTop, kCanZ},
        {kCanRadius, 0.011f, kCanRadius});
