@@ -340,7 +340,9 @@ TEST_F(SprayStage, APartlySprayedHairIsGradedByItsCoverage) {
   const auto last = std::find_if(stage.rbegin(), stage.rend(),
                                  [](const auto& s) { return s["phase"] == "finish"; });
   EXPECT_EQ((*last)["grade"], ratio >= 0.95f ? 2 : 1) << "coverage " << ratio;
-  EXPECT_EQ(TimesOf("action", "value", (*last)["grade"].get<int>()).size() >= 1, true);
+  const auto actions = Events("action");
+  ASSERT_FALSE(actions.empty());
+  EXPECT_EQ(actions.back()["value"], (*last)["grade"]) << "the grade reaches the audience";
   EXPECT_FALSE(sm->Move);
 }
 
