@@ -15,6 +15,7 @@
 #include "content/autoplay/autoplay_bot.h"
 #include "framework/data_helper.h"
 #include "game/show/game_engine.h"
+#include "game/tools/brush.h"
 #include "game/tools/percentage_calculator.h"
 #include "game/tools/spray_manager.h"
 #include "platform/backend/headless/object_locator.h"
@@ -23,6 +24,7 @@
 #include "platform/core/object.h"
 #include "platform/paint/change_counter.h"
 #include "platform/paint/paintable_texture.h"
+#include "platform/paint/screen_hit_input.h"
 #include "platform/paint/sphere_painter.h"
 #include "platform/physics/raycast.h"
 #include "platform/render/renderers.h"
@@ -97,6 +99,7 @@ class SprayStage : public GameTest {
     return rect ? Centre(*rect) : glm::vec2(0.0f);
   }
   gs::Object& Hair() const { return ge->hairRenderer->gameObject(); }
+  gs::Object* faceObject() const { return &ge->faceRenderer->gameObject(); }
   gs::VirtualCamera& Cam(int k) const { return *ge->stageCameras.at(static_cast<std::size_t>(k)); }
 
   // Times (game seconds) of the trace lines of EVENT whose FIELD equals VALUE.
@@ -375,6 +378,49 @@ TEST_F(SprayStage, AfterTheStageTheHairKeepsTheDyeAndTheCanIsBack) {
       EXPECT_EQ(s["grade"], 3);
     }
   EXPECT_FALSE(TimesOf("haptic", "kind", "Success").empty());
+}
+
+// The painter's input hits the hair layer too (for the spray stage). While a face stage paints,
+// a stroke over the fringe still reaches the face and the closed hair takes no paint. (Here the
+// fringe lies within the painter's depth of the face, so this holds on the scene's geometry; the
+// input's rule of looking through closed surfaces is pinned down by the platform's paint tests.)
+TEST_F(SprayStage, TheClosedHairDoesNotSwallowFaceStrokes) {
+  ASSERT_TRUE(PlayUntil(4, [] {
+    GameEngine* g = GameEngine::Instance;
+    return g && g->CurrentDotObj() && g->CurrentBrush() && g->CurrentBrush()->Activated();
+  }));
+  auto* input = engine().FindObjectOfType<gs::ScreenHitInput>();
+  ASSERT_NE(input, nullptr);
+  ASSERT_NE(input->layerMask & sm->hairMask, 0u) << "the input should also see the hair";
+  gs::Camera* cam = gs::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  // A point where the hair hangs in front of the face: the middle one of all such points (the
+  // camera still drifts after the brush, so stay clear of the edges).
+  std::vector<glm::vec2> overFace;
+  auto rect = gs::ScreenRectOfObject(Hair());
+  ASSERT_TRUE(rect.has_value());
+  for (float y = (*rect).w; y > (*rect).y; y -= 4.0f)
+    for (float x = (*rect).x; x < (*rect).z; x += 4.0f) {
+      auto hits = gs::Physics::RaycastAll(cam->ScreenPointToRay(input->AimPoint({x, y})), 1000.0f,
+                                          input->layerMask);
+      if (hits.size() >= 2 && hits[0].object == &Hair() && hits[1].object == faceObject())
+        overFace.emplace_back(x, y);
+    }
+  std::optional<glm::vec2> fringe;
+  if (!overFace.empty()) fringe = overFace[overFace.size() / 2];
+  ASSERT_TRUE(fringe.has_value()) << "no hair in front of the face on screen";
+  // Paint a plain colour, so any face texel reached shows it.
+  ge->painter->blendMode.kind = gs::BlendModeKind::Alpha;
+  ge->painter->color = {0, 0, 0, 1};
+  const auto face = ge->paintableTextures[0]->texture()->pixels();
+  const auto hair = ge->paintableTextures[2]->texture()->pixels();
+  Press(*fringe);
+  EXPECT_TRUE(input->stroking());
+  Hold(*fringe);
+  Release(*fringe);
+  EXPECT_NE(ge->paintableTextures[0]->texture()->pixels(), face)
+      << "the stroke did not reach the face";
+  EXPECT_EQ(ge->paintableTextures[2]->texture()->pixels(), hair) << "the closed hair took paint";
 }
 
 }  // namespace
