@@ -375,8 +375,8 @@ std::vector<gs::VirtualCamera*> BuildCameras(gs::Engine& e, const SceneLook& loo
   hair.transposer.followOffset = {0.0f, 0.03f, -0.7f};
   hair.transposer.xDamping = hair.transposer.yDamping = hair.transposer.zDamping = 1.0f;
   cams[glam::kCamHair] = &hair;
-  // Steeply down on the spray holder, so the mirror behind it stays above the cans.
-  // The look point sits above the cans, so they stand below the order card.
+  // Steeply down on the spray holder, so the mirror behind it stays above the cans; the look
+  // point sits above the cans, so they stand below the order card.
   glm::vec3 holder(-0.30f, 1.1f, -0.36f);
   cams[glam::kCamSprayHolder] =
       &StageCamera(e, "SprayHolderCam", glam::kCamSprayHolder,

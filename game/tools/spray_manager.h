@@ -15,7 +15,6 @@
 namespace gs {
 class Camera;
 class Object;
-class Transform;
 }  // namespace gs
 
 namespace glam {
