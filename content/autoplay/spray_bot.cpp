@@ -1,12 +1,108 @@
 // The autoplay bot's part for the spray stage.
 #include "content/autoplay/spray_bot.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/autoplay/autoplay_bot.h"
+#include "game/show/game_engine.h"
+#include "game/tools/percentage_calculator.h"
+#include "game/tools/spray_manager.h"
+#include "platform/backend/headless/object_locator.h"
+#include "platform/core/object.h"
+#include "platform/core/trace.h"
+#include "platform/render/renderers.h"
+#include "platform/ui/text.h"
 
 namespace content {
+namespace {
 
-bool SprayBot::Apply(AutoplayBot&, gs::InputState&, double) {
+constexpr int kRows = 6;           // rows of one sweep over the hair
+constexpr double kRowTime = 0.3;   // seconds to cross the hair once
+constexpr int kGiveUpPasses = 12;  // past this, lift once the meter can finish
+constexpr float kInset = 0.1f;     // share of the hair's screen box left out at each side
+
+bool Active(const gs::Object* o) {
+  return o && !o->IsDestroyed() && o->activeInHierarchy();
+}
+
+// The can in the holder named NAME (the holder's own children only: palette colours and tray
+// lenses carry the same names).
+gs::Object* CanNamed(const glam::SprayManager& manager, const std::string& name) {
+  for (gs::Object* child : manager.gameObject().children())
+    if (child->name() == name && Active(child)) return child;
+  // A can used in an earlier stage went back to its place but no longer hangs under the holder.
+  gs::Object* used = manager.CurrentSpray();
+  return used && used->name() == name && Active(used) ? used : nullptr;
+}
+
+}  // namespace
+
+bool SprayBot::Apply(AutoplayBot& bot, gs::InputState& input, double now) {
+  glam::SprayManager* manager = glam::SprayManager::Instance;
+  if (!manager) return false;
+  if (manager->Selection) {
+    _spraying = false;
+    return Pick(bot, input, now);
+  }
+  if (manager->Move) return Spray(bot, input, now);
+  _spraying = false;
   return false;
+}
+
+bool SprayBot::Pick(AutoplayBot& bot, gs::InputState& input, double now) {
+  glam::GameEngine* ge = glam::GameEngine::Instance;
+  glam::SprayManager* manager = glam::SprayManager::Instance;
+  if (!ge || !ge->orderText || !Active(ge->OrderTextParent()) || ge->OnBrushAnimation())
+    return true;  // the holder is busy or the order is not shown: wait
+  std::string colour = gs::StripRichText(ge->orderText->text());
+  if (colour.rfind(ge->orderString, 0) == 0) colour = colour.substr(ge->orderString.size());
+  gs::Object* can = CanNamed(*manager, colour);
+  auto rect = can ? gs::ScreenRectOfObject(*can) : std::nullopt;
+  if (!rect) return true;
+  gs::Trace::Emit("bot", {{"do", "read"}, {"what", ge->orderText->text()}});
+  bot.Tap(input, {((*rect).x + (*rect).z) * 0.5f, ((*rect).y + (*rect).w) * 0.5f}, colour);
+  bot.WaitUntil(now + 0.3);
+  return true;
+}
+
+bool SprayBot::Spray(AutoplayBot& bot, gs::InputState& input, double now) {
+  glam::GameEngine* ge = glam::GameEngine::Instance;
+  gs::Object* dot = ge ? ge->CurrentDotObj() : nullptr;
+  auto* meter = Active(dot) ? dot->GetComponent<glam::PercentageCalculator>() : nullptr;
+  gs::Object* hair = ge && ge->hairRenderer ? &ge->hairRenderer->gameObject() : nullptr;
+  // The hair's box on screen, found again every frame: the camera follows the can.
+  auto rect = hair ? gs::ScreenRectOfObject(*hair) : std::nullopt;
+  if (!meter || meter->Ended() || !rect) {
+    bot.Lift(input);
+    return true;
+  }
+  if (!_spraying) {
+    _spraying = true;
+    _sprayStart = now;
+    gs::Trace::Emit("bot", {{"do", "spray"}, {"what", dot->name()}});
+  }
+  const double passTime = kRows * kRowTime;
+  const double t = now - _sprayStart;
+  _pass = static_cast<int>(t / passTime);
+  if (_pass >= kGiveUpPasses && meter->CanFinish()) {
+    // From 90% lifting the finger for two seconds ends the stage.
+    bot.Lift(input);
+    return true;
+  }
+  const double local = t - _pass * passTime;
+  const int row = std::min(kRows - 1, static_cast<int>(local / kRowTime));
+  double along = local / kRowTime - row;
+  if (row % 2 == 1) along = 1.0 - along;
+  glm::vec2 lo((*rect).x, (*rect).y), hi((*rect).z, (*rect).w);
+  const glm::vec2 inset = (hi - lo) * kInset;
+  lo += inset;
+  hi -= inset;
+  // Every other pass runs between the rows of the one before; rows go from the top down.
+  const float shift = (_pass % 2) ? 0.5f : 0.0f;
+  const float fy = std::min(1.0f, (static_cast<float>(row) + shift) / (kRows - 0.5f));
+  bot.HoldAt(input, {lo.x + (hi.x - lo.x) * static_cast<float>(along), hi.y - (hi.y - lo.y) * fy});
+  return true;
 }
 
 }  // namespace content

@@ -10,6 +10,7 @@
 #include "content/procedural/pixels.h"
 #include "content/scenes/lens_art.h"
 #include "content/scenes/level_world.h"
+#include "content/scenes/scene_look.h"
 #include "game/show/asset_registry.h"
 #include "game/show/enums.h"
 #include "game/show/game_engine.h"

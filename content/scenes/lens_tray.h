@@ -22,8 +22,8 @@ struct WorldParts;
 // The lens case on the table top, left of the palette.
 inline constexpr glm::vec3 kLensTrayPos{-0.27f, 1.0f, -0.47f};
 // The invisible glass a dragged lens slides on: a plane just in front of the nose tip, so a
-// lens crossing the face never sinks into it. Its layer is the lens manager's brushEmptyMask.
-inline constexpr int kLensGlassLayer = 14;
+// lens crossing the face never sinks into it. Its layer (kLensGlassLayer) is the lens manager's
+// brushEmptyMask.
 inline constexpr float kLensGlassZ = -0.12f;
 // One tray unit in metres: tray lenses are laid out (and lifted by 1 when tapped) in tray units.
 inline constexpr float kLensTrayUnit = 0.04f;

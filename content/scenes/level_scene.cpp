@@ -71,7 +71,20 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
     gs::TexturePtr face = character::FaceBaseTexture();
     gs::TexturePtr body = character::BodyBaseTexture(look.top);
     std::set<const gs::Object*> prepared;
-    for (const glam::StageDetails& stage : levels.at(static_cast<std::size_t>(played)).stages) {
+    const glam::LevelDetail& level = levels.at(static_cast<std::size_t>(played));
+    // The hair as the show starts: the scene's own, or the level's default on index 2 only.
+    gs::TexturePtr hair = played == 2 && level.hairDefaultTexture
+                              ? level.hairDefaultTexture
+                              : character::LookTexture(look.hair, look.top);
+    for (const glam::StageDetails& stage : level.stages) {
+      if (stage.stageType == glam::StageTypeEnum::DyeHair) {
+        if (stage.paintLine && stage.hairPaintTexture && hair &&
+            prepared.insert(stage.paintLine).second)
+          PrepareHairTarget(*stage.paintLine, *hair, *stage.hairPaintTexture);
+        if (stage.hairPaintTexture) hair = stage.hairPaintTexture;
+        co_yield 0.7f;
+        continue;
+      }
       bool isBody = stage.stageType == glam::StageTypeEnum::PaintBody;
       bool isFace = stage.stageType == glam::StageTypeEnum::PaintFace;
       gs::TexturePtr& before = isBody ? body : face;

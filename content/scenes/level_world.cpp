@@ -369,16 +369,20 @@ std::vector<gs::VirtualCamera*> BuildCameras(gs::Engine& e, const SceneLook& loo
   cams[glam::kCamPalette] =
       &StageCamera(e, "PaletteCam", glam::kCamPalette, palette + glm::vec3(0.0f, 0.5f, -0.52f),
                    palette + glm::vec3(0, 0, 0.02f), 42.0f);
-  auto& hair = StageCamera(e, "HairCam", glam::kCamHair, kHeadCenter + glm::vec3(0, 0.07f, -0.52f),
-                           kHeadCenter + glm::vec3(0, 0.04f, 0), 46.0f);
+  // Far enough back that the whole head fits a portrait screen while it follows the can (the
+  // spray holder also makes it look at the head).
+  auto& hair = StageCamera(e, "HairCam", glam::kCamHair, kHeadCenter + glm::vec3(0, 0.08f, -0.78f),
+                           kHeadCenter + glm::vec3(0, 0.03f, 0), 46.0f);
   hair.transposer.enabled = true;
-  hair.transposer.followOffset = {0.0f, 0.04f, -0.45f};
+  hair.transposer.followOffset = {0.0f, 0.03f, -0.7f};
   hair.transposer.xDamping = hair.transposer.yDamping = hair.transposer.zDamping = 1.0f;
   cams[glam::kCamHair] = &hair;
-  glm::vec3 holder(-0.34f, 1.05f, -0.34f);
+  // Steeply down on the spray holder, so the mirror behind it stays above the cans; the look
+  // point sits above the cans, so they stand below the order card.
+  glm::vec3 holder(-0.30f, 1.1f, -0.36f);
   cams[glam::kCamSprayHolder] =
       &StageCamera(e, "SprayHolderCam", glam::kCamSprayHolder,
-                   holder + glm::vec3(0.05f, 0.25f, -0.42f), holder, 42.0f);
+                   holder + glm::vec3(0.02f, 0.42f, -0.5f), holder, 40.0f);
   return cams;
 }
 
@@ -395,7 +399,8 @@ gs::SpherePainter& BuildPainter(gs::Engine& e) {
   painter.blendMode.texture = character::FaceBaseTexture();
   painter.group = glam::kPaintGroupOpen;
   auto& input = o.AddComponent<gs::ScreenHitInput>();
-  input.layerMask = gs::LayerBit(kCharacterLayer);
+  // Face, body and hair; the input looks through the closed ones to the surface being painted.
+  input.layerMask = gs::LayerBit(kCharacterLayer) | gs::LayerBit(kHairLayer);
   input.touchOffset = 0.0f;
   input.spacing = 0.25f;
   input.painter = &painter;

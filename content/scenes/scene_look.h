@@ -9,12 +9,14 @@
 
 namespace content {
 
-inline constexpr int kCharacterLayer = 8;  // face and body: the painter and the brush aim here
-inline constexpr int kPaletteLayer = 9;    // palette colours
-inline constexpr int kBackdropLayer = 10;  // the surface the brush rests on off the character
-inline constexpr int kHairLayer = 11;      // the hair: the spray can sits on it
-inline constexpr int kLensLayer = 12;      // tray lenses and the two lenses waiting to be put in
-inline constexpr int kSprayLayer = 13;     // the cans in the spray holder
+inline constexpr int kCharacterLayer = 8;   // face and body: the painter and the brush aim here
+inline constexpr int kPaletteLayer = 9;     // palette colours
+inline constexpr int kBackdropLayer = 10;   // the surface the brush rests on off the character
+inline constexpr int kHairLayer = 11;       // the hair: the spray can sits on it
+inline constexpr int kLensLayer = 12;       // tray lenses and the two lenses waiting to be put in
+inline constexpr int kSprayLayer = 13;      // the cans in the spray holder
+inline constexpr int kLensGlassLayer = 14;  // the pane in front of the eyes lenses slide on
+inline constexpr int kSprayBackdropLayer = 15;  // the pane round the head the can slides on
 
 struct SceneLook {
   std::string name;

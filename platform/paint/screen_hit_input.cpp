@@ -6,10 +6,25 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/paint/paint_service.h"
+#include "platform/paint/paintable_texture.h"
 #include "platform/paint/sphere_painter.h"
 #include "platform/physics/raycast.h"
 
 namespace gs {
+namespace {
+
+// Whether a hit on OBJECT is seen through: it carries paintable textures and none of them is
+// open to BRUSH. Objects without a paintable texture stop the ray as any surface does.
+bool ClosedToBrush(const Object& object, const SpherePainter& brush) {
+  bool any = false;
+  for (const PaintableTexture* t : object.GetComponents<PaintableTexture>()) {
+    any = true;
+    if (t->open() && t->group == brush.group && t->isActiveAndEnabled()) return false;
+  }
+  return any;
+}
+
+}  // namespace
 
 void ScreenHitInput::Awake() {
   PaintService::Of(*this).Register(*this);
@@ -53,8 +68,17 @@ void ScreenHitInput::Process() {
     return;
   }
   Ray ray = camera->ScreenPointToRay(AimPoint(Input::PointerPosition()));
+  // The nearest surface the brush can paint; closed paintable textures on the way (hair over a
+  // face being painted, say) do not block it.
   RaycastHit hit;
-  if (!Physics::Raycast(ray, hit, maxDistance, layerMask)) {
+  bool found = false;
+  for (const RaycastHit& h : Physics::RaycastAll(ray, maxDistance, layerMask))
+    if (!h.object || !ClosedToBrush(*h.object, *brush)) {
+      hit = h;
+      found = true;
+      break;
+    }
+  if (!found) {
     _stroking = false;
     return;
   }

@@ -3,6 +3,9 @@
 // the hit. Between the hits of two frames of one stroke it paints along the segment at a spacing
 // of a fraction of the brush width, so a fast drag leaves a continuous stroke; a pointer held
 // still keeps stamping at its spot. A press, a release or a frame without a hit ends the stroke.
+// The ray passes through objects whose paintable textures are all closed to the painter (so
+// closed hair never swallows a stroke meant for the face under it); it stops at the first
+// open paintable surface or at any other collider.
 // Runs in the paint step of the frame. Other tools read `touchOffset` to aim at the same point.
 #pragma once
 

@@ -4,6 +4,7 @@
 
 #include "paint_fixture.h"
 #include "platform/core/camera.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 
 namespace gs {
@@ -33,9 +34,12 @@ class ScreenHitTest : public ::testing::Test {
       painter->color = {0, 0, 0, 1};
       input = &tool.AddComponent<ScreenHitInput>();
       input->layerMask = LayerBit(kPaintLayer);
+      AddToScene();
     });
     before = plane.texture().pixels();
   }
+  // More objects for the scene, made with the plane.
+  virtual void AddToScene() {}
   // The screen point over plane point (x, y).
   glm::vec2 Screen(float x, float y) const {
     return glm::vec2(camera->WorldToScreenPoint({x, y, 0}));
@@ -145,6 +149,57 @@ TEST_F(ScreenHitTest, TheLayerMaskAndTheInputsFlagDecideThePainterDoesNot) {
     EXPECT_EQ(Painted(0, 0), c.paints)
         << "mask " << c.mask << " input " << c.inputOn << " painter " << c.painterOn;
   }
+}
+
+// A second surface ("cover") hangs in front of the plane, over its left half, the way the hair
+// hangs over the face: a closed cover lets strokes through to the plane, an open one takes them.
+// A plain collider (no paintable texture) hangs in front of the right half.
+class ScreenHitCoverTest : public ScreenHitTest {
+ protected:
+  void AddToScene() override {
+    cover = AddSurface(engine, "Cover", MakePlane(), kSize);
+    cover.object->SetLayer(kPaintLayer);
+    cover.object->transform().SetPosition({-0.25f, 0, -0.3f});
+    cover.object->transform().SetLocalScale({0.5f, 1.0f, 1.0f});
+    cover.object->AddComponent<MeshCollider>().mesh = cover.renderer->mesh;
+    Object& wall = engine.CreateObject("wall");
+    wall.SetLayer(kPaintLayer);
+    wall.transform().SetPosition({0.25f, 0, -0.3f});
+    wall.AddComponent<BoxCollider>().size = {0.5f, 1.0f, 0.01f};
+  }
+  Surface cover;
+};
+
+TEST_F(ScreenHitCoverTest, ClosedTexturesInFrontDoNotBlockTheStroke) {
+  const std::vector<Rgba8> coverBefore = cover.texture().pixels();
+  auto coverPainted = [&] { return cover.texture().pixels() != coverBefore; };
+  struct Case {
+    int coverGroup, planeGroup;
+    bool planePainted, coverTakesIt;
+  };
+  for (Case c :
+       {Case{PaintableTexture::kClosedGroup, 0, true, false}, Case{0, 0, false, true},
+        Case{0, PaintableTexture::kClosedGroup, false, true},
+        Case{3, 0, true, false},  // open, but to another painter's group
+        Case{PaintableTexture::kClosedGroup, PaintableTexture::kClosedGroup, false, false}}) {
+    plane.texture().pixels() = before;
+    cover.texture().pixels() = coverBefore;
+    cover.paintable->group = c.coverGroup;
+    plane.paintable->group = c.planeGroup;
+    // The camera sees the cover at plane x = -0.3 (it lies 0.3 nearer, off centre).
+    Down(Screen(-0.3f, 0.1f));
+    Up(Screen(-0.3f, 0.1f));
+    EXPECT_EQ(Painted(-0.3f, 0.1f), c.planePainted) << c.coverGroup << " over " << c.planeGroup;
+    EXPECT_EQ(coverPainted(), c.coverTakesIt) << c.coverGroup << " over " << c.planeGroup;
+  }
+  // Anything that is not a paintable surface still blocks.
+  plane.texture().pixels() = before;
+  cover.paintable->group = PaintableTexture::kClosedGroup;
+  plane.paintable->group = 0;
+  Down(Screen(0.3f, 0.1f));
+  Up(Screen(0.3f, 0.1f));
+  EXPECT_FALSE(Painted(0.3f, 0.1f));
+  EXPECT_FALSE(input->stroking());
 }
 
 TEST_F(ScreenHitTest, WithoutAMainCameraNothingIsPainted) {
