@@ -363,7 +363,7 @@ std::vector<gs::VirtualCamera*> BuildCameras(gs::Engine& e, const SceneLook& loo
       &StageCamera(e, "EyeCam", glam::kCamEye, eyes + glm::vec3(0, 0.006f, -0.43f), eyes, 40.0f);
   glm::vec3 tray(-0.27f, 1.0f, -0.47f);
   cams[glam::kCamLens] =
-      &StageCamera(e, "LensCam", glam::kCamLens, tray + glm::vec3(0.02f, 0.34f, -0.30f),
+      &StageCamera(e, "LensCam", glam::kCamLens, tray + glm::vec3(0.02f, 0.44f, -0.17f),
                    tray + glm::vec3(0.0f, 0.045f, 0.0f), 40.0f);
   glm::vec3 palette(0.0f, 1.005f, -0.44f);
   cams[glam::kCamPalette] =
@@ -377,12 +377,12 @@ std::vector<gs::VirtualCamera*> BuildCameras(gs::Engine& e, const SceneLook& loo
   hair.transposer.followOffset = {0.0f, 0.03f, -0.7f};
   hair.transposer.xDamping = hair.transposer.yDamping = hair.transposer.zDamping = 1.0f;
   cams[glam::kCamHair] = &hair;
-  // Steeply down on the spray holder, so the mirror behind it stays above the cans; the look
-  // point sits above the cans, so they stand below the order card.
-  glm::vec3 holder(-0.30f, 1.1f, -0.36f);
+  // Steeply down on the spray holder; the look point sits above the cans, so they stand below
+  // the order card.
+  glm::vec3 holder(0.31f, 1.07f, -0.33f);
   cams[glam::kCamSprayHolder] =
       &StageCamera(e, "SprayHolderCam", glam::kCamSprayHolder,
-                   holder + glm::vec3(0.02f, 0.42f, -0.5f), holder, 40.0f);
+                   holder + glm::vec3(-0.03f, 0.5f, -0.34f), holder, 40.0f);
   return cams;
 }
 
@@ -425,23 +425,23 @@ gs::Object& Table(gs::Engine& e, const std::string& name, glm::vec4 top, glm::ve
        {0, y - 0.3f, -0.64f}, {0, 0, 0}, {1.48f, 0.55f, 0.02f});
   // Props: a brush cup, a lipstick, a perfume bottle, a round mirror and a streaming mic.
   Prop(e, "lipstickCase", &t, cylinder, Lit("Gold", Hex(0xF2C45A), nullptr, 0.6f),
-       {0.38f, y + 0.025f, -0.36f}, {0, 0, 0}, {0.012f, 0.05f, 0.012f});
+       {-0.36f, y + 0.025f, -0.34f}, {0, 0, 0}, {0.012f, 0.05f, 0.012f});
   Prop(e, "lipstick", &t, cylinder, Lit("Lipstick", accent, nullptr, 0.4f),
-       {0.38f, y + 0.062f, -0.36f}, {0, 0, 8}, {0.009f, 0.028f, 0.009f});
+       {-0.36f, y + 0.062f, -0.34f}, {0, 0, -8}, {0.009f, 0.028f, 0.009f});
   Prop(e, "perfume", &t, box, Lit("Glass", Mix(accent, Hex(0xFFFFFF), 0.5f), nullptr, 0.8f),
-       {0.46f, y + 0.04f, -0.30f}, {0, 20, 0}, {0.06f, 0.08f, 0.035f});
+       {-0.30f, y + 0.04f, -0.26f}, {0, -20, 0}, {0.06f, 0.08f, 0.035f});
   Prop(e, "perfumeCap", &t, sphere, Lit("Gold", Hex(0xF2C45A), nullptr, 0.6f),
-       {0.46f, y + 0.092f, -0.30f}, {0, 0, 0}, glm::vec3(0.016f));
+       {-0.30f, y + 0.092f, -0.26f}, {0, 0, 0}, glm::vec3(0.016f));
   Prop(e, "mirror", &t, cylinder, Lit("MirrorFrame", trim, nullptr, 0.5f),
        {-0.46f, y + 0.2f, -0.24f}, {90, -25, 0}, {0.13f, 0.012f, 0.13f});
   Prop(e, "mirrorGlass", &t, cylinder, Lit("Mirror", Hex(0xDDEBFF), nullptr, 0.9f),
        {-0.457f, y + 0.2f, -0.247f}, {90, -25, 0}, {0.115f, 0.014f, 0.115f});
   Prop(e, "mirrorStand", &t, cylinder, Lit("MirrorFrame", trim, nullptr, 0.5f),
        {-0.46f, y + 0.04f, -0.24f}, {0, 0, 0}, {0.012f, 0.08f, 0.012f});
-  Prop(e, "micHead", &t, sphere, Lit("Mic", Hex(0x2A2333), nullptr, 0.6f), {0.5f, y + 0.28f, -0.5f},
+  Prop(e, "micHead", &t, sphere, Lit("Mic", Hex(0x2A2333), nullptr, 0.6f), {0.6f, y + 0.28f, -0.5f},
        {0, 0, 0}, {0.035f, 0.05f, 0.035f});
   Prop(e, "micStand", &t, cylinder, Lit("Mic", Hex(0x4A4055), nullptr, 0.5f),
-       {0.5f, y + 0.12f, -0.5f}, {0, 0, 0}, {0.008f, 0.24f, 0.008f});
+       {0.6f, y + 0.12f, -0.5f}, {0, 0, 0}, {0.008f, 0.24f, 0.008f});
   return t;
 }
 

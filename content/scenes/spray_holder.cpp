@@ -37,9 +37,9 @@ namespace {
 using character::kHeadCenter;
 using character::kTableTopY;
 
-// Where the holder stands on the table: left of the palette, between the lens tray and the
-// mirror (the cans' axes run 0.068 in front of this point).
-constexpr glm::vec3 kHolderPos{-0.30f, kTableTopY, -0.262f};
+// Where the holder stands on the table: right of the palette, behind the resting brushes and
+// clear of the lens tray on the left (the cans' axes run 0.068 in front of this point).
+constexpr glm::vec3 kHolderPos{0.31f, kTableTopY, -0.262f};
 constexpr float kCanSpacing = 0.07f;
 
 // The can in its own frame (see the header): the can's axis runs up local Y at depth kCanZ.
@@ -238,7 +238,7 @@ gs::Rgba8 Sample(const gs::Texture& t, int x, int y, int width, int height) {
 void BuildSprayHolder(gs::Engine& engine, WorldParts& world) {
   gs::Object& holder = engine.CreateObject("sprayHolder");
   holder.transform().SetPosition(kHolderPos);
-  holder.transform().SetEulerAngles({0.0f, 8.0f, 0.0f});
+  holder.transform().SetEulerAngles({0.0f, -8.0f, 0.0f});
   BuildHolderModel(engine, holder, Hex(0xFF5FA8));
   const auto names = glam::MemberNames<glam::SprayColorEnum>();
   for (std::size_t i = 0; i < names.size(); ++i) {
