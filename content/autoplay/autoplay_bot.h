@@ -1,10 +1,12 @@
-// The autoplay bot: plays the painting levels through the real input path only. Each frame it
+// The autoplay bot: plays every kind of stage through the real input path only. Each frame it
 // looks at what the show displays (the tap-to-start control, the order text, the paint target,
 // the end panel's buttons) and fills the frame's pointer input the way a player would: it taps
 // the tap-to-start control, taps the colours the order text asks for (found on screen by name),
 // holds and sweeps the finger over the paint target's projected area until the coverage meter is
-// satisfied, then lifts it, and taps Next (or Try again). It writes {"event":"bot",...} trace
-// lines for what it decides.
+// satisfied, then lifts it; the lens and spray parts (lens_bot.h, spray_bot.h) tap the ordered
+// lens or can and drag the lenses onto the eyes or sweep the can over the hair. On a won show it
+// collects the coins (once or doubled), waits for them to land and taps Next (or Try again). It
+// writes {"event":"bot",...} trace lines for what it decides.
 //
 //   content::AutoplayBot bot(engine);
 //   RunHeadless(engine, options, [&](gs::InputState& in, double now) { return bot.Apply(in, now);
