@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/autoplay/screen_reading.h"
 #include "game/hud/canvas_controller.h"
 #include "game/show/game_engine.h"
 #include "game/tools/brush.h"
@@ -23,34 +24,6 @@ constexpr int kRows = 7;           // rows of one sweep over the target
 constexpr double kRowTime = 0.3;   // seconds to cross the target once
 constexpr int kEnoughPasses = 8;   // passes after which "can finish" is good enough
 constexpr int kGiveUpPasses = 14;  // the meter will not budge: lift and let the show go on
-
-bool Active(gs::Object* o) {
-  return o && !o->IsDestroyed() && o->activeInHierarchy();
-}
-
-std::string Trim(std::string s) {
-  auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-  s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
-  s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
-  return s;
-}
-
-// The colour names an order text asks for: the text after the prefix, split at commas.
-std::vector<std::string> ColoursOf(const std::string& text, const std::string& prefix) {
-  std::string rest = gs::StripRichText(text);
-  if (!prefix.empty() && rest.rfind(prefix, 0) == 0) rest = rest.substr(prefix.size());
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start <= rest.size()) {
-    std::size_t comma = rest.find(',', start);
-    std::string part =
-        Trim(rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (!part.empty()) out.push_back(part);
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -74,8 +47,7 @@ void AutoplayBot::Tap(gs::InputState& input, glm::vec2 at, const std::string& wh
 bool AutoplayBot::TapObject(gs::InputState& input, const std::string& name) {
   auto rect = Locate(name);
   if (!rect) return false;
-  glm::vec2 centre(((*rect).x + (*rect).z) * 0.5f, ((*rect).y + (*rect).w) * 0.5f);
-  Tap(input, centre, name);
+  Tap(input, CentreOf(*rect), name);
   return true;
 }
 
@@ -117,8 +89,8 @@ void AutoplayBot::Paint(gs::InputState& input, double now) {
     _meter = nullptr;
     _dot = dot ? dot->Weak() : std::weak_ptr<gs::Object>();
   }
-  if (Active(dot) && !_meter) _meter = dot->GetComponent<glam::PercentageCalculator>();
-  glam::PercentageCalculator* meter = Active(dot) ? _meter : nullptr;
+  if (Shown(dot) && !_meter) _meter = dot->GetComponent<glam::PercentageCalculator>();
+  glam::PercentageCalculator* meter = Shown(dot) ? _meter : nullptr;
   // The target's projected area, found again every frame: the camera follows the brush.
   auto rect = meter ? gs::ScreenRectOfObject(*dot) : std::nullopt;
   if (!meter || meter->Ended() || !rect) {
@@ -182,7 +154,7 @@ bool AutoplayBot::Apply(gs::InputState& input, double now) {
   glam::GameEngine* ge = glam::GameEngine::Instance;
   if (!hud || !ge) return true;
 
-  if (Active(hud->tapToStartButton)) {
+  if (Shown(hud->tapToStartButton)) {
     if (TapObject(input, hud->tapToStartButton->name())) _waitUntil = now + 0.3;
     return true;
   }
@@ -193,14 +165,14 @@ bool AutoplayBot::Apply(gs::InputState& input, double now) {
     const char* second = hud->PrefIndex() % 2 ? "collectButton" : "doubleCollectButton";
     for (const char* name : {first, second}) {
       gs::Object* button = _engine.Find(name);
-      if (Active(button) && TapObject(input, name)) {
+      if (Shown(button) && TapObject(input, name)) {
         _waitUntil = now + 1.5;
         return true;
       }
     }
   }
   for (gs::Object* button : {hud->winButton, hud->loseButton})
-    if (Active(button)) {
+    if (Shown(button)) {
       if (TapObject(input, button->name())) _waitUntil = now + 1.0;
       return true;
     }
@@ -215,7 +187,7 @@ bool AutoplayBot::Apply(gs::InputState& input, double now) {
     if (text != _orderSeen || ge->OnStage() != _stageSeen) {
       _orderSeen = text;
       _stageSeen = ge->OnStage();
-      _toPick = ColoursOf(text, ge->orderString);
+      _toPick = OrderedNames(text, ge->orderString);
       gs::Trace::Emit("bot", {{"do", "read"}, {"what", text}});
     }
     if (!ge->OnBrushAnimation() && !_toPick.empty()) {
@@ -231,7 +203,7 @@ bool AutoplayBot::Apply(gs::InputState& input, double now) {
   // Painting: once the paint target is out and the brush follows the finger.
   gs::Object* dot = ge->CurrentDotObj();
   glam::Brush* brush = ge->CurrentBrush();
-  if (Active(dot) && brush && brush->Activated()) {
+  if (Shown(dot) && brush && brush->Activated()) {
     auto* meter = dot->GetComponent<glam::PercentageCalculator>();
     if (meter && !meter->Ended() && Locate(dot->name())) {
       _mode = Mode::Painting;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/autoplay/autoplay_bot.h"
+#include "content/autoplay/screen_reading.h"
 #include "content/scenes/scene_look.h"
 #include "game/show/game_engine.h"
 #include "game/tools/lens_manager.h"
@@ -23,35 +24,18 @@ constexpr int kDragSteps = 24;      // frames from the lens to the eye
 constexpr double kAfterTap = 0.3;   // seconds to let a pick start before looking again
 constexpr double kAfterDrag = 0.2;  // seconds between two drags
 
-bool Live(const gs::Object* o) {
-  return o && !o->IsDestroyed() && o->activeInHierarchy();
-}
-
-std::string Trim(std::string s) {
-  auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-  s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
-  s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
-  return s;
-}
-
-// The lens the order card names: the card's text after the order prefix.
+// The lens the order card names.
 std::string OrderedLens(const glam::GameEngine& ge) {
   if (!ge.orderText) return {};
-  std::string text = gs::StripRichText(ge.orderText->text());
-  if (!ge.orderString.empty() && text.rfind(ge.orderString, 0) == 0)
-    text = text.substr(ge.orderString.size());
-  return Trim(text);
-}
-
-glm::vec2 Centre(const glm::vec4& rect) {
-  return {(rect.x + rect.z) * 0.5f, (rect.y + rect.w) * 0.5f};
+  auto names = OrderedNames(ge.orderText->text(), ge.orderString);
+  return names.empty() ? std::string() : names.front();
 }
 
 // The lenses waiting to be dragged: lens-layer objects that have left the tray.
 std::vector<gs::Object*> WaitingLenses(gs::Engine& engine) {
   std::vector<gs::Object*> out;
   for (gs::Object* o : engine.Objects())
-    if (Live(o) && o->layer() == kLensLayer && !o->parent()) out.push_back(o);
+    if (Shown(o) && o->layer() == kLensLayer && !o->parent()) out.push_back(o);
   return out;
 }
 
@@ -76,14 +60,14 @@ bool LensBot::Apply(AutoplayBot& bot, gs::InputState& input, double now) {
 bool LensBot::Choose(AutoplayBot& bot, gs::InputState& input, double now) {
   glam::GameEngine& ge = *glam::GameEngine::Instance;
   gs::Object* card = ge.OrderTextParent();
-  if (!Live(card) || ge.OnBrushAnimation()) return true;
+  if (!Shown(card) || ge.OnBrushAnimation()) return true;
   const std::string wanted = OrderedLens(ge);
   gs::Object& tray = glam::LensManager::Instance->gameObject();
   for (int i = 0; i < tray.childCount(); ++i) {
     gs::Object* lens = tray.GetChild(i);
-    if (!Live(lens) || lens->name() != wanted || lens->layer() != kLensLayer) continue;
+    if (!Shown(lens) || lens->name() != wanted || lens->layer() != kLensLayer) continue;
     if (auto rect = gs::ScreenRectOfObject(*lens)) {
-      bot.Tap(input, Centre(*rect), "lens " + wanted);
+      bot.Tap(input, CentreOf(*rect), "lens " + wanted);
       bot.WaitUntil(now + kAfterTap);
     }
     return true;
@@ -100,7 +84,7 @@ bool LensBot::Place(AutoplayBot& bot, gs::InputState& input, double now) {
     auto rect = gs::ScreenRectOfObject(*lens);
     if (!rect) continue;
     // The free eye nearest to this lens on screen, as a person would reach for it.
-    const glm::vec2 from = Centre(*rect);
+    const glm::vec2 from = CentreOf(*rect);
     int spot = -1;
     glm::vec2 to(0.0f);
     for (int i = 0; i < static_cast<int>(lm.eyePositions.size()); ++i) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/autoplay/autoplay_bot.h"
+#include "content/autoplay/screen_reading.h"
 #include "game/show/game_engine.h"
 #include "game/tools/percentage_calculator.h"
 #include "game/tools/spray_manager.h"
@@ -22,18 +23,14 @@ constexpr double kRowTime = 0.3;   // seconds to cross the hair once
 constexpr int kGiveUpPasses = 12;  // past this, lift once the meter can finish
 constexpr float kInset = 0.1f;     // share of the hair's screen box left out at each side
 
-bool Active(const gs::Object* o) {
-  return o && !o->IsDestroyed() && o->activeInHierarchy();
-}
-
 // The can in the holder named NAME (the holder's own children only: palette colours and tray
 // lenses carry the same names).
 gs::Object* CanNamed(const glam::SprayManager& manager, const std::string& name) {
   for (gs::Object* child : manager.gameObject().children())
-    if (child->name() == name && Active(child)) return child;
+    if (child->name() == name && Shown(child)) return child;
   // A can used in an earlier stage went back to its place but no longer hangs under the holder.
   gs::Object* used = manager.CurrentSpray();
-  return used && used->name() == name && Active(used) ? used : nullptr;
+  return used && used->name() == name && Shown(used) ? used : nullptr;
 }
 
 }  // namespace
@@ -53,15 +50,15 @@ bool SprayBot::Apply(AutoplayBot& bot, gs::InputState& input, double now) {
 bool SprayBot::Pick(AutoplayBot& bot, gs::InputState& input, double now) {
   glam::GameEngine* ge = glam::GameEngine::Instance;
   glam::SprayManager* manager = glam::SprayManager::Instance;
-  if (!ge || !ge->orderText || !Active(ge->OrderTextParent()) || ge->OnBrushAnimation())
+  if (!ge || !ge->orderText || !Shown(ge->OrderTextParent()) || ge->OnBrushAnimation())
     return true;  // the holder is busy or the order is not shown: wait
-  std::string colour = gs::StripRichText(ge->orderText->text());
-  if (colour.rfind(ge->orderString, 0) == 0) colour = colour.substr(ge->orderString.size());
+  const auto names = OrderedNames(ge->orderText->text(), ge->orderString);
+  const std::string colour = names.empty() ? std::string() : names.front();
   gs::Object* can = CanNamed(*manager, colour);
   auto rect = can ? gs::ScreenRectOfObject(*can) : std::nullopt;
   if (!rect) return true;
   gs::Trace::Emit("bot", {{"do", "read"}, {"what", ge->orderText->text()}});
-  bot.Tap(input, {((*rect).x + (*rect).z) * 0.5f, ((*rect).y + (*rect).w) * 0.5f}, colour);
+  bot.Tap(input, CentreOf(*rect), colour);
   bot.WaitUntil(now + 0.3);
   return true;
 }
@@ -69,7 +66,7 @@ bool SprayBot::Pick(AutoplayBot& bot, gs::InputState& input, double now) {
 bool SprayBot::Spray(AutoplayBot& bot, gs::InputState& input, double now) {
   glam::GameEngine* ge = glam::GameEngine::Instance;
   gs::Object* dot = ge ? ge->CurrentDotObj() : nullptr;
-  auto* meter = Active(dot) ? dot->GetComponent<glam::PercentageCalculator>() : nullptr;
+  auto* meter = Shown(dot) ? dot->GetComponent<glam::PercentageCalculator>() : nullptr;
   gs::Object* hair = ge && ge->hairRenderer ? &ge->hairRenderer->gameObject() : nullptr;
   // The hair's box on screen, found again every frame: the camera follows the can.
   auto rect = hair ? gs::ScreenRectOfObject(*hair) : std::nullopt;

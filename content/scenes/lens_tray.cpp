@@ -10,6 +10,7 @@
 #include "content/procedural/pixels.h"
 #include "content/scenes/lens_art.h"
 #include "content/scenes/level_world.h"
+#include "content/scenes/props.h"
 #include "content/scenes/scene_look.h"
 #include "game/show/asset_registry.h"
 #include "game/show/enums.h"
@@ -52,19 +53,6 @@ gs::MaterialPtr Material(const std::string& name, glm::vec4 color, gs::TexturePt
   m->look = unlit ? gs::MaterialLook::Unlit : gs::MaterialLook::Lit;
   m->transparent = transparent;
   return m;
-}
-
-gs::Object& Part(gs::Engine& e, const std::string& name, gs::Object* parent,
-                 const gs::MeshPtr& mesh, gs::MaterialPtr material, glm::vec3 position,
-                 glm::vec3 euler = glm::vec3(0.0f), glm::vec3 scale = glm::vec3(1.0f)) {
-  gs::Object& o = e.CreateObject(name, parent);
-  o.transform().SetLocalPosition(position);
-  o.transform().SetLocalEulerAngles(euler);
-  o.transform().SetLocalScale(scale);
-  auto& r = o.AddComponent<gs::MeshRenderer>();
-  r.mesh = mesh;
-  r.SetMaterial(std::move(material));
-  return o;
 }
 
 // Where lens I (LensEnum order) sits on the tray: four at the back, three in front.
@@ -123,12 +111,12 @@ void BuildLensTray(gs::Engine& e, WorldParts& world) {
   // The case: a pearly oval with a lip, a well under each lens and the open lid behind.
   auto cylinder = MakeCylinder(0.5f, 1.0f, 64);
   const glm::vec4 shell = Hex(0xFFD6EC), lip = Hex(0xF7A8D0);
-  Part(e, "lensTrayLip", &tray, cylinder, Material("LensTrayLip", lip, nullptr, 0.5f),
+  Prop(e, "lensTrayLip", &tray, cylinder, Material("LensTrayLip", lip, nullptr, 0.5f),
        {0, 0.055f, 0}, {0, 0, 0}, {3.75f, 0.11f, 2.2f});
-  Part(e, "lensTrayTop", &tray, cylinder,
+  Prop(e, "lensTrayTop", &tray, cylinder,
        Material("LensTrayTop", glm::vec4(1.0f), lens_art::TrayTexture(shell), 0.35f), {0, 0.08f, 0},
        {0, 0, 0}, {3.6f, 0.12f, 2.05f});
-  Part(e, "lensTrayLid", &tray, cylinder,
+  Prop(e, "lensTrayLid", &tray, cylinder,
        Material("LensTrayLid", glm::vec4(1.0f), lens_art::TrayTexture(Hex(0xFFE4F2)), 0.45f),
        {0, 0.5f, 1.18f}, {-62, 0, 0}, {3.4f, 0.08f, 1.9f});
   auto wellTexture = lens_art::WellTexture(Hex(0xFFF2F8));
@@ -140,12 +128,12 @@ void BuildLensTray(gs::Engine& e, WorldParts& world) {
     const auto lens = static_cast<glam::LensEnum>(i);
     const std::string name(names[i]);
     const glm::vec3 slot = TraySlot(static_cast<int>(i));
-    Part(e, name + "Well", &tray, cylinder,
+    Prop(e, name + "Well", &tray, cylinder,
          Material("LensWell", glm::vec4(1.0f), wellTexture, 0.2f), slot - glm::vec3(0, 0.01f, 0),
          {0, 0, 0}, {0.78f, 0.03f, 0.78f});
     // The lens: its own mesh, collider and name; the print rotated a little per lens so the
     // row does not look stamped.
-    gs::Object& l = Part(
+    gs::Object& l = Prop(
         e, name, &tray, lensMesh,
         Material("Lens" + name, glm::vec4(1.0f), lens_art::LensTexture(lens), 0.4f, false, true),
         slot + glm::vec3(0, 0.012f, 0), {0, 37.0f * static_cast<float>(i), 0});
@@ -203,7 +191,7 @@ void MakeLensTargets(gs::Engine& engine, glam::AssetRegistry& assets,
   for (int side = 0; side < 2; ++side) {
     const character::EyeFrame f = character::EyeFrameOf(side);
     glm::vec3 front = character::kHeadCenter + f.ToHead({0.0f, 0.0f, character::kEyeDepth});
-    gs::Object& o = Part(engine, side == 0 ? "EyeMarkLeft" : "EyeMarkRight", &t, quad, mark,
+    gs::Object& o = Prop(engine, side == 0 ? "EyeMarkLeft" : "EyeMarkRight", &t, quad, mark,
                          front + glm::vec3(0.0f, 0.0f, -0.006f), {0, 0, 0}, {0.05f, 0.042f, 1.0f});
     o.AddComponent<EyeMark>().spot = side;  // eye side i wears eye material slot i
   }

@@ -14,6 +14,7 @@
 #include "content/procedural/meshes.h"
 #include "content/procedural/pixels.h"
 #include "content/scenes/lens_tray.h"
+#include "content/scenes/props.h"
 #include "content/scenes/spray_holder.h"
 #include "game/show/asset_registry.h"
 #include "game/show/enums.h"
@@ -39,34 +40,6 @@ namespace content {
 namespace {
 
 using character::kHeadCenter;
-
-gs::MaterialPtr Lit(const std::string& name, glm::vec4 color, gs::TexturePtr texture = nullptr,
-                    float rim = 0.25f) {
-  auto m = gs::MakeMaterial(name, color, std::move(texture));
-  m->rimLight = rim;
-  return m;
-}
-
-gs::MaterialPtr Unlit(const std::string& name, glm::vec4 color, gs::TexturePtr texture = nullptr,
-                      bool transparent = false) {
-  auto m = gs::MakeMaterial(name, color, std::move(texture));
-  m->look = gs::MaterialLook::Unlit;
-  m->transparent = transparent;
-  return m;
-}
-
-gs::Object& Prop(gs::Engine& e, const std::string& name, gs::Object* parent, gs::MeshPtr mesh,
-                 gs::MaterialPtr material, glm::vec3 position, glm::vec3 euler = glm::vec3(0.0f),
-                 glm::vec3 scale = glm::vec3(1.0f)) {
-  gs::Object& o = e.CreateObject(name, parent);
-  o.transform().SetLocalPosition(position);
-  o.transform().SetLocalEulerAngles(euler);
-  o.transform().SetLocalScale(scale);
-  auto& r = o.AddComponent<gs::MeshRenderer>();
-  r.mesh = std::move(mesh);
-  r.SetMaterial(std::move(material));
-  return o;
-}
 
 // The shortest rotation that turns direction A onto direction B.
 glm::quat FromTo(glm::vec3 a, glm::vec3 b) {

@@ -13,6 +13,7 @@
 #include "content/procedural/pixels.h"
 #include "content/scenes/level_world.h"
 #include "content/scenes/paint_targets.h"
+#include "content/scenes/props.h"
 #include "content/scenes/scene_look.h"
 #include "game/show/asset_registry.h"
 #include "game/show/enums.h"
@@ -48,25 +49,6 @@ constexpr float kCanRadius = 0.021f;
 constexpr float kCanBottom = -0.135f;  // local y of the can's base
 constexpr float kCanTop = -0.025f;     // local y of the shoulder
 constexpr glm::vec3 kNozzle{0.0f, -0.004f, kCanZ + 0.016f};
-
-gs::MaterialPtr Lit(const std::string& name, glm::vec4 color, float rim = 0.3f) {
-  auto m = gs::MakeMaterial(name, color);
-  m->rimLight = rim;
-  return m;
-}
-
-gs::Object& Part(gs::Engine& e, const std::string& name, gs::Object& parent, gs::MeshPtr mesh,
-                 gs::MaterialPtr material, glm::vec3 position, glm::vec3 scale,
-                 glm::vec3 euler = glm::vec3(0.0f)) {
-  gs::Object& o = e.CreateObject(name, &parent);
-  o.transform().SetLocalPosition(position);
-  o.transform().SetLocalEulerAngles(euler);
-  o.transform().SetLocalScale(scale);
-  auto& r = o.AddComponent<gs::MeshRenderer>();
-  r.mesh = std::move(mesh);
-  r.SetMaterial(std::move(material));
-  return o;
-}
 
 // The mist a can blows from its nozzle while the finger is down: soft dots of the can's colour
 // that widen and fade as they drift into the hair (world space, so they stay where they were
@@ -119,7 +101,7 @@ gs::Object& BuildCan(gs::Engine& e, gs::Object& holder, const std::string& name,
   auto& bodyRenderer = can.AddComponent<gs::MeshRenderer>();
   bodyRenderer.mesh = Placed(*MakeCylinder(1.0f, 1.0f, 32), {kCanRadius, height, kCanRadius},
                              {0, kCanBottom + height * 0.5f, kCanZ});
-  bodyRenderer.SetMaterial(Lit(name + "Can", color, 0.45f));
+  bodyRenderer.SetMaterial(Lit(name + "Can", color, nullptr, 0.45f));
   auto& collider = can.AddComponent<gs::BoxCollider>();
   collider.center = {0.0f, (kCanBottom + kCanTop) * 0.5f + 0.01f, kCanZ};
   collider.size = {kCanRadius * 2.4f, kCanTop - kCanBottom + 0.04f, kCanRadius * 2.4f};
@@ -130,22 +112,27 @@ gs::Object& BuildCan(gs::Engine& e, gs::Object& holder, const std::string& name,
   const glm::vec4 metal = Hex(0xE9E4F2);
   const glm::vec4 dark = Mix(color, Hex(0x000000), 0.35f);
   // A pale label band and a glossy stripe down the front.
-  Part(e, "label", model, cylinder, Lit(name + "Label", Mix(color, Hex(0xFFFFFF), 0.7f), 0.2f),
-       {0, kCanBottom + height * 0.45f, kCanZ},
+  Prop(e, "label", &model, cylinder,
+       Lit(name + "Label", Mix(color, Hex(0xFFFFFF), 0.7f), nullptr, 0.2f),
+       {0, kCanBottom + height * 0.45f, kCanZ}, glm::vec3(0.0f),
        {kCanRadius * 1.02f, height * 0.32f, kCanRadius * 1.02f});
-  Part(e, "labelMark", model, sphere, Lit(name + "Mark", dark, 0.4f),
-       {0, kCanBottom + height * 0.45f, kCanZ - kCanRadius * 1.01f}, {0.009f, 0.012f, 0.002f});
+  Prop(e, "labelMark", &model, sphere, Lit(name + "Mark", dark, nullptr, 0.4f),
+       {0, kCanBottom + height * 0.45f, kCanZ - kCanRadius * 1.01f}, glm::vec3(0.0f),
+       {0.009f, 0.012f, 0.002f});
   // The rim round the base reaches a little below the body, so the two bottoms never meet.
-  Part(e, "base", model, cylinder, Lit("CanRim", metal, 0.3f), {0, kCanBottom + 0.0015f, kCanZ},
+  Prop(e, "base", &model, cylinder, Lit("CanRim", metal, nullptr, 0.3f),
+       {0, kCanBottom + 0.0015f, kCanZ}, glm::vec3(0.0f),
        {kCanRadius * 1.04f, 0.006f, kCanRadius * 1.04f});
-  Part(e, "shoulder", model, sphere, Lit("CanRim", metal, 0.6f), {0, kCanTop, kCanZ},
-       {kCanRadius, 0.011f, kCanRadius});
-  Part(e, "cap", model, cylinder, Lit(name + "Cap", Mix(color, Hex(0xFFFFFF), 0.25f), 0.5f),
-       {0, kCanTop + 0.014f, kCanZ}, {0.0105f, 0.016f, 0.0105f});
-  Part(e, "capTop", model, sphere, Lit(name + "Cap", Mix(color, Hex(0xFFFFFF), 0.25f), 0.5f),
-       {0, kCanTop + 0.022f, kCanZ}, {0.0105f, 0.004f, 0.0105f});
-  Part(e, "nozzle", model, cylinder, Lit("Nozzle", Hex(0x2A2333), 0.3f),
-       {0, kNozzle.y, kNozzle.z - 0.004f}, {0.0028f, 0.008f, 0.0028f}, {90, 0, 0});
+  Prop(e, "shoulder", &model, sphere, Lit("CanRim", metal, nullptr, 0.6f), {0, kCanTop, kCanZ},
+       glm::vec3(0.0f), {kCanRadius, 0.011f, kCanRadius});
+  Prop(e, "cap", &model, cylinder,
+       Lit(name + "Cap", Mix(color, Hex(0xFFFFFF), 0.25f), nullptr, 0.5f),
+       {0, kCanTop + 0.014f, kCanZ}, glm::vec3(0.0f), {0.0105f, 0.016f, 0.0105f});
+  Prop(e, "capTop", &model, sphere,
+       Lit(name + "Cap", Mix(color, Hex(0xFFFFFF), 0.25f), nullptr, 0.5f),
+       {0, kCanTop + 0.022f, kCanZ}, glm::vec3(0.0f), {0.0105f, 0.004f, 0.0105f});
+  Prop(e, "nozzle", &model, cylinder, Lit("Nozzle", Hex(0x2A2333), nullptr, 0.3f),
+       {0, kNozzle.y, kNozzle.z - 0.004f}, {90, 0, 0}, {0.0028f, 0.008f, 0.0028f});
 
   AddSprayEffect(e, can, color);
 
@@ -162,18 +149,18 @@ void BuildHolderModel(gs::Engine& e, gs::Object& holder, glm::vec4 accent) {
   const glm::vec4 rim = Hex(0xFFFFFF);
   gs::Object& model = e.CreateObject("holderModel", &holder);
   // A low stand with three round wells and a back board carrying a sign.
-  Part(e, "base", model, box, Lit("HolderBase", shell, 0.35f), {0, 0.008f, kCanZ},
-       {width, 0.016f, 0.07f});
-  Part(e, "baseTrim", model, box, Lit("HolderTrim", rim, 0.5f), {0, 0.0165f, kCanZ - 0.035f},
-       {width, 0.003f, 0.004f});
-  Part(e, "back", model, box, Lit("HolderBack", shell, 0.35f), {0, 0.05f, kCanZ + 0.033f},
-       {width, 0.1f, 0.008f});
-  Part(e, "sign", model, box, Lit("HolderSign", accent, 0.45f), {0, 0.082f, kCanZ + 0.028f},
-       {width * 0.62f, 0.026f, 0.003f});
+  Prop(e, "base", &model, box, Lit("HolderBase", shell, nullptr, 0.35f), {0, 0.008f, kCanZ},
+       glm::vec3(0.0f), {width, 0.016f, 0.07f});
+  Prop(e, "baseTrim", &model, box, Lit("HolderTrim", rim, nullptr, 0.5f),
+       {0, 0.0165f, kCanZ - 0.035f}, glm::vec3(0.0f), {width, 0.003f, 0.004f});
+  Prop(e, "back", &model, box, Lit("HolderBack", shell, nullptr, 0.35f), {0, 0.05f, kCanZ + 0.033f},
+       glm::vec3(0.0f), {width, 0.1f, 0.008f});
+  Prop(e, "sign", &model, box, Lit("HolderSign", accent, nullptr, 0.45f),
+       {0, 0.082f, kCanZ + 0.028f}, glm::vec3(0.0f), {width * 0.62f, 0.026f, 0.003f});
   for (int i = 0; i < 3; ++i) {
     const float x = (static_cast<float>(i) - 1.0f) * kCanSpacing;
-    Part(e, "well" + std::to_string(i), model, cylinder, Lit("HolderWell", rim, 0.5f),
-         {x, 0.018f, kCanZ}, {kCanRadius * 1.35f, 0.006f, kCanRadius * 1.35f});
+    Prop(e, "well" + std::to_string(i), &model, cylinder, Lit("HolderWell", rim, nullptr, 0.5f),
+         {x, 0.018f, kCanZ}, glm::vec3(0.0f), {kCanRadius * 1.35f, 0.006f, kCanRadius * 1.35f});
   }
 }
 

@@ -4,7 +4,8 @@
 //
 // Split over several files: game_engine.cpp (lifecycle and stage flow), painting_stage.cpp
 // (palette picks, painting and its finish), expressions.cpp (face blend shapes and the camera
-// shake), lens_stage.cpp (the lens stage), spray_stage.cpp (the spray stage).
+// shake), lens_stage.cpp (the lens stage), spray_stage.cpp (the spray stage), tool_pick.cpp (the
+// pick animation those two share).
 #pragma once
 
 #include <cstdint>
@@ -152,6 +153,12 @@ class GameEngine : public gs::Behaviour<GameEngine> {
 
  private:
   void SetLevel();
+  // The pick animation of the lens and spray stages: TOOL rises by LIFT (local y) over 0.5 s; a
+  // right one then plays MediumImpact, raises 2 and calls ON RIGHT; a wrong one shakes with the
+  // camera and drops back, and the order card returns. Picks are blocked for 1 s / 1.5 s.
+  void PlayToolPick(gs::Object& tool, bool right, float lift, std::function<void()> onRight);
+  // Places the current stage's paint target at this object's position, with its own rotation.
+  void PlacePaintTarget();
   // The right lens has been lifted: close in on the eyes and send it and its copy to standby.
   void LensSelectionEnded(gs::Object& lens);
   // The right can has been lifted: set the painter up for spraying and fly the can in.

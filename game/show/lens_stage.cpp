@@ -18,12 +18,7 @@ using quorvel::HapticKind;
 using quorvel::HapticManager;
 
 namespace {
-constexpr float kLift = 1.0f;            // local units a tapped lens rises (and a wrong one drops)
-constexpr float kLiftTime = 0.5f;        // seconds up
-constexpr float kDropTime = 0.25f;       // seconds back down after a wrong pick
-constexpr float kSettleTime = 0.5f;      // the pause before the next pick may start
-constexpr float kShakeTime = 0.25f;      // a wrong lens shakes this long...
-constexpr float kShakeStrength = 0.01f;  // ...this far (local units)
+constexpr float kLift = 1.0f;  // local units a tapped lens rises (and a wrong one drops)
 }  // namespace
 
 gs::Routine GameEngine::ChangeToLens() {
@@ -41,39 +36,14 @@ void GameEngine::LensSelected(gs::Object& lens) {
   if (_orderTextParent) _orderTextParent->SetActive(false);
 
   const bool right = lens.name() == NameOf(_currentStage.lens);
-  gs::Transform& t = lens.transform();
-  // Tween callbacks only run while the lens lives (a tween of a destroyed object is dropped).
-  gs::Tween::LocalMoveY(t, kLift, kLiftTime).SetRelative().OnComplete([this, &lens, &t, right] {
-    if (right) {
-      HapticManager::Play(HapticKind::MediumImpact);
-      RaiseActionDone(2);
-      LensSelectionEnded(lens);
-      gs::Tween::ScaleBy(t, 0.0f, kSettleTime).OnComplete([this] { _onBrushAnimation = false; });
-      return;
-    }
-    StartRoutine(ShakeCam());
-    gs::Tween::ShakePosition(t, kShakeTime, kShakeStrength, 10, 90.0f, false, true)
-        .OnComplete([this, &t] {
-          gs::Tween::LocalMoveY(t, -kLift, kDropTime).SetRelative().OnComplete([this, &t] {
-            gs::Tween::ScaleBy(t, 0.0f, kSettleTime).OnComplete([this] {
-              _onBrushAnimation = false;
-            });
-            if (_orderTextParent) _orderTextParent->SetActive(true);
-          });
-        });
-  });
+  PlayToolPick(lens, right, kLift, [this, &lens] { LensSelectionEnded(lens); });
 }
 
 void GameEngine::LensSelectionEnded(gs::Object& lens) {
   HapticManager::Play(HapticKind::MediumImpact);
   MakeLive(kCamEye);
   if (_lensManager) _lensManager->StartRoutine(_lensManager->StartMove(lens, _camBlendTime));
-  if (_currentStage.paintLine) {
-    gs::Object& dot =
-        gameObject().engine().Instantiate(*_currentStage.paintLine, transform().position(),
-                                          _currentStage.paintLine->transform().rotation());
-    _currentDotObj = dot.Weak();
-  }
+  PlacePaintTarget();
 }
 
 void GameEngine::LensPut(int i) {

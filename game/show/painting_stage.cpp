@@ -129,12 +129,7 @@ gs::Routine GameEngine::ColorSelectionEnded() {
 }
 
 void GameEngine::StartPaint() {
-  if (_currentStage.paintLine) {
-    gs::Object& dot =
-        gameObject().engine().Instantiate(*_currentStage.paintLine, transform().position(),
-                                          _currentStage.paintLine->transform().rotation());
-    _currentDotObj = dot.Weak();
-  }
+  PlacePaintTarget();
   SetCameraDamping(false);
   if (gs::Object* dot = CurrentDotObj())
     if (dot->name().find("Full") != std::string::npos && painter) painter->radius = 0.025f;

@@ -38,24 +38,7 @@ void GameEngine::SpraySelected(gs::Object& spray) {
   if (_orderTextParent) _orderTextParent->SetActive(false);
 
   const bool right = spray.name() == NameOf(_currentStage.sprayColor);
-  gs::Transform* can = &spray.transform();
-  gs::Object* sprayObj = &spray;
-  gs::Tween::LocalMoveY(*can, kLift, 0.5f).SetRelative().OnComplete([this, can, sprayObj, right] {
-    if (right) {
-      HapticManager::Play(HapticKind::MediumImpact);
-      RaiseActionDone(2);
-      SpraySelectionEnded(*sprayObj);
-      gs::Tween::ScaleBy(*can, 0.0f, 0.5f).OnComplete([this] { _onBrushAnimation = false; });
-      return;
-    }
-    StartRoutine(ShakeCam());
-    gs::Tween::ShakePosition(*can, 0.25f, 0.01f, 10, 90.0f, false, true).OnComplete([this, can] {
-      gs::Tween::LocalMoveY(*can, -kLift, 0.25f).SetRelative().OnComplete([this, can] {
-        gs::Tween::ScaleBy(*can, 0.0f, 0.5f).OnComplete([this] { _onBrushAnimation = false; });
-        if (_orderTextParent) _orderTextParent->SetActive(true);
-      });
-    });
-  });
+  PlayToolPick(spray, right, kLift, [this, &spray] { SpraySelectionEnded(spray); });
 }
 
 void GameEngine::SpraySelectionEnded(gs::Object& spray) {
@@ -72,12 +55,7 @@ void GameEngine::SpraySelectionEnded(gs::Object& spray) {
   SetPaintGroup(2, kPaintGroupOpen);
   if (painter) painter->blendMode.texture = _currentStage.hairPaintTexture;
 
-  if (_currentStage.paintLine) {
-    gs::Object& dot =
-        gameObject().engine().Instantiate(*_currentStage.paintLine, transform().position(),
-                                          _currentStage.paintLine->transform().rotation());
-    _currentDotObj = dot.Weak();
-  }
+  PlacePaintTarget();
   if (_sprayManager) _sprayManager->StartRoutine(_sprayManager->StartMove(spray, _camBlendTime));
   SetCameraDamping(true);
 }
