@@ -27,6 +27,7 @@
 #include "platform/paint/paintable_texture.h"
 #include "platform/paint/texel_map.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
 #include "platform/physics/raycast.h"
 #include "platform/physics/triangle_bvh.h"
 #include "platform/render/renderers.h"
@@ -213,6 +214,38 @@ const HairView& VisibleHair(const gs::PaintableTexture& hair) {
   return view;
 }
 
+// The hair a player can reach from the front: the triangles the hair camera sees past the face.
+// The hair is one sheet, drawn from both sides; through the face, a ray would otherwise find the
+// back hair behind the head and put the can inside it. Made once: every level scene has the
+// same hair and face.
+gs::MeshPtr ReachableHairMesh() {
+  static gs::MeshPtr reachable;
+  if (reachable) return reachable;
+  const gs::MeshPtr& hair = character::HairMesh();
+  if (!hair) return hair;
+  const gs::TriangleBvh faceBvh(*character::FaceMesh());
+  auto mesh = std::make_shared<gs::Mesh>(*hair);
+  mesh->name = "HairReachable";
+  mesh->indices.clear();
+  for (std::size_t i = 0; i + 2 < hair->indices.size(); i += 3) {
+    const std::uint32_t a = hair->indices[i], b = hair->indices[i + 1], c = hair->indices[i + 2];
+    const glm::vec3 centre = (hair->positions[a] + hair->positions[b] + hair->positions[c]) / 3.0f;
+    bool seen = false;
+    for (const glm::vec3& eye : kViewPoints) {
+      const glm::vec3 toEye = eye - centre;
+      const float distance = glm::length(toEye);
+      gs::TriangleRayHit hit;
+      if (!faceBvh.Intersect(centre, toEye / distance, distance, hit)) {
+        seen = true;
+        break;
+      }
+    }
+    if (seen) mesh->indices.insert(mesh->indices.end(), {a, b, c});
+  }
+  reachable = std::move(mesh);
+  return reachable;
+}
+
 gs::Rgba8 Sample(const gs::Texture& t, int x, int y, int width, int height) {
   if (t.width() == width && t.height() == height) return t.Get(x, y);
   const int sx = std::min(t.width() - 1, x * t.width() / width);
@@ -239,7 +272,9 @@ void BuildSprayHolder(gs::Engine& engine, WorldParts& world) {
   // face, no larger than the hair camera can follow with the whole head in view.
   gs::Object& backdrop = engine.CreateObject("sprayBackdrop");
   backdrop.SetLayer(kSprayBackdropLayer);
-  backdrop.transform().SetPosition(kHeadCenter + glm::vec3(0.0f, 0.03f, -0.06f));
+  // It stands just in front of the nose tip: behind it, a can dragged over the face would sink
+  // into the head and vanish.
+  backdrop.transform().SetPosition(kHeadCenter + glm::vec3(0.0f, 0.03f, -0.125f));
   backdrop.AddComponent<gs::BoxCollider>().size = {0.3f, 0.32f, 0.004f};
 
   auto& manager = holder.AddComponent<glam::SprayManager>();
@@ -247,6 +282,11 @@ void BuildSprayHolder(gs::Engine& engine, WorldParts& world) {
   manager.sprayMask = gs::LayerBit(kSprayLayer);
   manager.hairMask = gs::LayerBit(kHairLayer);
   manager.rayMask = gs::LayerBit(kSprayBackdropLayer);
+
+  // The can and the spray find only the hair a player can reach.
+  if (world.hairRenderer)
+    if (auto* collider = world.hairRenderer->gameObject().GetComponent<gs::MeshCollider>())
+      collider->mesh = ReachableHairMesh();
 
   // The hair camera follows the can but keeps its eyes on the head.
   if (world.cameras.size() > glam::kCamHair && world.cameras[glam::kCamHair] && world.head)

@@ -227,8 +227,11 @@ TEST_F(SprayStage, TheCanSitsOnTheHairSlidesOnTheBackdropAndSpraysWhileHeld) {
   EXPECT_TRUE(effect->activeSelf());
   EXPECT_EQ(can->transform().position(), waiting);
 
-  // On the hair: at the hit point, facing into the hair.
-  const glm::vec2 onHair = OnScreen(Hair());
+  // On the hair (its top, above the fringe): at the hit point, facing into the hair.
+  const auto hairRect = gs::ScreenRectOfObject(Hair());
+  ASSERT_TRUE(hairRect);
+  const glm::vec2 onHair((hairRect->x + hairRect->z) * 0.5f,
+                         hairRect->w - 0.12f * (hairRect->w - hairRect->y));
   Hold(onHair);
   ASSERT_TRUE(gs::Physics::Raycast(cam->ScreenPointToRay(onHair), hit, 1000.0f, sm->hairMask));
   EXPECT_LT(glm::distance(can->transform().position(), hit.point), 0.01f);
@@ -250,6 +253,14 @@ TEST_F(SprayStage, TheCanSitsOnTheHairSlidesOnTheBackdropAndSpraysWhileHeld) {
   const glm::quat q = can->transform().rotation();
   EXPECT_GT(std::abs(glm::dot(q, onHairRotation)), 0.99999f);
   EXPECT_TRUE(effect->activeSelf());
+
+  // Over the middle of the face the back hair behind the head is out of reach: the can slides
+  // on the backdrop in front of the face and stays in view.
+  const glm::vec2 onFace = OnScreen(*faceObject());
+  Hold(onFace);
+  const glm::vec3 faceCentre = faceObject()->transform().position();
+  EXPECT_LT(can->transform().position().z, faceCentre.z - 0.1f) << "the can went into the head";
+  Hold(off);
 
   // Hidden on the frame of release.
   Release(off);
