@@ -25,8 +25,10 @@ constexpr float kBurstRadius = 100.0f;  // screen pixels around the touch point
 constexpr int kSingleMaxIcons = 10;
 constexpr int kDoubleMaxIcons = 20;
 
-// Every store of the total is traced, so a run shows what the player was credited.
+// Each new stored total is traced, so a run shows what the player was credited. The icons of one
+// burst all store the same final total; only the first of those stores writes and is traced.
 void StoreTotal(int total) {
+  if (gs::StoredSettings::HasKey(kGoldKey) && gs::StoredSettings::GetInt(kGoldKey) == total) return;
   gs::StoredSettings::SetInt(kGoldKey, total);
   gs::Trace::Emit("gold", {{"total", total}});
 }
