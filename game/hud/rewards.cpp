@@ -61,6 +61,10 @@ void CanvasController::SpawnCollectables(float spawnCount, bool single) {
   if (n <= 0) return;
   gs::Image* icon = gems ? gemIcon : goldIcon;
   if (!icon) return;
+  // The collection is stored at once, at the total the count-up will reach: a player who closes
+  // the game while the icons still fly keeps what was collected. The count-up and its kill
+  // callbacks then store the same value again, which writes nothing.
+  StoreTotal(_countTotal + _countLevel);
 
   gs::Engine& engine = gs::Engine::Current();
   gs::Random& random = engine.random();

@@ -231,6 +231,22 @@ TEST_F(Rewards, LeavingTheLevelDuringTheCountUpStoresTheFullTotal) {
   EXPECT_EQ(Events("gold").back()["total"], startTotal + 7);
 }
 
+// A player who closes the game while the coins still fly keeps them: the collection is on disk
+// the moment it is tapped, while the display has yet to count up.
+TEST_F(Rewards, ACollectionIsStoredTheMomentItIsTapped) {
+  StartLevel();
+  hud->GoldCollectedThisLevel(7);
+  RunFor(kStep);
+  hud->CollectButtonTapped();
+  EXPECT_EQ(hud->CountTotal(), startTotal) << "the total display has not counted up yet";
+  EXPECT_EQ(SettingsFile().value("Gold", -1), startTotal + 7);
+  gs::StoredSettings::Reload();  // what the next run reads
+  EXPECT_EQ(gs::StoredSettings::GetInt("Gold"), startTotal + 7);
+  RunFor(2.0);
+  EXPECT_EQ(hud->CountTotal(), startTotal + 7);
+  EXPECT_EQ(SettingsFile().value("Gold", -1), startTotal + 7) << "credited once";
+}
+
 // Leaving the level at any moment of a collection credits it once: while the coins still wobble
 // (before their flight has started), and while they fly.
 TEST_F(Rewards, LeavingTheLevelBeforeTheCoinsLandStoresTheFullTotal) {
