@@ -383,7 +383,8 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   hud.confettiesParent = &confetti;
 
   // ---- the player's total: a wallet badge at the top of the screen that the icons fly into, shown
-  // with the end panel (above the confetti, so the number stays readable). Its coin (goldStat) or
+  // before the show starts (so a player sees what they have) and with the end panel (above the
+  // confetti, so the number stays readable). Its coin (goldStat) or
   // gem (gemStat) is the target, and the image inside each is the template of one flying icon.
   gs::Object& wallet = Element(e, "walletBadge", root, At(kTop, {0, -262}, {360, 100}));
   Image(e, "walletBack", wallet, Stretched(), Hex(0x1A0F1F, 0.8f), nullptr, 55);
@@ -411,7 +412,6 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
                               Style(60, Hex(0xFFFFFF), false, gs::TextAnchor::MiddleLeft));
   hud.totalValueText->wrap = false;
   wallet.AddComponent<glam::Shake>();
-  wallet.SetActive(false);
   decor.wallet = &wallet;
 
   // ---- the full-screen tap to start, on top of everything
@@ -419,7 +419,11 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   auto& catcher = tap.AddComponent<gs::Image>();
   catcher.color = Hex(0x000000, 0.004f);
   catcher.raycastTarget = true;
-  tap.AddComponent<gs::Button>().AddListener([controller] { controller->TappedToStart(); });
+  gs::Object* walletObject = &wallet;
+  tap.AddComponent<gs::Button>().AddListener([controller, walletObject] {
+    walletObject->SetActive(false);  // the show takes the top of the screen
+    controller->TappedToStart();
+  });
   gs::Text& tapText = Label(e, "tapToStartText", tap, At(kBottom, {0, 640}, {900, 130}),
                             "TAP TO START", Style(86, kWhite, true));
   tapText.outlineWidth = 6;

@@ -276,6 +276,20 @@ TEST_F(Rewards, ATotalLeftByAnEarlierRunIsShownAndCountedOn) {
   StartLevel();
   EXPECT_EQ(hud->CountTotal(), 345);
   EXPECT_EQ(TotalLabel(), "345");
+  // Before the show the player sees what they have; the show then takes the top of the screen.
+  EXPECT_TRUE(gs::LocateObjectOnScreen(engine(), "totalValueText")) << "the total is not shown";
+  const auto tap = gs::LocateObjectOnScreen(engine(), "tapToStartButton");
+  ASSERT_TRUE(tap);
+  const glm::vec2 at((tap->x + tap->z) * 0.5f, (tap->y + tap->w) * 0.5f);
+  int frame = 0;
+  RunUntil(engine().time() + 3 * kStep, [&](gs::InputState& input, double) {
+    input.pointer = at;
+    input.pointerPressed = input.pointerHeld = frame == 0;
+    input.pointerReleased = frame == 1;
+    ++frame;
+    return true;
+  });
+  EXPECT_FALSE(gs::LocateObjectOnScreen(engine(), "totalValueText")) << "hidden during the show";
   hud->GoldCollectedThisLevel(7);
   RunFor(kStep);
   hud->CollectButtonTapped();
