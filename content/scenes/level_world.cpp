@@ -14,6 +14,7 @@
 #include "content/procedural/meshes.h"
 #include "content/procedural/pixels.h"
 #include "content/scenes/lens_tray.h"
+#include "content/scenes/paint_follow.h"
 #include "content/scenes/props.h"
 #include "content/scenes/spray_holder.h"
 #include "game/show/asset_registry.h"
@@ -26,6 +27,7 @@
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/core/object.h"
 #include "platform/paint/paintable_texture.h"
 #include "platform/paint/screen_hit_input.h"
@@ -40,6 +42,13 @@ namespace content {
 namespace {
 
 using character::kHeadCenter;
+
+// The middles of the face and of the body that the face and body cameras frame when no marked
+// area is given.
+constexpr glm::vec3 kFaceFrame{0.0f, 1.553f, -0.13f};
+constexpr glm::vec3 kBodyFrame{0.0f, 1.335f, -0.14f};
+// A finger's width as a share of the screen height (about 8 mm on a phone).
+constexpr float kTouchOffsetShare = 0.055f;
 
 // The shortest rotation that turns direction A onto direction B.
 glm::quat FromTo(glm::vec3 a, glm::vec3 b) {
@@ -316,19 +325,30 @@ std::vector<gs::VirtualCamera*> BuildCameras(gs::Engine& e, const SceneLook& loo
 
   std::vector<gs::VirtualCamera*> cams(8, nullptr);
   cams[glam::kCamMain] = &StageCamera(e, "MainCam", glam::kCamMain, mainFrom, mainTo, 48.0f);
-  auto& face =
-      StageCamera(e, "FaceCam", glam::kCamFace, kBrushFacePos + glm::vec3(0, 0.022f, -0.36f),
-                  kBrushFacePos + glm::vec3(0, 0.01f, 0.2f), 42.0f);
+  // The face and body cameras follow the brush, held to a small box round the stage's marked
+  // area (the box is smaller than half the view, so some of the area always shows) and back on
+  // its middle once the finger lifts.
+  auto& face = StageCamera(e, "FaceCam", glam::kCamFace, kFaceFrame + glm::vec3(0, 0.022f, -0.36f),
+                           kFaceFrame + glm::vec3(0, 0.01f, 0.2f), 42.0f);
   face.transposer.enabled = true;
   face.transposer.followOffset = {0.0f, 0.022f, -0.36f};
   face.transposer.xDamping = face.transposer.yDamping = face.transposer.zDamping = 1.0f;
+  auto& faceFraming = face.gameObject().AddComponent<PaintFollowFraming>();
+  faceFraming.stageType = glam::StageTypeEnum::PaintFace;
+  faceFraming.restCentre = kFaceFrame;
+  faceFraming.halfExtents = {0.03f, 0.045f, 0.0f};
+  faceFraming.followWeight = 0.35f;
   cams[glam::kCamFace] = &face;
-  auto& body =
-      StageCamera(e, "BodyCam", glam::kCamBody, kBrushBodyPos + glm::vec3(0, 0.07f, -0.52f),
-                  kBrushBodyPos + glm::vec3(0, 0.03f, 0.2f), 46.0f);
+  auto& body = StageCamera(e, "BodyCam", glam::kCamBody, kBodyFrame + glm::vec3(0, 0.07f, -0.52f),
+                           kBodyFrame + glm::vec3(0, 0.03f, 0.2f), 46.0f);
   body.transposer.enabled = true;
   body.transposer.followOffset = {0.0f, 0.07f, -0.52f};
   body.transposer.xDamping = body.transposer.yDamping = body.transposer.zDamping = 2.4f;
+  auto& bodyFraming = body.gameObject().AddComponent<PaintFollowFraming>();
+  bodyFraming.stageType = glam::StageTypeEnum::PaintBody;
+  bodyFraming.restCentre = kBodyFrame;
+  bodyFraming.halfExtents = {0.05f, 0.07f, 0.0f};
+  bodyFraming.followWeight = 0.35f;
   cams[glam::kCamBody] = &body;
   // Both eyes and the two lenses waiting below them, wide enough for a portrait screen.
   glm::vec3 eyes = kHeadCenter + glm::vec3(0, -0.03f, -0.09f);
@@ -374,7 +394,9 @@ gs::SpherePainter& BuildPainter(gs::Engine& e) {
   auto& input = o.AddComponent<gs::ScreenHitInput>();
   // Face, body and hair; the input looks through the closed ones to the surface being painted.
   input.layerMask = gs::LayerBit(kCharacterLayer) | gs::LayerBit(kHairLayer);
-  input.touchOffset = 0.0f;
+  // The paint lands a finger's width above the touch, so the finger never hides it.
+  const int screenHeight = gs::Screen::Height() > 0 ? gs::Screen::Height() : 960;
+  input.touchOffset = std::round(kTouchOffsetShare * static_cast<float>(screenHeight));
   input.spacing = 0.25f;
   input.painter = &painter;
   painter.SetEnabled(false);

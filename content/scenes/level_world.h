@@ -26,8 +26,9 @@ class AssetRegistry;
 
 namespace content {
 
-// Where the brushes rest while a stage paints (their design-time default positions).
-inline constexpr glm::vec3 kBrushFacePos{0.0f, 1.553f, -0.13f};
+// Where the brushes wait while a stage paints (their design-time default positions): beside the
+// jaw on the screen's right for the face, so it hides nothing, and before the chest for the body.
+inline constexpr glm::vec3 kBrushFacePos{0.045f, 1.47f, -0.12f};
 inline constexpr glm::vec3 kBrushBodyPos{0.0f, 1.335f, -0.14f};
 inline constexpr float kCameraBlendTime = 1.0f;
 inline constexpr float kPaintingCamDamping = 6.0f;

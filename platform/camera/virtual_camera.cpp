@@ -64,6 +64,13 @@ void SampleCameraNoise(const NoiseProfile& profile, double t, std::uint32_t seed
   }
 }
 
+glm::vec3 LimitFollowPoint(const FollowLimits& limits, const glm::vec3& target) {
+  if (!limits.enabled) return target;
+  const glm::vec3 extent = glm::max(limits.halfExtents, glm::vec3(0.0f));
+  const glm::vec3 pulled = (target - limits.centre) * limits.weight;
+  return limits.centre + glm::clamp(pulled, -extent, extent);
+}
+
 VirtualCamera::VirtualCamera(const VirtualCamera& other)
     : Behaviour(other),
       fieldOfView(other.fieldOfView),
@@ -108,7 +115,7 @@ void VirtualCamera::UpdateState(float dt) {
     const Transform& target = follow->transform();
     glm::vec3 offset = transposer.offsetInTargetSpace ? target.rotation() * transposer.followOffset
                                                       : transposer.followOffset;
-    glm::vec3 desired = target.position() + offset;
+    glm::vec3 desired = LimitFollowPoint(transposer.limits, target.position()) + offset;
     if (!_hasFollowState) {
       _followPosition = desired;
       _hasFollowState = true;

@@ -21,6 +21,19 @@ struct CameraPose {
   float fieldOfView = 60.0f;
 };
 
+// Keeps a follow on an area: of the target's offset from CENTRE only WEIGHT is followed, and the
+// result is clamped to CENTRE +- HALF EXTENTS on the world axes. Weight 1 with a large box is a
+// plain follow; weight 0 frames the centre whatever the target does.
+struct FollowLimits {
+  bool enabled = false;
+  glm::vec3 centre{0.0f};
+  glm::vec3 halfExtents{0.0f};
+  float weight = 1.0f;
+};
+
+// The point a camera with LIMITS follows when its target is at TARGET.
+glm::vec3 LimitFollowPoint(const FollowLimits& limits, const glm::vec3& target);
+
 // Follows a target at an offset. Damping is per axis, in seconds: the time in which the camera
 // closes 99% of the gap to where it should be (0 = exactly on target every frame). The decay is
 // exponential and does not depend on the frame rate.
@@ -33,6 +46,8 @@ struct Transposer {
   float xDamping = 1.0f;
   float yDamping = 1.0f;
   float zDamping = 1.0f;
+  // Where the followed point may go (off: anywhere the target goes).
+  FollowLimits limits;
 };
 
 // The shape of the noise at gains 1: peak offsets on each axis and the base frequency.

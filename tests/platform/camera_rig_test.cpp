@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -263,6 +264,58 @@ TEST_F(FollowTest, OffsetInTargetSpaceTurnsWithTheTarget) {
   EXPECT_NEAR(p.x, -5.0f, 1e-4f);  // behind a target that faces +x
   EXPECT_NEAR(p.y, 2.0f, 1e-4f);
   EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+}
+
+// A follow with limits never leaves its box, whatever the target does, follows only its share
+// of the target's offset inside it, and frames the centre at weight 0.
+TEST_F(FollowTest, LimitsKeepTheFollowedPointInsideTheirBox) {
+  cam->transposer.xDamping = cam->transposer.yDamping = cam->transposer.zDamping = 0;
+  FollowLimits& limits = cam->transposer.limits;
+  limits.enabled = true;
+  limits.centre = glm::vec3(1, 1, 1);
+  limits.halfExtents = glm::vec3(0.5f, 0.25f, 0.0f);
+  limits.weight = 0.5f;
+  struct Case {
+    glm::vec3 target, followed;
+  };
+  const Case cases[] = {
+      {{1, 1, 1}, {1, 1, 1}},              // on the centre
+      {{1.4f, 1.2f, 1}, {1.2f, 1.1f, 1}},  // inside: half the offset
+      {{100, -100, 7}, {1.5f, 0.75f, 1}},  // far away: on the box's faces, flat in z
+      {{-3, 1, 1}, {0.5f, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    target->transform().SetPosition(c.target);
+    cam->UpdateState(kStep);
+    glm::vec3 followed = cam->State().position - cam->transposer.followOffset;
+    EXPECT_NEAR(glm::distance(followed, c.followed), 0.0f, 1e-5f)
+        << c.target.x << "," << c.target.y << "," << c.target.z;
+  }
+  limits.weight = 0.0f;
+  cam->UpdateState(kStep);
+  EXPECT_NEAR(glm::distance(cam->State().position - cam->transposer.followOffset, limits.centre),
+              0.0f, 1e-5f);
+  // Off again: a plain follow.
+  limits.enabled = false;
+  cam->UpdateState(kStep);
+  EXPECT_EQ(cam->State().position, glm::vec3(-3, 1, 1) + cam->transposer.followOffset);
+}
+
+// With damping, a target that jumps out of the box draws the camera only to the box's edge.
+TEST_F(FollowTest, DampedFollowWithLimitsSettlesOnTheBoxEdge) {
+  cam->transposer.xDamping = cam->transposer.yDamping = cam->transposer.zDamping = 1.0f;
+  cam->transposer.limits.enabled = true;
+  cam->transposer.limits.halfExtents = glm::vec3(1.0f);
+  target->transform().SetPosition(glm::vec3(0.0f));
+  cam->UpdateState(kStep);
+  target->transform().SetPosition(glm::vec3(50, 0, 0));
+  float maxX = -1e9f;
+  for (int i = 0; i < 600; ++i) {
+    cam->UpdateState(kStep);
+    maxX = std::max(maxX, cam->State().position.x);
+  }
+  EXPECT_LE(maxX, 1.0f + 1e-5f);
+  EXPECT_NEAR(cam->State().position.x, 1.0f, 1e-3f);
 }
 
 TEST_F(FollowTest, LookAtAimsTheCamera) {

@@ -9,6 +9,7 @@
 #include "platform/backend/headless/object_locator.h"
 #include "platform/backend/headless/script.h"
 #include "platform/backend/headless/script_player.h"
+#include "platform/paint/screen_hit_input.h"
 #include "tests/scenario/scenario_fixture.h"
 
 namespace scenario {
@@ -28,9 +29,14 @@ TEST_F(PlayLevel, ScriptedInputPlaysTheFirstLevelAndReachesTheNext) {
   StartGame();
   auto parsed = gs::ParseScript(kFirstLevelScript, "first-level.txt");
   ASSERT_TRUE(parsed.ok()) << parsed.error;
-  gs::ScriptPlayer script(std::move(parsed.commands), [this](const std::string& name) {
-    return gs::LocateObjectOnScreen(engine(), name);
-  });
+  // The sweep aims below the paint by the touch offset, as the app's script player does.
+  gs::ScriptPlayer script(
+      std::move(parsed.commands),
+      [this](const std::string& name) { return gs::LocateObjectOnScreen(engine(), name); },
+      [this] {
+        auto* input = engine().FindObjectOfType<gs::ScreenHitInput>();
+        return input ? input->touchOffset : 0.0f;
+      });
   bool failed = false;
   RunUntil(24.0, [&](gs::InputState& input, double now) {
     bool more = script.Apply(now, input);

@@ -1,0 +1,315 @@
+// Clumsy players on the shipped painting levels: strokes that leave the character over each
+// screen edge, long holds in the corners, fast zig-zags, a scribble that never lifts, the stroke
+// that once dragged the face camera onto the wall for good, and taps that land while a colour
+// pick is still playing out. In every case the paint target, projected through the main camera
+// each frame, never leaves the screen for more than half a second, the view comes back to the
+// marked area once the finger lifts, and the stage still finishes when the bot takes over.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "content/autoplay/autoplay_bot.h"
+#include "framework/data_helper.h"
+#include "game/show/enums.h"
+#include "game/show/game_engine.h"
+#include "game/tools/brush.h"
+#include "game/tools/palette_manager.h"
+#include "platform/backend/headless/object_locator.h"
+#include "platform/core/input.h"
+#include "platform/core/object.h"
+#include "platform/paint/sphere_painter.h"
+#include "tests/scenario/scenario_fixture.h"
+
+namespace scenario {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kMaxOutOfView = 0.5;  // seconds the target may be off screen in a row
+
+// Where the finger is T seconds into a clumsy script on a screen of size S (nothing: lifted).
+using Finger = std::function<std::optional<glm::vec2>(double t, glm::vec2 screen)>;
+
+glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, double t) {
+  return a + (b - a) * static_cast<float>(std::clamp(t, 0.0, 1.0));
+}
+
+// From the middle of the screen to the point EDGE (in screen shares) in 0.5 s, then held.
+Finger StrokeOffTo(glm::vec2 edge) {
+  return [edge](double t, glm::vec2 s) -> std::optional<glm::vec2> {
+    return Lerp(s * 0.5f, glm::min(s * edge, s - glm::vec2(1.0f)), t / 0.5);
+  };
+}
+
+// 2.5 s in each corner, lifting for 0.2 s between them.
+std::optional<glm::vec2> HoldCorners(double t, glm::vec2 s) {
+  const glm::vec2 corners[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const int i = static_cast<int>(t / 2.7);
+  if (i >= 4 || t - i * 2.7 > 2.5) return std::nullopt;  // lifted between corners
+  return glm::min(corners[i] * s, s - glm::vec2(1.0f));
+}
+
+// Left to right and back across the middle at 600 px/s, 40 px lower each pass.
+std::optional<glm::vec2> ZigZag(double t, glm::vec2 s) {
+  const float left = 30.0f, right = s.x - 30.0f;
+  const double pass = (right - left) / 600.0;
+  const int n = static_cast<int>(t / pass);
+  const double f = t / pass - n;
+  const float x = n % 2 == 0 ? left + (right - left) * static_cast<float>(f)
+                             : right - (right - left) * static_cast<float>(f);
+  const float y = s.y * 0.62f - 40.0f * static_cast<float>(n % 8);
+  return glm::vec2(x, y);
+}
+
+// Fast loops all over the screen without lifting.
+std::optional<glm::vec2> Scribble(double t, glm::vec2 s) {
+  const float u = static_cast<float>(t);
+  return glm::vec2(s.x * (0.5f + 0.5f * std::sin(u * 7.3f)),
+                   s.y * (0.5f + 0.5f * std::sin(u * 4.1f + 1.0f)));
+}
+
+// From (120, 420) right to (520, 460) in 20 px steps over 1 s, then held, on a 540 x 960
+// screen (scaled to others).
+std::optional<glm::vec2> SoftLockStroke(double t, glm::vec2 s) {
+  const int step = std::min(20, static_cast<int>(t / 0.05));
+  const glm::vec2 p(120.0f + 20.0f * step, 420.0f + 2.0f * step);
+  return p * (s / glm::vec2(540.0f, 960.0f));
+}
+
+struct Case {
+  const char* name;
+  int levelNo;
+  int stage;  // index of the painting stage played clumsily
+  Finger finger;
+  double seconds;  // how long the script runs
+};
+
+std::ostream& operator<<(std::ostream& os, const Case& c) {
+  return os << c.name << " on level " << c.levelNo << " stage " << c.stage;
+}
+
+class ClumsyPlayer : public GameTest {
+ protected:
+  glam::GameEngine& ge() { return *glam::GameEngine::Instance; }
+  glm::vec2 ScreenSize() {
+    return glm::vec2(static_cast<float>(gs::Screen::Width()),
+                     static_cast<float>(gs::Screen::Height()));
+  }
+
+  // Starts the game at LEVELNO and lets the bot play until stage STAGE is in the state PRED
+  // names.
+  void PlayUntil(int levelNo, int stage, const std::function<bool()>& pred, const char* what) {
+    StartGame();
+    quorvel::DataHelper::SetLevelNo(levelNo);
+    content::AutoplayBot bot(engine());
+    ASSERT_TRUE(RunUntilTrue(
+        [&] {
+          auto* e = glam::GameEngine::Instance;
+          return e && e->OnStage() == stage && pred();
+        },
+        120.0, [&](gs::InputState& in, double now) { return bot.Apply(in, now); }))
+        << "level " << levelNo << " stage " << stage << " never reached " << what;
+  }
+  bool Painting() {
+    glam::Brush* brush = ge().CurrentBrush();
+    return ge().CurrentDotObj() && brush && brush->Activated() && ge().painter &&
+           ge().painter->enabled();
+  }
+  bool Picking() {
+    auto* palette = glam::PaletteManager::Instance;
+    return palette && palette->Active && ge().OrderTextParent() &&
+           ge().OrderTextParent()->activeInHierarchy();
+  }
+
+  // The paint target's screen rectangle overlaps the screen.
+  bool TargetInView() {
+    gs::Object* dot = ge().CurrentDotObj();
+    if (!dot) return true;  // nothing to lose while no target is out
+    auto rect = gs::ScreenRectOfObject(*dot);
+    if (!rect) return false;
+    const glm::vec2 s = ScreenSize();
+    return rect->z > 0 && rect->w > 0 && rect->x < s.x && rect->y < s.y;
+  }
+  // The middle of the paint target's screen rectangle.
+  std::optional<glm::vec2> TargetMiddle() {
+    gs::Object* dot = ge().CurrentDotObj();
+    auto rect = dot ? gs::ScreenRectOfObject(*dot) : std::nullopt;
+    if (!rect) return std::nullopt;
+    return glm::vec2((rect->x + rect->z) * 0.5f, (rect->y + rect->w) * 0.5f);
+  }
+  // Called after every frame: counts how long the target has been out of view.
+  void WatchTarget() {
+    if (TargetInView()) {
+      _outFor = 0;
+      return;
+    }
+    _outFor += kFrame;
+    _longestOut = std::max(_longestOut, _outFor);
+  }
+
+  // One frame with the finger at AT (or lifted), pressed and released as it changes.
+  void FingerFrame(std::optional<glm::vec2> at) {
+    gs::InputState state;
+    state.pointerPressed = at && !_down;
+    state.pointerReleased = !at && _down;
+    state.pointerHeld = at.has_value();
+    state.pointer = at ? *at : _last;
+    if (at) _last = *at;
+    _down = at.has_value();
+    RunUntilTrue([] { return true; }, 1.0,
+                 [&](gs::InputState& in, double) {
+                   in = state;
+                   return true;
+                 });
+    WatchTarget();
+  }
+  // Plays FINGER for SECONDS, then lifts it.
+  void Play(const Finger& finger, double seconds) {
+    const double start = engine().time();
+    const glm::vec2 s = ScreenSize();
+    while (engine().time() - start < seconds) FingerFrame(finger(engine().time() - start, s));
+    FingerFrame(std::nullopt);
+  }
+  // Frames with the finger up.
+  void Idle(double seconds) {
+    const double end = engine().time() + seconds;
+    while (engine().time() < end) FingerFrame(std::nullopt);
+  }
+  // A fresh bot plays on until stage STAGE has finished (at most LIMIT seconds); its grade, or
+  // nothing.
+  std::optional<int> BotFinishes(int stage, double limit) {
+    content::AutoplayBot bot(engine());
+    auto finished = [&]() -> std::optional<int> {
+      for (const auto& s : Events("stage"))
+        if (s["phase"] == "finish" && s["index"] == stage) return s["grade"].get<int>();
+      return std::nullopt;
+    };
+    RunUntilTrue(
+        [&] {
+          WatchTarget();
+          return finished().has_value();
+        },
+        limit, [&](gs::InputState& in, double now) { return bot.Apply(in, now); });
+    return finished();
+  }
+
+  double _outFor = 0;
+  double _longestOut = 0;
+  bool _down = false;
+  glm::vec2 _last{0.0f};
+};
+
+class ClumsyPainting : public ClumsyPlayer, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ClumsyPainting, TargetStaysInViewAndTheStageStillFinishes) {
+  const Case& c = GetParam();
+  PlayUntil(
+      c.levelNo, c.stage, [this] { return Painting(); }, "painting");
+  if (HasFatalFailure()) return;
+  const std::string target = ge().CurrentDotObj()->name();
+  // Where the marked area sits in a view left alone.
+  Idle(2.0);
+  ASSERT_NE(ge().CurrentDotObj(), nullptr);
+  const std::optional<glm::vec2> rest = TargetMiddle();
+  ASSERT_TRUE(rest.has_value()) << target << " is not on screen before any stroke";
+
+  Play(c.finger, c.seconds);
+  EXPECT_LE(_longestOut, kMaxOutOfView) << target << " left the view for " << _longestOut << " s";
+
+  // With the finger up the view settles back on the marked area (within the 2 s a lifted finger
+  // has before a well covered stage ends; a fumble that painted it all may end it sooner).
+  Idle(1.8);
+  if (ge().CurrentDotObj()) {
+    const std::optional<glm::vec2> back = TargetMiddle();
+    ASSERT_TRUE(back.has_value()) << target << " is not on screen after the strokes";
+    const float near = 0.06f * ScreenSize().y;
+    EXPECT_NEAR(back->x, rest->x, near) << target << " is not back in the middle";
+    EXPECT_NEAR(back->y, rest->y, near) << target << " is not back in the middle";
+  }
+
+  auto grade = BotFinishes(c.stage, 40.0);
+  ASSERT_TRUE(grade.has_value()) << target << " never finished after the clumsy strokes";
+  EXPECT_GE(*grade, 1);
+  EXPECT_LE(_longestOut, kMaxOutOfView) << target << " left the view for " << _longestOut << " s";
+}
+
+std::vector<Case> PaintingCases() {
+  struct Script {
+    const char* name;
+    Finger finger;
+    double seconds;
+  };
+  const Script scripts[] = {
+      {"OffLeftEdge", StrokeOffTo({0.0f, 0.5f}), 2.0},
+      {"OffRightEdge", StrokeOffTo({1.0f, 0.5f}), 2.0},
+      {"OffTopEdge", StrokeOffTo({0.5f, 1.0f}), 2.0},
+      {"OffBottomEdge", StrokeOffTo({0.5f, 0.0f}), 2.0},
+      {"HoldCorners", HoldCorners, 10.8},
+      {"ZigZag600", ZigZag, 8.0},
+      {"Scribble", Scribble, 6.0},
+      {"SoftLockStroke", SoftLockStroke, 5.0},
+  };
+  // Every painting stage of the painting-only levels: face stages and body stages.
+  const struct { int levelNo, stage; } stages[] = {{1, 0}, {2, 0}, {2, 1}, {6, 0}, {6, 1}};
+  std::vector<Case> cases;
+  for (const auto& st : stages)
+    for (const Script& sc : scripts)
+      cases.push_back({sc.name, st.levelNo, st.stage, sc.finger, sc.seconds});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, ClumsyPainting, ::testing::ValuesIn(PaintingCases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name) + "_Level" +
+                                  std::to_string(info.param.levelNo) + "_Stage" +
+                                  std::to_string(info.param.stage);
+                         });
+
+// Taps on every palette colour while the first right pick is still playing out are dropped:
+// one right pick is counted, nothing is shaken, and the stage goes on to finish.
+class ClumsyPicking : public ClumsyPlayer, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ClumsyPicking, TapsDuringAPickAreDroppedAndTheStageStillFinishes) {
+  const int levelNo = GetParam();
+  PlayUntil(
+      levelNo, 0, [this] { return Picking(); }, "the palette");
+  if (HasFatalFailure()) return;
+  const std::size_t actionsBefore = Events("action").size();
+  const std::string first = std::string(glam::NameOf(ge().CurrentStage().paintColors.at(0)));
+  auto centre = [&](const std::string& name) {
+    auto rect = gs::LocateObjectOnScreen(engine(), "palette/" + name);
+    EXPECT_TRUE(rect.has_value()) << name << " is not on screen";
+    return rect ? glm::vec2((rect->x + rect->z) * 0.5f, (rect->y + rect->w) * 0.5f)
+                : glm::vec2(0.0f);
+  };
+  auto tap = [&](glm::vec2 at) {
+    FingerFrame(at);
+    FingerFrame(std::nullopt);
+  };
+  tap(centre(first));
+  // Every other colour (and the same one again) within the next 0.4 s.
+  for (auto color : glam::MemberNames<glam::PaintColorEnum>()) tap(centre(std::string(color)));
+  Idle(1.6);
+  std::vector<int> actions;
+  auto all = Events("action");
+  for (std::size_t i = actionsBefore; i < all.size(); ++i)
+    actions.push_back(all[i]["value"].get<int>());
+  EXPECT_EQ(actions, std::vector<int>{1}) << "the taps during the pick were not all dropped";
+
+  auto grade = BotFinishes(0, 40.0);
+  ASSERT_TRUE(grade.has_value()) << "the first stage never finished after the extra taps";
+  EXPECT_LE(_longestOut, kMaxOutOfView);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, ClumsyPicking, ::testing::Values(1, 2, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
+
+}  // namespace
+}  // namespace scenario
