@@ -13,6 +13,7 @@
 #include "content/character/look_library.h"
 #include "content/procedural/meshes.h"
 #include "content/procedural/pixels.h"
+#include "content/scenes/brush_tip.h"
 #include "content/scenes/lens_tray.h"
 #include "content/scenes/paint_follow.h"
 #include "content/scenes/props.h"
@@ -268,10 +269,10 @@ gs::Object& BuildBrush(gs::Engine& e, const std::string& tag, bool big, glm::vec
   auto sphere = MakeUvSphere(1.0f, 24, 12);
   // Along the model's -Z: bristles from the tip, the ferrule, the handle.
   const float bristle = big ? 0.03f : 0.022f;
-  Prop(e, "bristles", &model, sphere,
-       Lit("Bristles", big ? Hex(0xF6E3D3) : Hex(0x3A2A30), nullptr, 0.2f),
-       {0, 0, -bristle * 0.55f}, {0, 0, 0},
-       {big ? 0.0105f : 0.0052f, big ? 0.0105f : 0.0052f, bristle * 0.6f});
+  const glm::vec4 bare = big ? Hex(0xF6E3D3) : Hex(0x3A2A30);
+  gs::Object& bristles = Prop(e, "bristles", &model, sphere, Lit("Bristles", bare, nullptr, 0.2f),
+                              {0, 0, -bristle * 0.55f}, {0, 0, 0},
+                              {big ? 0.0105f : 0.0052f, big ? 0.0105f : 0.0052f, bristle * 0.6f});
   Prop(e, "ferrule", &model, cylinder, Lit("Ferrule", Hex(0xE8E2F0), nullptr, 0.6f),
        {0, 0, -bristle - 0.012f}, {90, 0, 0}, {radius * 1.25f, 0.026f, radius * 1.25f});
   Prop(e, "handle", &model, cylinder, Lit("Handle", lacquer, nullptr, 0.45f),
@@ -286,6 +287,9 @@ gs::Object& BuildBrush(gs::Engine& e, const std::string& tag, bool big, glm::vec
   brush.bodyDefaultPos = kBrushBodyPos;
   brush.paintMask = gs::LayerBit(kCharacterLayer);
   brush.brushEmptyMask = gs::LayerBit(kBackdropLayer);
+  auto& tip = b.AddComponent<BrushTip>();
+  tip.bristles = bristles.GetComponent<gs::MeshRenderer>();
+  tip.bareColor = bare;
   return b;
 }
 
