@@ -12,9 +12,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/autoplay/autoplay_bot.h"
+#include "content/scenes/paint_follow.h"
 #include "framework/data_helper.h"
 #include "game/show/enums.h"
 #include "game/show/game_engine.h"
@@ -31,6 +33,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kMaxOutOfView = 0.5;  // seconds the target may be off screen in a row
+constexpr float kNearTheArea = 0.45f;  // metres a slipping brush may stray from the area
 
 // Where the finger is T seconds into a clumsy script on a screen of size S (nothing: lifted).
 using Finger = std::function<std::optional<glm::vec2>(double t, glm::vec2 screen)>;
@@ -144,6 +147,11 @@ class ClumsyPlayer : public GameTest {
   }
   // Called after every frame: counts how long the target has been out of view.
   void WatchTarget() {
+    gs::Object* dot = ge().CurrentDotObj();
+    glam::Brush* brush = ge().CurrentBrush();
+    if (dot && brush && brush->Activated())
+      _farthestBrush = std::max(_farthestBrush, glm::distance(brush->transform().position(),
+                                                              content::MeshBoundsCentre(*dot)));
     if (TargetInView()) {
       _outFor = 0;
       return;
@@ -200,6 +208,7 @@ class ClumsyPlayer : public GameTest {
 
   double _outFor = 0;
   double _longestOut = 0;
+  float _farthestBrush = 0;  // metres between the painting brush and its area's middle
   bool _down = false;
   glm::vec2 _last{0.0f};
 };
@@ -220,6 +229,8 @@ TEST_P(ClumsyPainting, TargetStaysInViewAndTheStageStillFinishes) {
 
   Play(c.finger, c.seconds);
   EXPECT_LE(_longestOut, kMaxOutOfView) << target << " left the view for " << _longestOut << " s";
+  // A brush that slips off the skin rests on the backdrop right around the character.
+  EXPECT_LT(_farthestBrush, kNearTheArea) << target << ": the brush strayed " << _farthestBrush;
 
   // With the finger up the view settles back on the marked area (within the 2 s a lifted finger
   // has before a well covered stage ends; a fumble that painted it all may end it sooner).
@@ -268,6 +279,37 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, ClumsyPainting, ::testing::ValuesIn(Pain
                            return std::string(info.param.name) + "_Level" +
                                   std::to_string(info.param.levelNo) + "_Stage" +
                                   std::to_string(info.param.stage);
+                         });
+
+// A finger held still off the middle of the area paints one spot: the view settles instead of
+// sliding away under it.
+class SteadyFinger : public ClumsyPlayer,
+                     public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(SteadyFinger, AFingerHeldStillPaintsASteadySpot) {
+  const auto [levelNo, stage] = GetParam();
+  PlayUntil(
+      levelNo, stage, [this] { return Painting(); }, "painting");
+  if (HasFatalFailure()) return;
+  const std::optional<glm::vec2> middle = TargetMiddle();
+  ASSERT_TRUE(middle.has_value());
+  // A little left of and above the middle of the marked area.
+  const glm::vec2 at = *middle + glm::vec2(-0.08f, 0.05f) * ScreenSize();
+  const glam::Brush& brush = *ge().CurrentBrush();
+  for (int i = 0; i < 300; ++i) FingerFrame(at);  // 5 s
+  const glm::vec3 settled = brush.transform().position();
+  for (int i = 0; i < 60; ++i) FingerFrame(at);  // 1 s more
+  EXPECT_LT(glm::distance(brush.transform().position(), settled), 0.002f)
+      << "the spot under a still finger keeps sliding";
+  EXPECT_LE(_longestOut, kMaxOutOfView);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, SteadyFinger,
+                         ::testing::Values(std::pair{1, 0}, std::pair{2, 0}, std::pair{2, 1},
+                                           std::pair{6, 0}, std::pair{6, 1}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                           return "Level" + std::to_string(info.param.first) + "_Stage" +
+                                  std::to_string(info.param.second);
                          });
 
 // Taps on every palette colour while the first right pick is still playing out are dropped:
