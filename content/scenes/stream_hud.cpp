@@ -332,34 +332,34 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
           Centered({-130.0f + 130 * i, i == 1 ? 14.0f : 0.0f}, glm::vec2(i == 1 ? 120.0f : 96.0f)),
           kWhite, art::StarIcon());
   // Viewers and donations side by side, each caption above its number.
-  Label(e, "viewersCaption", card, At(kTop, {-220, -360}, {400, 50}), "VIEWERS",
+  Label(e, "viewersCaption", card, At(kTop, {-220, -346}, {400, 50}), "VIEWERS",
         Style(36, Hex(0x9A4A86)));
-  gs::Object& subGroup = Element(e, "subEndCount", card, At(kTop, {-220, -414}, {400, 96}));
+  gs::Object& subGroup = Element(e, "subEndCount", card, At(kTop, {-220, -440}, {400, 96}));
   PulseFromCentre(subGroup);
   Image(e, "subEndIcon", subGroup, At(kLeft, {0, 0}, {70, 70}), Hex(0x7A3CFF), art::EyeIcon());
   hud.subEndCountText = &Label(e, "subEndCountText", subGroup, At(kLeft, {80, 0}, {320, 96}), "0",
-                               Style(72, kInk, false, gs::TextAnchor::MiddleLeft));
+                               Style(66, kInk, false, gs::TextAnchor::MiddleLeft));
   hud.subEndCountText->wrap = false;
-  Label(e, "donationsCaption", card, At(kTop, {220, -360}, {400, 50}), "DONATIONS",
+  Label(e, "donationsCaption", card, At(kTop, {220, -346}, {400, 50}), "DONATIONS",
         Style(36, Hex(0x9A4A86)));
-  gs::Object& donateGroup = Element(e, "donateEndCount", card, At(kTop, {220, -414}, {400, 96}));
+  gs::Object& donateGroup = Element(e, "donateEndCount", card, At(kTop, {220, -440}, {400, 96}));
   PulseFromCentre(donateGroup);
   Image(e, "donateEndIcon", donateGroup, At(kLeft, {0, 0}, {70, 70}), kWhite, art::CoinIcon());
   hud.donateEndCountText =
       &Label(e, "donateEndCountText", donateGroup, At(kLeft, {80, 0}, {320, 96}), "$0",
-             Style(72, kInk, false, gs::TextAnchor::MiddleLeft));
+             Style(66, kInk, false, gs::TextAnchor::MiddleLeft));
   hud.donateEndCountText->wrap = false;
   glam::CanvasController* controller = &hud;
 
   // What the show earned, and the two ways to collect it (a win shows them with the panel).
-  gs::Object& rewardBadge = Element(e, "rewardBadge", card, At(kTop, {0, -566}, {330, 96}));
+  gs::Object& rewardBadge = Element(e, "rewardBadge", card, At(kTop, {0, -580}, {330, 96}));
   Image(e, "rewardBack", rewardBadge, Stretched(), Hex(0x3A1C34, 0.85f), nullptr, 48);
   CurrencyIcon(e, hud, "rewardIcon", rewardBadge, At(kLeft, {14, 0}, {76, 76}));
   hud.countText = &Label(e, "countText", rewardBadge, At(kLeft, {104, 0}, {210, 90}), "0",
                          Style(64, Hex(0xFFD34D), false, gs::TextAnchor::MiddleLeft));
   hud.countText->wrap = false;
   rewardBadge.SetActive(false);
-  gs::Object& collectRow = Element(e, "collectRow", card, At(kTop, {0, -690}, {840, 130}));
+  gs::Object& collectRow = Element(e, "collectRow", card, At(kTop, {0, -702}, {840, 130}));
   auto& collect = PillButton(
       e, "collectButton", collectRow, Centered({-212, 0}, {396, 124}), Hex(0xFFB020), "COLLECT",
       [controller] { controller->CollectButtonTapped(); }, 50);
@@ -375,13 +375,13 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   collectRow.SetActive(false);
 
   auto& next = PillButton(
-      e, "winButton", card, At(kTop, {0, -868}, {520, 150}), Hex(0x2FCB5A), "NEXT",
+      e, "winButton", card, At(kTop, {0, -872}, {520, 150}), Hex(0x2FCB5A), "NEXT",
       [controller] { controller->NextButtonTapped(); }, 72);
   Breathe(next.gameObject(), 1.04f, 1.1f);
   next.gameObject().SetActive(false);
   hud.winButton = &next.gameObject();
   auto& retry = PillButton(
-      e, "loseButton", card, At(kTop, {0, -690}, {560, 150}), Hex(0xFF8A1F), "TRY AGAIN",
+      e, "loseButton", card, At(kTop, {0, -702}, {560, 150}), Hex(0xFF8A1F), "TRY AGAIN",
       [controller] { controller->TryAgainButtonTapped(); }, 64);
   retry.gameObject().SetActive(false);
   hud.loseButton = &retry.gameObject();
