@@ -44,11 +44,19 @@ void PlayAreaGuard::Update() {
       group->blocksRaycasts = _shown >= 1.0f;
     }
   }
+  glam::GameEngine* ge = glam::GameEngine::Instance;
+  const int body = hud && hud->LevelPlaying() && !endPanelUp && ge &&
+                   ge->CurrentStage().stageType == glam::StageTypeEnum::PaintBody;
+  if (body == _placedForBody) return;
+  _placedForBody = body;
+  for (const Placed& p : movedInBodyStages)
+    if (p.element) p.element->Set(body ? p.bodyLayout : p.faceLayout);
 }
 
 void PlayAreaGuard::RemapReferences(const gs::CloneMap& map) {
   hud = map.Map(hud);
   for (auto*& o : hideWhilePlaying) o = map.Map(o);
+  for (Placed& p : movedInBodyStages) p.element = map.Map(p.element);
 }
 
 void SideButton::Start() {

@@ -181,17 +181,17 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
                                       art::CoinIcon(), kWhite);
   // The level pill and the stage bar sit in the top-left corner under the streamer's badge, where
   // neither the face (seen whole in body stages) nor a paint target ever is.
-  gs::Object& levelBadge = Element(e, "levelBadge", root, At(kTopLeft, {28, -172}, {220, 60}));
-  Image(e, "levelBack", levelBadge, Stretched(), WithAlpha(accent, 0.92f), nullptr, 30);
-  hud.levelText = &Label(e, "levelText", levelBadge, Stretched(), "LEVEL 1", Style(34));
+  gs::Object& levelBadge = Element(e, "levelBadge", root, At(kTopLeft, {22, -170}, {172, 56}));
+  Image(e, "levelBack", levelBadge, Stretched(), WithAlpha(accent, 0.92f), nullptr, 28);
+  hud.levelText = &Label(e, "levelText", levelBadge, Stretched(), "LEVEL 1", Style(30));
 
   // ---- the in-level interface, shown at the tap to start
   gs::Object& inLevel = Element(e, "inLevelUIParent", root, Stretched());
   inLevel.SetActive(false);
   hud.inLevelUIParent = &inLevel;
-  // The segments keep the controller's spacing; the whole bar is drawn at a third of its size.
-  gs::Object& bar = Element(e, "stageBar", inLevel, At(kTopLeft, {28, -244}, {700, 72}));
-  bar.transform().SetLocalScale(glm::vec3(0.315f));
+  // The segments keep the controller's spacing; the whole bar is drawn at a quarter of its size.
+  gs::Object& bar = Element(e, "stageBar", inLevel, At(kTopLeft, {22, -238}, {700, 72}));
+  bar.transform().SetLocalScale(glm::vec3(0.246f));
   Image(e, "stageBarBack", bar, Stretched(), kGlass, nullptr, 36);
   for (int i = 0; i < 5; ++i) {
     std::string n = std::to_string(i);
@@ -484,6 +484,11 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   auto& guard = root.AddComponent<PlayAreaGuard>();
   guard.hud = &hud;
   guard.hideWhilePlaying = {&column, &chat, &topShade.gameObject(), &bottomShade.gameObject()};
+  auto* levelRect = levelBadge.GetComponent<gs::RectTransform>();
+  auto* barRect = bar.GetComponent<gs::RectTransform>();
+  guard.movedInBodyStages = {
+      {levelRect, levelRect->layout(), At(kBottomLeft, {22, 70}, levelRect->sizeDelta())},
+      {barRect, barRect->layout(), At(kBottomLeft, {22, 30}, barRect->sizeDelta())}};
   return parts;
 }
 

@@ -132,6 +132,13 @@ std::vector<std::pair<std::string, glm::vec4>> PlayRects(gs::Engine& engine, std
   } else if (ge && ge->CurrentBrush() && ge->CurrentBrush()->Activated() && ge->CurrentDotObj()) {
     phase = "painting";
     if (auto r = gs::ScreenRectOfObject(*ge->CurrentDotObj())) out.emplace_back("paint target", *r);
+    // A body stage shows the whole character, the head at the top of the screen under the stream
+    // badges; the level pill and the stage bar keep off it.
+    if (ge->CurrentStage().stageType == glam::StageTypeEnum::PaintBody && ge->faceRenderer) {
+      phase = "painting the body";
+      if (auto r = gs::ScreenRectOfObject(ge->faceRenderer->gameObject()))
+        out.emplace_back("face", *r);
+    }
   } else if (glam::LensManager::Instance && glam::LensManager::Instance->Selection) {
     phase = "lens tray";
     for (std::string_view n : glam::MemberNames<glam::LensEnum>())
@@ -161,11 +168,14 @@ TEST_F(HudLayout, NothingOfTheHudLiesOverWhatTheFingerWorksOn) {
     phasesSeen.insert(phase);
     for (const auto& [element, rect] : DrawnHud(*glam::CanvasController::Instance))
       for (const auto& [target, playRect] : play)
-        if (Overlap(rect, playRect)) covered.insert(phase + ": " + element + " over " + target);
+        if (Overlap(rect, playRect) &&
+            (target != "face" || element.rfind("level", 0) == 0 || element.rfind("stage", 0) == 0))
+          covered.insert(phase + ": " + element + " over " + target);
     return more;
   });
   for (const std::string& c : covered) ADD_FAILURE() << c;
-  for (const char* phase : {"palette", "painting", "lens tray", "spray holder"})
+  for (const char* phase :
+       {"palette", "painting", "painting the body", "lens tray", "spray holder"})
     EXPECT_TRUE(phasesSeen.count(phase)) << "the bot never reached the " << phase;
 }
 
@@ -176,6 +186,14 @@ TEST_F(HudLayout, SideButtonsTakeTheirOwnTapsAndNeverStartTheShow) {
   ASSERT_TRUE(heartCount);
   auto heartLabel = [heartCount] { return heartCount->GetComponent<gs::Text>()->text(); };
   const std::string heartsBefore = heartLabel();
+  // The opening comment and the tap to start stay left of the column.
+  for (const char* name : buttons)
+    for (const char* other : {"commentBig", "tapToStartText"}) {
+      auto button = Locate(name);
+      auto o = Locate(other);
+      ASSERT_TRUE(button && o) << name << ", " << other;
+      EXPECT_FALSE(Overlap(*button, *o)) << other << " over " << name;
+    }
   for (const char* name : buttons) {
     SCOPED_TRACE(name);
     auto rect = Locate(name);
