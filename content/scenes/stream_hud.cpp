@@ -256,7 +256,7 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
     dot.tick = &tick.gameObject();
     dot.tick->SetActive(false);
     dot.name = &Label(e, "orderSwatchName" + n, *dot.root, At(kLeft, {74, 0}, {176, 60}), "",
-                      Style(36, kInk, false, gs::TextAnchor::MiddleLeft));
+                      Style(34, kInk, false, gs::TextAnchor::MiddleLeft));
     dot.name->wrap = false;
     dot.root->SetActive(false);
     swatches.dots.push_back(dot);
@@ -298,7 +298,13 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
            glm::normalize(glm::vec3(0.6f, 1, 0)), 11);
   Confetti(e, confetti, "confettiRight", kBottomRight, {20, 700},
            glm::normalize(glm::vec3(-0.6f, 1, 0)), 12);
-  Confetti(e, confetti, "confettiTop", kTop, {0, 40}, glm::vec3(0, -1, 0), 13);
+  // From the top corners it rains down the sides, leaving the face above the card clear.
+  Confetti(e, confetti, "confettiTopLeft", kTopLeft, {60, 40},
+           glm::normalize(glm::vec3(0.12f, -1, 0)), 13)
+      .shapeAngle = 14.0f;
+  Confetti(e, confetti, "confettiTopRight", kTopRight, {-60, 40},
+           glm::normalize(glm::vec3(-0.12f, -1, 0)), 14)
+      .shapeAngle = 14.0f;
   confetti.SetActive(false);
   hud.confettiesParent = &confetti;
   gs::Object& card = Element(e, "endCard", panel, At(kBottom, {0, 36}, {940, 1060}));
