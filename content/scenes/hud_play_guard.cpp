@@ -10,6 +10,7 @@
 #include "game/tools/lens_manager.h"
 #include "game/tools/palette_manager.h"
 #include "game/tools/spray_manager.h"
+#include "platform/camera/virtual_camera.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -27,8 +28,17 @@ bool PlayAreaGuard::PlayIsBusy() {
   if (auto* spray = glam::SprayManager::Instance; spray && (spray->Selection || spray->Move))
     return true;
   glam::GameEngine* ge = glam::GameEngine::Instance;
-  if (ge && ge->CurrentBrush() && ge->CurrentBrush()->Activated()) return true;
-  return ge && ge->OnBrushAnimation();
+  if (!ge) return false;
+  if (ge->CurrentBrush() && ge->CurrentBrush()->Activated()) return true;
+  if (ge->OnBrushAnimation()) return true;
+  // The palette, the lens tray or the cans in view: the pick is about to open, or just closed.
+  for (int k : {glam::kCamPalette, glam::kCamLens, glam::kCamSprayHolder}) {
+    const auto i = static_cast<std::size_t>(k);
+    if (i < ge->stageCameras.size() && ge->stageCameras[i] &&
+        ge->stageCameras[i]->priority() == glam::kPriorityLive)
+      return true;
+  }
+  return false;
 }
 
 void PlayAreaGuard::Update() {

@@ -36,7 +36,8 @@ class PlayAreaGuard : public gs::Behaviour<PlayAreaGuard> {
   };
   std::vector<Placed> movedInBodyStages;
 
-  // True while a tool listens to the finger: the palette, the brush, the lens tray or the cans.
+  // True while a tool listens to the finger (the palette, the brush, the lens tray or the cans) or
+  // the camera shows the palette, the tray or the cans.
   static bool PlayIsBusy();
   void RemapReferences(const gs::CloneMap& map) override;
 

@@ -24,6 +24,7 @@
 #include "game/tools/palette_manager.h"
 #include "game/tools/spray_manager.h"
 #include "platform/backend/headless/object_locator.h"
+#include "platform/camera/virtual_camera.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/render/renderers.h"
@@ -115,9 +116,15 @@ class HudLayout : public GameTest {
   glam::CanvasController* hud = nullptr;
 };
 
+bool Live(const glam::GameEngine* ge, int camera) {
+  const auto i = static_cast<std::size_t>(camera);
+  return ge && i < ge->stageCameras.size() && ge->stageCameras[i] &&
+         ge->stageCameras[i]->priority() == glam::kPriorityLive;
+}
+
 // The screen rectangles the finger works on right now, by name: the palette colours while the
 // palette listens, the paint target while the brush paints, the lenses and the cans while they
-// can be chosen. Empty when the player is not at work.
+// can be chosen or are in view. Empty when the player is not at work.
 std::vector<std::pair<std::string, glm::vec4>> PlayRects(gs::Engine& engine, std::string& phase) {
   std::vector<std::pair<std::string, glm::vec4>> out;
   auto add = [&](const std::string& name) {
@@ -139,11 +146,13 @@ std::vector<std::pair<std::string, glm::vec4>> PlayRects(gs::Engine& engine, std
       if (auto r = gs::ScreenRectOfObject(ge->faceRenderer->gameObject()))
         out.emplace_back("face", *r);
     }
-  } else if (glam::LensManager::Instance && glam::LensManager::Instance->Selection) {
+  } else if ((glam::LensManager::Instance && glam::LensManager::Instance->Selection) ||
+             Live(ge, glam::kCamLens)) {
     phase = "lens tray";
     for (std::string_view n : glam::MemberNames<glam::LensEnum>())
       add("lensTray/" + std::string(n));
-  } else if (glam::SprayManager::Instance && glam::SprayManager::Instance->Selection) {
+  } else if ((glam::SprayManager::Instance && glam::SprayManager::Instance->Selection) ||
+             Live(ge, glam::kCamSprayHolder)) {
     phase = "spray holder";
     for (std::string_view n : glam::MemberNames<glam::SprayColorEnum>())
       add("sprayHolder/" + std::string(n));
