@@ -76,10 +76,12 @@ void Bob::Update() {
   transform().SetLocalPosition(_base + glm::vec3(0, -distance * s * s, 0));
 }
 
-void ChatFeed::Start() {
+// The chat steps aside while the player paints, so it listens again each time it comes back.
+void ChatFeed::OnEnable() {
   _ge = glam::GameEngine::Instance;
   if (_ge) _subscription = _ge->OnActionDone.Subscribe([this](int s) { OnAction(s); });
-  Post(std::string("<color=#FF5FA8>mia</color> hiii chat! we're live"));
+  if (!_greeted) Post(std::string("<color=#FF5FA8>mia</color> hiii chat! we're live"));
+  _greeted = true;
 }
 
 void ChatFeed::OnDisable() {
@@ -118,40 +120,56 @@ void ChatFeed::RemapReferences(const gs::CloneMap& map) {
 void OrderSwatches::Update() {
   glam::GameEngine* ge = glam::GameEngine::Instance;
   if (!ge) return;
-  const auto& asked = ge->CurrentStage().paintColors;
-  // Which of the asked colours are still to pick (a colour asked twice needs two picks).
-  std::vector<std::string> left = ge->OrderColorList();
-  std::vector<bool> picked(asked.size(), true);
-  for (std::size_t i = 0; i < asked.size(); ++i) {
-    auto it = std::find(left.begin(), left.end(), std::string(glam::NameOf(asked[i])));
-    if (it != left.end()) {
-      picked[i] = false;
-      left.erase(it);
-    }
+  // The asked colours, each once in the order first asked, with how often it is asked and how
+  // many of it are still to pick.
+  struct Group {
+    glam::PaintColorEnum color;
+    int asked = 0;
+    int left = 0;
+  };
+  std::vector<Group> groups;
+  for (glam::PaintColorEnum c : ge->CurrentStage().paintColors) {
+    auto it =
+        std::find_if(groups.begin(), groups.end(), [c](const Group& g) { return g.color == c; });
+    if (it == groups.end()) it = groups.insert(groups.end(), Group{c});
+    ++it->asked;
   }
-  const float pitch = 84.0f;
-  for (std::size_t i = 0; i < swatches.size(); ++i) {
-    gs::Object* s = swatches[i];
-    if (!s) continue;
-    bool shown = i < asked.size();
-    if (s->activeSelf() != shown) s->SetActive(shown);
+  for (const std::string& name : ge->OrderColorList())
+    for (Group& g : groups)
+      if (name == glam::NameOf(g.color)) ++g.left;
+  for (std::size_t i = 0; i < dots.size(); ++i) {
+    Dot& d = dots[i];
+    if (!d.root) continue;
+    const bool shown = i < groups.size();
+    if (d.root->activeSelf() != shown) d.root->SetActive(shown);
     if (!shown) continue;
-    if (auto* rt = s->GetComponent<gs::RectTransform>())
+    const Group& g = groups[i];
+    const bool done = g.left == 0;
+    if (auto* rt = d.root->GetComponent<gs::RectTransform>())
       rt->SetAnchoredPosition(
-          {pitch * (static_cast<float>(i) - 0.5f * static_cast<float>(asked.size() - 1)),
+          {pitch * (static_cast<float>(i) - 0.5f * static_cast<float>(groups.size() - 1)),
            rt->anchoredPosition().y});
-    if (auto* image = s->GetComponent<gs::Image>()) {
-      glm::vec4 c = PaintColorValue(asked[i]);
-      c.a = picked[i] ? 0.45f : 1.0f;
-      image->color = c;
+    if (d.fill) {
+      glm::vec4 c = PaintColorValue(g.color);
+      c.a = done ? 0.45f : 1.0f;
+      d.fill->color = c;
     }
-    if (s->childCount() > 0 && s->GetChild(0)->activeSelf() != picked[i])
-      s->GetChild(0)->SetActive(picked[i]);
+    if (d.tick && d.tick->activeSelf() != done) d.tick->SetActive(done);
+    if (d.name) {
+      std::string label(glam::NameOf(g.color));
+      if (g.asked > 1) label += " \u00d7" + std::to_string(g.asked);
+      if (d.name->text() != label) d.name->SetText(label);
+    }
   }
 }
 
 void OrderSwatches::RemapReferences(const gs::CloneMap& map) {
-  for (auto*& s : swatches) s = map.Map(s);
+  for (Dot& d : dots) {
+    d.root = map.Map(d.root);
+    d.fill = map.Map(d.fill);
+    d.tick = map.Map(d.tick);
+    d.name = map.Map(d.name);
+  }
 }
 
 void EndPanelDecor::OnEnable() {

@@ -12,6 +12,7 @@
 #include "platform/core/event.h"
 
 namespace gs {
+class Image;
 class Object;
 class Text;
 }  // namespace gs
@@ -66,12 +67,13 @@ class ChatFeed : public gs::Behaviour<ChatFeed> {
   void RemapReferences(const gs::CloneMap& map) override;
 
  protected:
-  void Start() override;
+  void OnEnable() override;
   void Update() override;
   void OnDisable() override;
 
  private:
   void OnAction(int success);
+  bool _greeted = false;
   std::vector<std::string> _shown;
   glam::GameEngine* _ge = nullptr;
   gs::SubscriptionId _subscription = 0;
@@ -79,11 +81,20 @@ class ChatFeed : public gs::Behaviour<ChatFeed> {
   int _next = 0;
 };
 
-// Coloured dots under the order text, one per colour the stage asks for; the dots of colours
-// already picked fade and get a tick. Reads the show's current stage and remaining colours.
+// Coloured dots under the order text, one per colour the stage asks for, each with a dark rim (so
+// white shows on the white card) and the colour's name; a colour asked twice is one dot named
+// "Red \u00d72". The dot of a colour fully picked fades and gets a tick. Reads the show's current
+// stage and remaining colours.
 class OrderSwatches : public gs::Behaviour<OrderSwatches> {
  public:
-  std::vector<gs::Object*> swatches;  // each with an Image, its first child the tick
+  struct Dot {
+    gs::Object* root = nullptr;  // moved along the row
+    gs::Image* fill = nullptr;   // takes the colour
+    gs::Object* tick = nullptr;
+    gs::Text* name = nullptr;
+  };
+  std::vector<Dot> dots;
+  float pitch = 270.0f;
   void RemapReferences(const gs::CloneMap& map) override;
 
  protected:

@@ -16,6 +16,7 @@
 #include "content/scenes/brush_tip.h"
 #include "content/scenes/lens_tray.h"
 #include "content/scenes/paint_follow.h"
+#include "content/scenes/palette_feedback.h"
 #include "content/scenes/props.h"
 #include "content/scenes/spray_holder.h"
 #include "game/show/asset_registry.h"
@@ -213,6 +214,7 @@ void BuildPalette(gs::Engine& e) {
   palette.transform().SetPosition({0.0f, 1.0f, -0.44f});
   auto& manager = palette.AddComponent<glam::PaletteManager>();
   manager.colorMask = gs::LayerBit(kPaletteLayer);
+  palette.AddComponent<WrongPickFlash>();
   Prop(e, "paletteBoard", &palette, MakeCylinder(0.5f, 0.012f, 64),
        Lit("PaletteBoard", glm::vec4(1.0f), art::PaletteBoardTexture(), 0.2f), {0, 0.006f, 0},
        {0, 0, 0}, {0.31f, 1.0f, 0.20f});
@@ -221,6 +223,11 @@ void BuildPalette(gs::Engine& e) {
   auto blob = MakeUvSphere(1.0f, 28, 14);
   auto ring = MakeRing(0.8f, 1.0f, 40);
   auto glow = Unlit("Highlight", Hex(0xFFFFFF, 0.9f), nullptr, true);
+  // Each paint sits in a dark rim, so a white or pale paint reads as paint and not as an empty
+  // well; a wrong pick flashes a red rim around the colour.
+  auto rimRing = MakeRing(0.86f, 1.0f, 40);
+  auto rim = Lit("PaletteRim", Hex(0x4A2440), nullptr, 0.1f);
+  auto wrong = Unlit("WrongPick", Hex(0xFF2D55), nullptr, true);
   auto names = glam::MemberNames<glam::PaintColorEnum>();
   for (std::size_t i = 0; i < names.size(); ++i) {
     int row = i < 5 ? 0 : 1;
@@ -242,6 +249,11 @@ void BuildPalette(gs::Engine& e) {
     Prop(e, std::string(names[i]) + "Shine", &c, blob,
          Unlit("Shine", Hex(0xFFFFFF, 0.55f), nullptr, true), {-0.0055f, 0.0062f, 0.005f},
          {0, 0, 0}, {0.005f, 0.0016f, 0.004f});
+    Prop(e, std::string(names[i]) + "Rim", &c, rimRing, rim, {0, 0.0034f, 0}, {0, 0, 0},
+         glm::vec3(0.0198f));
+    Prop(e, std::string(names[i]) + "Wrong", &c, ring, wrong, {0, 0.0046f, 0}, {0, 0, 0},
+         glm::vec3(0.0262f))
+        .SetActive(false);
     auto& collider = c.AddComponent<gs::SphereCollider>();
     collider.radius = 0.024f;
   }

@@ -6,12 +6,14 @@
 #include "content/art/hud_art.h"
 #include "content/procedural/pixels.h"
 #include "content/scenes/hud_decor.h"
+#include "content/scenes/hud_play_guard.h"
 #include "content/scenes/ui_build.h"
 #include "game/hud/canvas_controller.h"
 #include "game/hud/scale_up_down.h"
 #include "game/hud/shake.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -72,8 +74,18 @@ gs::Text& CounterBadge(gs::Engine& e, gs::Object& parent, const std::string& bad
   return label;
 }
 
+// Moves OBJECT's pivot to its middle without moving its rectangle, so a pulse grows it evenly
+// instead of down over what lies below it.
+void PulseFromCentre(gs::Object& object) {
+  auto* rt = object.GetComponent<gs::RectTransform>();
+  const glm::vec2 pivot = rt->pivot();
+  const glm::vec2 size = rt->sizeDelta();
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetAnchoredPosition(rt->anchoredPosition() + (glm::vec2(0.5f) - pivot) * size);
+}
+
 gs::ParticleSystem& Hearts(gs::Engine& e, gs::Object& parent) {
-  gs::Object& o = Element(e, "heartBurstParticle", parent, At(kBottomRight, {-92, 880}, {10, 10}));
+  gs::Object& o = Element(e, "heartBurstParticle", parent, At(kBottomRight, {-88, 940}, {10, 10}));
   auto& p = o.AddComponent<gs::ParticleSystem>();
   p.space = gs::ParticleSpace::Ui;
   p.playOnAwake = false;
@@ -142,10 +154,13 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   const glm::vec4 accent = look.hudAccent;
 
   // ---- stream chrome, always on screen
-  Image(e, "topShade", root, At(kTop, {0, 0}, {1080, 420}), kWhite,
-        art::Gradient(Hex(0x12081A, 0.0f), Hex(0x12081A, 0.5f)));
-  Image(e, "bottomShade", root, At(kBottom, {0, 0}, {1080, 620}), kWhite,
-        art::Gradient(Hex(0x12081A, 0.55f), Hex(0x12081A, 0.0f)));
+  // The shades behind the top and bottom chrome go away with the chat while the player works.
+  gs::Image& topShade = Image(e, "topShade", root, At(kTop, {0, 0}, {1080, 420}), kWhite,
+                              art::Gradient(Hex(0x12081A, 0.0f), Hex(0x12081A, 0.5f)));
+  gs::Image& bottomShade = Image(e, "bottomShade", root, At(kBottom, {0, 0}, {1080, 620}), kWhite,
+                                 art::Gradient(Hex(0x12081A, 0.55f), Hex(0x12081A, 0.0f)));
+  topShade.gameObject().AddComponent<gs::CanvasGroup>();
+  bottomShade.gameObject().AddComponent<gs::CanvasGroup>();
   gs::Object& streamer = Element(e, "streamerBadge", root, At(kTopLeft, {28, -44}, {520, 112}));
   Image(e, "streamerBack", streamer, Stretched(), kGlass, nullptr, 56);
   Image(e, "avatar", streamer, At(kLeft, {8, 0}, {96, 96}), kWhite,
@@ -164,29 +179,34 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
       &CounterBadge(e, root, "viewerBadge", "viewerCountText", {-28, -44}, art::EyeIcon(), kWhite);
   hud.donateCountText = &CounterBadge(e, root, "donateBadge", "donateCountText", {-28, -140},
                                       art::CoinIcon(), kWhite);
-  gs::Object& levelBadge = Element(e, "levelBadge", root, At(kTop, {0, -182}, {260, 64}));
-  Image(e, "levelBack", levelBadge, Stretched(), WithAlpha(accent, 0.92f), nullptr, 32);
-  hud.levelText = &Label(e, "levelText", levelBadge, Stretched(), "LEVEL 1", Style(38));
+  // The level pill and the stage bar sit in the top-left corner under the streamer's badge, where
+  // neither the face (seen whole in body stages) nor a paint target ever is.
+  gs::Object& levelBadge = Element(e, "levelBadge", root, At(kTopLeft, {22, -170}, {172, 56}));
+  Image(e, "levelBack", levelBadge, Stretched(), WithAlpha(accent, 0.92f), nullptr, 28);
+  hud.levelText = &Label(e, "levelText", levelBadge, Stretched(), "LEVEL 1", Style(30));
 
   // ---- the in-level interface, shown at the tap to start
   gs::Object& inLevel = Element(e, "inLevelUIParent", root, Stretched());
   inLevel.SetActive(false);
   hud.inLevelUIParent = &inLevel;
-  gs::Object& bar = Element(e, "stageBar", inLevel, At(kTop, {0, -272}, {700, 40}));
+  // The segments keep the controller's spacing; the whole bar is drawn at a quarter of its size.
+  gs::Object& bar = Element(e, "stageBar", inLevel, At(kTopLeft, {22, -238}, {700, 72}));
+  bar.transform().SetLocalScale(glm::vec3(0.246f));
+  Image(e, "stageBarBack", bar, Stretched(), kGlass, nullptr, 36);
   for (int i = 0; i < 5; ++i) {
     std::string n = std::to_string(i);
-    gs::Object& seg = Element(e, "stage" + n, bar, Centered({125.0f * (i - 2), 0}, {112, 28}));
-    Image(e, "stageSlot" + n, seg, Stretched(), Hex(0xFFFFFF, 0.22f), nullptr, 14);
+    gs::Object& seg = Element(e, "stage" + n, bar, Centered({125.0f * (i - 2), 0}, {112, 40}));
+    Image(e, "stageSlot" + n, seg, Stretched(), Hex(0xFFFFFF, 0.22f), nullptr, 20);
     auto& bg = Element(e, "stageFillBG" + n, seg, Stretched()).AddComponent<gs::RoundedImage>();
     bg.color = Hex(0xFFFFFF, 0.92f);
-    bg.cornerRadius = 14;
+    bg.cornerRadius = 20;
     bg.fillAmount = 0.0f;
     bg.raycastTarget = false;
     auto& fill =
         Element(e, "stageFill" + n, seg, Stretched({3, 3, 3, 3})).AddComponent<gs::RoundedImage>();
     fill.color = kWhite;
     fill.sprite = art::Gradient(accent, Mix(accent, kWhite, 0.4f));
-    fill.cornerRadius = 11;
+    fill.cornerRadius = 17;
     fill.fillAmount = 0.0f;
     fill.raycastTarget = false;
     seg.SetActive(false);
@@ -194,30 +214,9 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
     hud.stageFillBGList.push_back(&bg);
     hud.stageFillList.push_back(&fill);
   }
-  // The right column: hearts (the burst rises from here), comments, share, gift.
-  struct Side {
-    const char* name;
-    gs::TexturePtr icon;
-    const char* count;
-    float y;
-  };
-  const Side side[] = {{"heartButton", art::HeartIcon(), "24.1K", 880},
-                       {"commentImageDefault", art::CommentIcon(), "0", 740},
-                       {"shareButton", art::ShareIcon(), "share", 600},
-                       {"giftButton", art::GiftIcon(), "gift", 460}};
-  for (const Side& s : side) {
-    gs::Object& o = Element(e, s.name, inLevel, At(kBottomRight, {-34, s.y - 50}, {116, 140}));
-    Image(e, std::string(s.name) + "Back", o, At(kTop, {0, 0}, {108, 108}), Hex(0x1A0F1F, 0.35f),
-          nullptr, 54);
-    Image(e, std::string(s.name) + "Icon", o, At(kTop, {0, -14}, {80, 80}), kWhite, s.icon);
-    gs::Text& count = Label(e, std::string(s.name) + "Count", o, At(kBottom, {0, 0}, {140, 40}),
-                            s.count, Style(30, kWhite, true));
-    count.outlineWidth = 3;
-    if (std::string(s.name) == "commentImageDefault") hud.commentImageDefault = &o;
-  }
-  hud.heartBurstParticle = &Hearts(e, inLevel);
   // The live chat.
   gs::Object& chat = Element(e, "chatFeed", inLevel, At(kBottomLeft, {30, 300}, {760, 300}));
+  chat.AddComponent<gs::CanvasGroup>();
   auto& feed = chat.AddComponent<ChatFeed>();
   for (int i = 0; i < 5; ++i) {
     gs::Text& line =
@@ -241,23 +240,30 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   Label(e, "orderTitle", orderCard, At(kTop, {0, -2}, {860, 56}), "the chat wants...", Style(34));
   parts.orderText =
       &Label(e, "orderText", orderCard, At(kTop, {0, -66}, {860, 90}), "", Style(58, kInk, false));
-  gs::Object& dots = Element(e, "orderSwatches", orderCard, At(kBottom, {0, 18}, {300, 64}));
+  gs::Object& dots = Element(e, "orderSwatches", orderCard, At(kBottom, {0, 16}, {860, 68}));
   auto& swatches = dots.AddComponent<OrderSwatches>();
   for (int i = 0; i < 3; ++i) {
     std::string n = std::to_string(i);
-    gs::Object& ring = Element(e, "orderSwatchRing" + n, dots, Centered({0, 0}, {64, 64}));
-    (void)ring;
-    gs::Image& dot =
-        Image(e, "orderSwatch" + n, dots, Centered({0, 0}, {56, 56}), kWhite, nullptr, 28);
-    gs::Image& tick = Image(e, "orderSwatchTick" + n, dot.gameObject(), Centered({0, 0}, {40, 40}),
-                            kWhite, art::StarIcon());
-    tick.gameObject().SetActive(false);
-    dot.gameObject().SetActive(false);
-    swatches.swatches.push_back(&dot.gameObject());
+    OrderSwatches::Dot dot;
+    dot.root = &Element(e, "orderSwatch" + n, dots, Centered({0, 0}, {250, 68}));
+    // A dark rim, a thin white gap, then the colour: white reads on the white card.
+    Image(e, "orderSwatchRing" + n, *dot.root, At(kLeft, {0, 0}, {64, 64}), kInk, nullptr, 32);
+    Image(e, "orderSwatchGap" + n, *dot.root, At(kLeft, {5, 0}, {54, 54}), kWhite, nullptr, 27);
+    dot.fill = &Image(e, "orderSwatchFill" + n, *dot.root, At(kLeft, {8, 0}, {48, 48}), kWhite,
+                      nullptr, 24);
+    gs::Image& tick = Image(e, "orderSwatchTick" + n, dot.fill->gameObject(),
+                            Centered({0, 0}, {36, 36}), kWhite, art::StarIcon());
+    dot.tick = &tick.gameObject();
+    dot.tick->SetActive(false);
+    dot.name = &Label(e, "orderSwatchName" + n, *dot.root, At(kLeft, {74, 0}, {176, 60}), "",
+                      Style(34, kInk, false, gs::TextAnchor::MiddleLeft));
+    dot.name->wrap = false;
+    dot.root->SetActive(false);
+    swatches.dots.push_back(dot);
   }
 
   // ---- the big opening comment
-  gs::Object& bubble = Element(e, "commentBig", root, At(kBottom, {0, 330}, {920, 250}));
+  gs::Object& bubble = Element(e, "commentBig", root, At(kBottomLeft, {36, 330}, {840, 250}));
   Image(e, "commentBigShadow", bubble, Stretched({-4, -12, -4, 0}), Hex(0x2A0A22, 0.3f), nullptr,
         60);
   Image(e, "commentBigBack", bubble, Stretched(), kWhite, nullptr, 56);
@@ -265,7 +271,7 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
         art::AvatarIcon(Hex(0x7A3F2A), Mix(accent, kWhite, 0.35f)));
   Label(e, "commentBigName", bubble, At(kTopLeft, {196, -18}, {600, 50}), look.streamer,
         Style(34, accent, false, gs::TextAnchor::MiddleLeft));
-  parts.startComment = &Label(e, "startComment", bubble, At(kTopLeft, {196, -70}, {690, 160}), "",
+  parts.startComment = &Label(e, "startComment", bubble, At(kTopLeft, {196, -70}, {620, 160}), "",
                               Style(42, kInk, false, gs::TextAnchor::UpperLeft));
   parts.startComment->bold = false;
   hud.commentBig = &bubble;
@@ -281,10 +287,27 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   parts.handImage = hand.GetComponent<gs::RectTransform>();
 
   // ---- the end panel
+  // A light veil (it still takes every tap) and a card in the lower part of the screen, so the
+  // finished look stays in view above it; the confetti flies between the two, behind the card.
   gs::Object& panel = Element(e, "endPanel", root, Stretched());
-  auto& dim = Image(e, "endDim", panel, Stretched(), Hex(0x12061A, 0.6f));
+  auto& dim = Image(e, "endDim", panel, Stretched(), kWhite,
+                    art::Gradient(Hex(0x12061A, 0.55f), Hex(0x12061A, 0.0f)));
   dim.raycastTarget = true;
-  gs::Object& card = Element(e, "endCard", panel, Centered({0, -182}, {900, 1320}));
+  gs::Object& confetti = Element(e, "confettiesParent", panel, Stretched());
+  Confetti(e, confetti, "confettiLeft", kBottomLeft, {-20, 700},
+           glm::normalize(glm::vec3(0.6f, 1, 0)), 11);
+  Confetti(e, confetti, "confettiRight", kBottomRight, {20, 700},
+           glm::normalize(glm::vec3(-0.6f, 1, 0)), 12);
+  // From the top corners it rains down the sides, leaving the face above the card clear.
+  Confetti(e, confetti, "confettiTopLeft", kTopLeft, {60, 40},
+           glm::normalize(glm::vec3(0.12f, -1, 0)), 13)
+      .shapeAngle = 14.0f;
+  Confetti(e, confetti, "confettiTopRight", kTopRight, {-60, 40},
+           glm::normalize(glm::vec3(-0.12f, -1, 0)), 14)
+      .shapeAngle = 14.0f;
+  confetti.SetActive(false);
+  hud.confettiesParent = &confetti;
+  gs::Object& card = Element(e, "endCard", panel, At(kBottom, {0, 36}, {940, 1060}));
   const glm::vec4 cards[3][2] = {{Hex(0xFFE0EE), Hex(0xFFB3D6)},
                                  {Hex(0xE6DBFF), Hex(0xB9A4FF)},
                                  {Hex(0xD9FFF4), Hex(0x9FE6D8)}};
@@ -306,38 +329,43 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   hud.endText =
       &Label(e, "endText", card, At(kTop, {0, 40}, {760, 130}), "YOU WIN", Style(96, kWhite, true));
   hud.endText->outlineWidth = 6;
-  gs::Text& subtitle = Label(e, "endSubtitle", card, At(kTop, {0, -170}, {800, 60}), "what a show!",
+  gs::Text& subtitle = Label(e, "endSubtitle", card, At(kTop, {0, -168}, {800, 56}), "what a show!",
                              Style(44, kInk));
-  gs::Object& stars = Element(e, "endStars", card, At(kTop, {0, -270}, {420, 120}));
+  gs::Object& stars = Element(e, "endStars", card, At(kTop, {0, -228}, {420, 120}));
   stars.AddComponent<glam::Shake>();
   for (int i = 0; i < 3; ++i)
     Image(e, "endStar" + std::to_string(i), stars,
           Centered({-130.0f + 130 * i, i == 1 ? 14.0f : 0.0f}, glm::vec2(i == 1 ? 120.0f : 96.0f)),
           kWhite, art::StarIcon());
-  Label(e, "viewersCaption", card, Centered({0, 130}, {700, 50}), "VIEWERS",
+  // Viewers and donations side by side, each caption above its number.
+  Label(e, "viewersCaption", card, At(kTop, {-220, -346}, {400, 50}), "VIEWERS",
         Style(36, Hex(0x9A4A86)));
-  gs::Object& subGroup = Element(e, "subEndCount", card, Centered({0, 60}, {420, 100}));
-  Image(e, "subEndIcon", subGroup, At(kLeft, {0, 0}, {80, 80}), Hex(0x7A3CFF), art::EyeIcon());
-  hud.subEndCountText = &Label(e, "subEndCountText", subGroup, At(kLeft, {96, 0}, {320, 100}), "0",
-                               Style(80, kInk, false, gs::TextAnchor::MiddleLeft));
-  Label(e, "donationsCaption", card, Centered({0, -60}, {700, 50}), "DONATIONS",
+  gs::Object& subGroup = Element(e, "subEndCount", card, At(kTop, {-220, -440}, {400, 96}));
+  PulseFromCentre(subGroup);
+  Image(e, "subEndIcon", subGroup, At(kLeft, {0, 0}, {70, 70}), Hex(0x7A3CFF), art::EyeIcon());
+  hud.subEndCountText = &Label(e, "subEndCountText", subGroup, At(kLeft, {80, 0}, {320, 96}), "0",
+                               Style(66, kInk, false, gs::TextAnchor::MiddleLeft));
+  hud.subEndCountText->wrap = false;
+  Label(e, "donationsCaption", card, At(kTop, {220, -346}, {400, 50}), "DONATIONS",
         Style(36, Hex(0x9A4A86)));
-  gs::Object& donateGroup = Element(e, "donateEndCount", card, Centered({0, -130}, {420, 100}));
-  Image(e, "donateEndIcon", donateGroup, At(kLeft, {0, 0}, {80, 80}), kWhite, art::CoinIcon());
+  gs::Object& donateGroup = Element(e, "donateEndCount", card, At(kTop, {220, -440}, {400, 96}));
+  PulseFromCentre(donateGroup);
+  Image(e, "donateEndIcon", donateGroup, At(kLeft, {0, 0}, {70, 70}), kWhite, art::CoinIcon());
   hud.donateEndCountText =
-      &Label(e, "donateEndCountText", donateGroup, At(kLeft, {96, 0}, {320, 100}), "$0",
-             Style(80, kInk, false, gs::TextAnchor::MiddleLeft));
+      &Label(e, "donateEndCountText", donateGroup, At(kLeft, {80, 0}, {320, 96}), "$0",
+             Style(66, kInk, false, gs::TextAnchor::MiddleLeft));
+  hud.donateEndCountText->wrap = false;
   glam::CanvasController* controller = &hud;
 
   // What the show earned, and the two ways to collect it (a win shows them with the panel).
-  gs::Object& rewardBadge = Element(e, "rewardBadge", card, Centered({0, -285}, {330, 96}));
+  gs::Object& rewardBadge = Element(e, "rewardBadge", card, At(kTop, {0, -580}, {330, 96}));
   Image(e, "rewardBack", rewardBadge, Stretched(), Hex(0x3A1C34, 0.85f), nullptr, 48);
   CurrencyIcon(e, hud, "rewardIcon", rewardBadge, At(kLeft, {14, 0}, {76, 76}));
   hud.countText = &Label(e, "countText", rewardBadge, At(kLeft, {104, 0}, {210, 90}), "0",
                          Style(64, Hex(0xFFD34D), false, gs::TextAnchor::MiddleLeft));
   hud.countText->wrap = false;
   rewardBadge.SetActive(false);
-  gs::Object& collectRow = Element(e, "collectRow", card, Centered({0, -415}, {840, 130}));
+  gs::Object& collectRow = Element(e, "collectRow", card, At(kTop, {0, -702}, {840, 130}));
   auto& collect = PillButton(
       e, "collectButton", collectRow, Centered({-212, 0}, {396, 124}), Hex(0xFFB020), "COLLECT",
       [controller] { controller->CollectButtonTapped(); }, 50);
@@ -353,13 +381,13 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   collectRow.SetActive(false);
 
   auto& next = PillButton(
-      e, "winButton", card, Centered({0, -570}, {520, 150}), Hex(0x2FCB5A), "NEXT",
+      e, "winButton", card, At(kTop, {0, -872}, {520, 150}), Hex(0x2FCB5A), "NEXT",
       [controller] { controller->NextButtonTapped(); }, 72);
   Breathe(next.gameObject(), 1.04f, 1.1f);
   next.gameObject().SetActive(false);
   hud.winButton = &next.gameObject();
   auto& retry = PillButton(
-      e, "loseButton", card, Centered({0, -420}, {560, 150}), Hex(0xFF8A1F), "TRY AGAIN",
+      e, "loseButton", card, At(kTop, {0, -702}, {560, 150}), Hex(0xFF8A1F), "TRY AGAIN",
       [controller] { controller->TryAgainButtonTapped(); }, 64);
   retry.gameObject().SetActive(false);
   hud.loseButton = &retry.gameObject();
@@ -372,15 +400,6 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   decor.collectRow = &collectRow;
   panel.SetActive(false);
   hud.endPanel = &panel;
-
-  gs::Object& confetti = Element(e, "confettiesParent", root, Stretched());
-  Confetti(e, confetti, "confettiLeft", kBottomLeft, {-20, 700},
-           glm::normalize(glm::vec3(0.6f, 1, 0)), 11);
-  Confetti(e, confetti, "confettiRight", kBottomRight, {20, 700},
-           glm::normalize(glm::vec3(-0.6f, 1, 0)), 12);
-  Confetti(e, confetti, "confettiTop", kTop, {0, 40}, glm::vec3(0, -1, 0), 13);
-  confetti.SetActive(false);
-  hud.confettiesParent = &confetti;
 
   // ---- the player's total: a wallet badge at the top of the screen that the icons fly into, shown
   // before the show starts (so a player sees what they have) and with the end panel (above the
@@ -424,15 +443,58 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
     walletObject->SetActive(false);  // the show takes the top of the screen
     controller->TappedToStart();
   });
-  gs::Text& tapText = Label(e, "tapToStartText", tap, At(kBottom, {0, 640}, {900, 130}),
+  gs::Text& tapText = Label(e, "tapToStartText", tap, At(kBottomLeft, {36, 640}, {840, 130}),
                             "TAP TO START", Style(86, kWhite, true));
   tapText.outlineWidth = 6;
   tapText.outlineColor = Mix(accent, Hex(0x200818), 0.5f);
   Breathe(tapText.gameObject(), 1.06f, 1.1f);
-  gs::Object& finger = Element(e, "tapHint", tap, At(kBottom, {60, 560}, {150, 150}));
+  gs::Object& finger = Element(e, "tapHint", tap, At(kBottomLeft, {516, 560}, {150, 150}));
   Image(e, "tapHintHand", finger, Stretched(), kWhite, art::HandImage());
   finger.AddComponent<Bob>();
   hud.tapToStartButton = &tap;
+
+  // ---- the right column: hearts (the burst rises from here), comments, share, gift. It lies over
+  // the tap to start, so a tap on one of its buttons is that button's and never starts the show;
+  // it stands aside while the player works.
+  gs::Object& column = Element(e, "sideColumn", root, Stretched());
+  column.AddComponent<gs::CanvasGroup>();
+  gs::ParticleSystem& hearts = Hearts(e, column);
+  hud.heartBurstParticle = &hearts;
+  struct Side {
+    const char* name;
+    gs::TexturePtr icon;
+    const char* count;
+    float y;
+  };
+  const Side side[] = {{"heartButton", art::HeartIcon(), "0", 880},
+                       {"commentImageDefault", art::CommentIcon(), "0", 740},
+                       {"shareButton", art::ShareIcon(), "share", 600},
+                       {"giftButton", art::GiftIcon(), "gift", 460}};
+  for (const Side& s : side) {
+    gs::Object& o = Element(e, s.name, column, At(kBottomRight, {-34, s.y - 50}, {116, 140}));
+    gs::Image& back = Image(e, std::string(s.name) + "Back", o, At(kTop, {0, 0}, {108, 108}),
+                            Hex(0x1A0F1F, 0.35f), nullptr, 54);
+    back.raycastTarget = true;
+    Image(e, std::string(s.name) + "Icon", o, At(kTop, {0, -14}, {80, 80}), kWhite, s.icon);
+    gs::Text& count = Label(e, std::string(s.name) + "Count", o, At(kBottom, {0, 0}, {140, 40}),
+                            s.count, Style(30, kWhite, true));
+    count.outlineWidth = 3;
+    o.AddComponent<gs::Button>();
+    auto& button = o.AddComponent<SideButton>();
+    if (std::string(s.name) == "heartButton") {
+      button.countLabel = &count;
+      button.hearts = &hearts;
+    }
+    if (std::string(s.name) == "commentImageDefault") hud.commentImageDefault = &o;
+  }
+  auto& guard = root.AddComponent<PlayAreaGuard>();
+  guard.hud = &hud;
+  guard.hideWhilePlaying = {&column, &chat, &topShade.gameObject(), &bottomShade.gameObject()};
+  auto* levelRect = levelBadge.GetComponent<gs::RectTransform>();
+  auto* barRect = bar.GetComponent<gs::RectTransform>();
+  guard.movedInBodyStages = {
+      {levelRect, levelRect->layout(), At(kBottomLeft, {22, 70}, levelRect->sizeDelta())},
+      {barRect, barRect->layout(), At(kBottomLeft, {22, 30}, barRect->sizeDelta())}};
   return parts;
 }
 
