@@ -4,13 +4,17 @@
 #include <memory>
 #include <set>
 
+#include "content/art/room_art.h"
 #include "content/character/character_art.h"
+#include "content/character/character_meshes.h"
+#include "content/character/charts.h"
 #include "content/character/look_library.h"
 #include "content/scenes/lens_tray.h"
 #include "content/scenes/level_assets.h"
 #include "content/scenes/level_world.h"
 #include "content/scenes/paint_targets.h"
 #include "content/scenes/scene_look.h"
+#include "content/scenes/scene_warmup.h"
 #include "content/scenes/spray_holder.h"
 #include "content/scenes/stream_hud.h"
 #include "framework/data_helper.h"
@@ -19,6 +23,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_manager.h"
+#include "platform/paint/paintable_texture.h"
+#include "platform/physics/mesh_collider.h"
 
 namespace content {
 namespace {
@@ -41,12 +47,24 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   const SceneLook look = LookOf(sceneName);
   const int count = static_cast<int>(LevelAssetNames().size());
   const int played = PlayedIndex(quorvel::DataHelper::LevelNo(), count);
-  co_yield 0.05f;
-  character::FaceBaseTexture();
-  co_yield 0.2f;
+  co_yield 0.02f;
+  // The heavy art of a level is made a piece a frame, so that no frame of a level change is long:
+  // the surface grids of the charts and the bare face and body (once per run) a band of rows a
+  // step, then the top, the hair and the room of this look, then the character's meshes.
+  while (!character::BuildChartGridsStep(character::kFaceTextureSize)) co_yield 0.03f;
+  while (!character::DrawFaceBaseStep()) co_yield 0.05f;
+  while (!character::DrawBareBodyStep()) co_yield 0.1f;
   character::BodyBaseTexture(look.top);
+  co_yield 0.15f;
   character::LookTexture(look.hair, look.top);
-  co_yield 0.3f;
+  co_yield 0.2f;
+  art::WallTexture(look.wallBottom, look.wallTop, look.neon);
+  co_yield 0.25f;
+  for (auto make :
+       {&character::FaceMesh, &character::BodyMesh, &character::HairMesh, &character::EyesMesh}) {
+    make();
+    co_yield 0.3f;
+  }
   WorldParts world = BuildWorld(e, look);
   co_yield 0.45f;
   auto& assets = glam::AssetRegistry::Of(e);
@@ -98,6 +116,17 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   }
   co_yield 0.75f;
   HudParts hud = BuildStreamHud(e, look);
+  co_yield 0.8f;
+  // What the character's paintable textures and colliders build when they wake, one a step.
+  for (gs::PaintableTexture* paint : {world.bodyPaint, world.facePaint, world.hairPaint}) {
+    if (paint) WarmTexelMap(*paint);
+    co_yield 0.82f;
+  }
+  for (gs::PaintableTexture* paint : {world.bodyPaint, world.facePaint, world.hairPaint}) {
+    if (auto* collider = paint ? paint->gameObject().GetComponent<gs::MeshCollider>() : nullptr)
+      WarmTriangleTree(*collider);
+    co_yield 0.84f;
+  }
   co_yield 0.85f;
 
   gs::Object& controller = e.CreateObject("GameEngine");
