@@ -4,11 +4,13 @@
 #include <memory>
 #include <set>
 
+#include "content/art/paint_colors.h"
 #include "content/art/room_art.h"
 #include "content/character/character_art.h"
 #include "content/character/character_meshes.h"
 #include "content/character/charts.h"
 #include "content/character/look_library.h"
+#include "content/scenes/lens_art.h"
 #include "content/scenes/lens_tray.h"
 #include "content/scenes/level_assets.h"
 #include "content/scenes/level_world.h"
@@ -19,6 +21,7 @@
 #include "content/scenes/stream_hud.h"
 #include "framework/data_helper.h"
 #include "game/show/asset_registry.h"
+#include "game/show/enums.h"
 #include "game/show/game_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -58,13 +61,21 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   co_yield 0.15f;
   character::LookTexture(look.hair, look.top);
   co_yield 0.2f;
-  art::WallTexture(look.wallBottom, look.wallTop, look.neon);
-  co_yield 0.25f;
+  while (!art::DrawWallTextureStep(look.wallBottom, look.wallTop, look.neon)) co_yield 0.25f;
   for (auto make :
        {&character::FaceMesh, &character::BodyMesh, &character::HairMesh, &character::EyesMesh}) {
     make();
     co_yield 0.3f;
   }
+  // The first level of a run also makes the eyes, the lenses and the reachable hair.
+  character::EyeTexture(*NamedColor("Brown"));
+  co_yield 0.35f;
+  for (std::size_t lens = 0; lens < glam::MemberNames<glam::LensEnum>().size(); ++lens) {
+    lens_art::LensTexture(static_cast<glam::LensEnum>(lens));
+    co_yield 0.38f;
+  }
+  ReachableHairMesh();
+  co_yield 0.4f;
   WorldParts world = BuildWorld(e, look);
   co_yield 0.45f;
   auto& assets = glam::AssetRegistry::Of(e);
