@@ -53,7 +53,7 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   co_yield 0.02f;
   // The heavy art of a level is made a piece a frame, so that no frame of a level change is long:
   // the surface grids of the charts and the bare face and body (once per run) a band of rows a
-  // step, then the top, the hair and the room of this look, then the character's meshes.
+  // step, then the top, the hair and the room of this look.
   while (!character::BuildChartGridsStep(character::kFaceTextureSize)) co_yield 0.03f;
   while (!character::DrawFaceBaseStep()) co_yield 0.05f;
   while (!character::DrawBareBodyStep()) co_yield 0.1f;
@@ -62,20 +62,25 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   character::LookTexture(look.hair, look.top);
   co_yield 0.2f;
   while (!art::DrawWallTextureStep(look.wallBottom, look.wallTop, look.neon)) co_yield 0.25f;
-  for (auto make :
-       {&character::FaceMesh, &character::BodyMesh, &character::HairMesh, &character::EyesMesh}) {
-    make();
-    co_yield 0.3f;
+  // The character's meshes, the eyes, the lenses and the reachable hair are made once per run and
+  // kept; only the first level of a run spends steps on them.
+  static bool sharedArtMade = false;
+  if (!sharedArtMade) {
+    for (auto make :
+         {&character::FaceMesh, &character::BodyMesh, &character::HairMesh, &character::EyesMesh}) {
+      make();
+      co_yield 0.3f;
+    }
+    character::EyeTexture(*NamedColor("Brown"));
+    co_yield 0.35f;
+    for (std::size_t lens = 0; lens < glam::MemberNames<glam::LensEnum>().size(); ++lens) {
+      lens_art::LensTexture(static_cast<glam::LensEnum>(lens));
+      co_yield 0.38f;
+    }
+    ReachableHairMesh();
+    sharedArtMade = true;
+    co_yield 0.4f;
   }
-  // The first level of a run also makes the eyes, the lenses and the reachable hair.
-  character::EyeTexture(*NamedColor("Brown"));
-  co_yield 0.35f;
-  for (std::size_t lens = 0; lens < glam::MemberNames<glam::LensEnum>().size(); ++lens) {
-    lens_art::LensTexture(static_cast<glam::LensEnum>(lens));
-    co_yield 0.38f;
-  }
-  ReachableHairMesh();
-  co_yield 0.4f;
   WorldParts world = BuildWorld(e, look);
   co_yield 0.45f;
   auto& assets = glam::AssetRegistry::Of(e);
