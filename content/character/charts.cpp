@@ -136,7 +136,7 @@ glm::ivec4 BoxOf(int size, glm::vec4 box, UvOf uvOf, float vMax) {
 }  // namespace
 
 bool BuildChartGridsStep(int size) {
-  constexpr int kRows = 24;
+  constexpr int kRows = 40;
   if (!FaceGridSlot(size).BuildRows(kRows)) return false;
   return ChestGridSlot(size).BuildRows(kRows);
 }

@@ -73,10 +73,9 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
     }
     character::EyeTexture(*NamedColor("Brown"));
     co_yield 0.35f;
-    for (std::size_t lens = 0; lens < glam::MemberNames<glam::LensEnum>().size(); ++lens) {
+    for (std::size_t lens = 0; lens < glam::MemberNames<glam::LensEnum>().size(); ++lens)
       lens_art::LensTexture(static_cast<glam::LensEnum>(lens));
-      co_yield 0.38f;
-    }
+    co_yield 0.38f;
     ReachableHairMesh();
     sharedArtMade = true;
     co_yield 0.4f;
