@@ -2,7 +2,13 @@
 // a level change (a scene loading or being activated) and the frames of play, so a hitch between
 // levels shows as the longest level-change frame.
 //
-//   ./build/bench_level_change --benchmark_counters_tabular=true
+//   taskset -c 3 ./build/bench_level_change --benchmark_counters_tabular=true
+//
+// Measured on the development machine, one core, 300 s of autoplay:
+//   builder doing its work in a few big steps:  change_max_ms 112 (262 change frames)
+//   builder spread over small steps:            change_max_ms 42-44 (394-397 change frames)
+// What is left above 33 ms is the face's texel map, built once per run for the first level (the
+// paint service builds a map in one call); every later level change stays under 20 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
