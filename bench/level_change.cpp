@@ -8,7 +8,7 @@
 //   builder doing its work in a few big steps:  change_max_ms 112 (262 change frames)
 //   builder spread over small steps:            change_max_ms 42-44 (394-397 change frames)
 // What is left above 33 ms is the face's texel map, built once per run for the first level (the
-// paint service builds a map in one call); every later level change stays under 20 ms.
+// paint service builds a map in one call); the longest frame of a later level change was 21 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
