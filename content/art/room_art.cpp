@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "content/procedural/pixels.h"
@@ -10,23 +11,52 @@
 
 namespace content::art {
 
-gs::TexturePtr WallTexture(glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
-  // The latest two rooms are kept (a wall is half a megapixel).
-  using Key = std::tuple<float, float, float, float, float, float>;
-  static RecentCache<Key, gs::TexturePtr> cache(2);
-  const Key key{bottom.r, bottom.g, bottom.b, top.r, top.g, neon.b + neon.r * 3};
-  if (const gs::TexturePtr* hit = cache.Find(key)) return *hit;
-  const int w = 512, h = 1024;
-  PixelCanvas c(w, h);
-  c.ForEach([&](int x, int y, glm::vec2 uv) {
-    glm::vec4 col = Mix(bottom, top, Smoothstep(0.0f, 1.0f, uv.y));
-    // Soft out-of-focus light blobs and a faint vertical panelling.
-    float bokeh = Fbm(uv * glm::vec2(5.0f, 10.0f), 21u, 3);
-    col = Mix(col, Hex(0xFFFFFF), 0.10f * Smoothstep(0.55f, 0.8f, bokeh));
-    float panel = std::fabs(std::fmod(uv.x * 6.0f, 1.0f) - 0.5f);
-    col = Mix(col, Hex(0x000000), 0.04f * Smoothstep(0.46f, 0.5f, panel));
-    c.At(x, y) = col;
-  });
+namespace {
+
+// The latest two rooms are kept (a wall is half a megapixel).
+using WallKey = std::tuple<float, float, float, float, float, float>;
+constexpr int kWallWidth = 512, kWallHeight = 1024;
+constexpr int kWallBands = 4;
+
+WallKey KeyOf(glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
+  return {bottom.r, bottom.g, bottom.b, top.r, top.g, neon.b + neon.r * 3};
+}
+
+RecentCache<WallKey, gs::TexturePtr>& Walls() {
+  static RecentCache<WallKey, gs::TexturePtr> cache(2);
+  return cache;
+}
+
+// A wall being drawn: the gradient a band of rows a step, then the props and the texture.
+struct WallWork {
+  WallKey key;
+  int next = 0;
+  PixelCanvas canvas{kWallWidth, kWallHeight};
+};
+
+std::optional<WallWork>& Work() {
+  static std::optional<WallWork> work;
+  return work;
+}
+
+void DrawGradientRows(PixelCanvas& c, glm::vec4 bottom, glm::vec4 top, int y0, int y1) {
+  const int w = c.width(), h = c.height();
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < w; ++x) {
+      glm::vec2 uv((static_cast<float>(x) + 0.5f) / static_cast<float>(w),
+                   (static_cast<float>(y) + 0.5f) / static_cast<float>(h));
+      glm::vec4 col = Mix(bottom, top, Smoothstep(0.0f, 1.0f, uv.y));
+      // Soft out-of-focus light blobs and a faint vertical panelling.
+      float bokeh = Fbm(uv * glm::vec2(5.0f, 10.0f), 21u, 3);
+      col = Mix(col, Hex(0xFFFFFF), 0.10f * Smoothstep(0.55f, 0.8f, bokeh));
+      float panel = std::fabs(std::fmod(uv.x * 6.0f, 1.0f) - 0.5f);
+      col = Mix(col, Hex(0x000000), 0.04f * Smoothstep(0.46f, 0.5f, panel));
+      c.At(x, y) = col;
+    }
+}
+
+void DrawProps(PixelCanvas& c, glm::vec4 top, glm::vec4 neon) {
+  const int w = c.width();
   // Shelves with little bottles on the left.
   for (int s = 0; s < 2; ++s) {
     float y = 520.0f + 150.0f * s;
@@ -67,7 +97,31 @@ gs::TexturePtr WallTexture(glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
     c.Glow({x, y - 8}, 26, WithAlpha(bulb, 0.6f));
     c.Disc({x, y - 8}, 6, bulb, 1.5f);
   }
-  return cache.Put(key, c.ToTexture("Wall"));
+}
+
+}  // namespace
+
+bool DrawWallTextureStep(glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
+  const WallKey key = KeyOf(bottom, top, neon);
+  if (Walls().Find(key)) return true;
+  std::optional<WallWork>& work = Work();
+  if (!work || work->key != key) work.emplace(WallWork{key});
+  const int piece = work->next++;
+  if (piece < kWallBands) {
+    const int rows = kWallHeight / kWallBands;
+    DrawGradientRows(work->canvas, bottom, top, piece * rows, (piece + 1) * rows);
+    return false;
+  }
+  DrawProps(work->canvas, top, neon);
+  Walls().Put(key, work->canvas.ToTexture("Wall"));
+  work.reset();
+  return true;
+}
+
+gs::TexturePtr WallTexture(glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
+  while (!DrawWallTextureStep(bottom, top, neon)) {
+  }
+  return *Walls().Find(KeyOf(bottom, top, neon));
 }
 
 gs::TexturePtr TableTopTexture(glm::vec4 base) {

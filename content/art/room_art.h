@@ -10,6 +10,9 @@ namespace content::art {
 
 // The wall, 512 x 1024 (made once per pair of colours).
 gs::TexturePtr WallTexture(glm::vec4 bottom, glm::vec4 top, glm::vec4 neon);
+// Draws the next piece of that wall (a band of rows, or the props); true once it is made, so a
+// level being built can spread the wall over frames.
+bool DrawWallTextureStep(glm::vec4 bottom, glm::vec4 top, glm::vec4 neon);
 // A table top with a soft marbled grain.
 gs::TexturePtr TableTopTexture(glm::vec4 base);
 // The palette board: cream with a painted rim.

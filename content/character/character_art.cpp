@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 #include "content/character/body_shape.h"
@@ -127,13 +128,33 @@ glm::vec4 LidColor(const FacePoint& fp) {
 
 }  // namespace
 
-const gs::TexturePtr& FaceBaseTexture() {
-  static const gs::TexturePtr texture = [] {
-    const int n = kFaceTextureSize;
-    PixelCanvas c(n, n, kSkin);
+namespace {
+
+// The bare face and body are drawn a band of rows at a time, so a level being built can spread
+// them over frames; asking for the finished texture draws whatever is left at once.
+constexpr int kBands = 8;
+
+struct FaceWork {
+  int next = 0;
+  std::optional<PixelCanvas> canvas;
+  gs::TexturePtr texture;
+};
+
+FaceWork& Face() {
+  static FaceWork work;
+  return work;
+}
+
+// One piece of the bare face: the shading in bands, the features in bands, the lids, the texture.
+void DrawFacePiece(FaceWork& w, int piece) {
+  const int n = kFaceTextureSize;
+  if (!w.canvas) w.canvas.emplace(n, n, kSkin);
+  PixelCanvas& c = *w.canvas;
+  const int rows = n / kBands;
+  if (piece < kBands) {
     const auto& phi = FaceColumnPhi(n);
     const auto& theta = FaceRowTheta(n);
-    for (int y = 0; y < n; ++y)
+    for (int y = piece * rows; y < (piece + 1) * rows; ++y)
       for (int x = 0; x < n; ++x) {
         float front =
             Frontness(phi[static_cast<std::size_t>(x)], theta[static_cast<std::size_t>(y)]);
@@ -141,9 +162,25 @@ const gs::TexturePtr& FaceBaseTexture() {
         glm::vec4 s = Mix(kSkinShade, kSkin, 0.45f + 0.55f * front);
         c.At(x, y) = Mix(s, kSkinShade, 0.5f * low);
       }
-    ForFaceTexels(
-        n, {-0.095f, -0.125f, 0.095f, 0.1f}, false,
-        [&](int x, int y, const FacePoint& fp) { c.At(x, y) = FaceFeatures(c.At(x, y), fp); });
+    return;
+  }
+  if (piece < 2 * kBands) {
+    // The features, over the part of the chart that has them (each texel on its own).
+    const glm::vec4 box{-0.095f, -0.125f, 0.095f, 0.1f};
+    glm::ivec4 tb = FaceTexelBox(n, box);
+    const int band = piece - kBands;
+    const int span = (tb.w - tb.y + kBands) / kBands;
+    const int y0 = tb.y + band * span, y1 = std::min(tb.w, y0 + span - 1);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = tb.x; x <= tb.z; ++x) {
+        FacePoint p = FacePointAt(n, x, y);
+        if (p.front <= 0.0f || p.xy.x < box.x || p.xy.x > box.z || p.xy.y < box.y || p.xy.y > box.w)
+          continue;
+        c.At(x, y) = FaceFeatures(c.At(x, y), p);
+      }
+    return;
+  }
+  if (piece == 2 * kBands) {
     for (int side = 0; side < 2; ++side) {
       glm::ivec4 lb = LidTexelBox(n, side);
       for (int y = std::max(0, lb.y - 2); y <= std::min(n - 1, lb.w + 2); ++y)
@@ -154,49 +191,85 @@ const gs::TexturePtr& FaceBaseTexture() {
           if (LidPointAt(n, cx, cy, fp)) c.At(x, y) = LidColor(fp);
         }
     }
-    return c.ToTexture("FaceBase");
-  }();
-  return texture;
+    return;
+  }
+  w.texture = c.ToTexture("FaceBase");
+  w.canvas.reset();
+}
+
+}  // namespace
+
+bool DrawFaceBaseStep() {
+  FaceWork& w = Face();
+  if (!w.texture) DrawFacePiece(w, w.next++);
+  return w.texture != nullptr;
+}
+
+const gs::TexturePtr& FaceBaseTexture() {
+  while (!DrawFaceBaseStep()) {
+  }
+  return Face().texture;
 }
 
 namespace {
 
-// The body without its top: skin with soft shading, collarbones, arms and painted nails.
-const gs::TexturePtr& BareBodyTexture() {
-  static const gs::TexturePtr texture = [] {
-    const int n = kBodyTextureSize;
-    PixelCanvas c(n, n, kSkin);
-    for (int y = 0; y < n; ++y) {
-      float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(n);
-      for (int x = 0; x < n; ++x) {
-        float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(n);
-        glm::vec4 col = kSkin;
-        if (v < kTorsoVMax) {
-          ChestPoint cp = ChestPointAt(n, x, y);
-          col = Mix(kSkinShade, kSkin, 0.5f + 0.5f * cp.front);
-          float ax = std::fabs(cp.xy.x);
-          if (ax > 0.02f && ax < 0.12f && std::fabs(cp.xy.y - 1.39f) < 0.02f) {
-            float bone =
-                std::fabs(cp.xy.y - (1.392f - 0.25f * (ax - 0.07f) * (ax - 0.07f))) - 0.0015f;
-            col = Over(col, kSkinShade, 0.28f * cp.front * Coverage(bone, 0.004f));
-          }
-          float dy = cp.xy.y - kTopLineY - 0.012f;
-          if (std::fabs(dy) < 0.03f)
-            col = Over(col, kSkinShade, 0.25f * std::exp(-dy * dy / 0.0001f));
-        } else if (v >= kArmV0 && v < 0.988f) {
-          // Arms: a little shade on the underside.
-          float b = u < 0.5f ? (u - 0.01f) / 0.48f : (u - 0.51f) / 0.48f;
-          col = Mix(kSkin, kSkinShade, 0.35f * (0.5f + 0.5f * std::cos(b * 6.2832f)));
-        } else if (v >= 0.988f) {
-          float cc = (v - 0.988f) / 0.009f;
-          col = Over(kSkin, Hex(0xFF4F9A), Smoothstep(0.86f, 0.9f, cc));  // nails
+struct BodyWork {
+  int next = 0;
+  std::optional<PixelCanvas> canvas;
+  gs::TexturePtr texture;
+};
+
+BodyWork& Body() {
+  static BodyWork work;
+  return work;
+}
+
+// One band of rows of the body without its top (skin with soft shading, collarbones, arms and
+// painted nails), or, after the last band, the texture.
+void DrawBodyPiece(BodyWork& w, int piece) {
+  const int n = kBodyTextureSize;
+  if (!w.canvas) w.canvas.emplace(n, n, kSkin);
+  PixelCanvas& c = *w.canvas;
+  if (piece >= kBands) {
+    w.texture = c.ToTexture("BareBody");
+    w.canvas.reset();
+    return;
+  }
+  const int rows = n / kBands;
+  for (int y = piece * rows; y < (piece + 1) * rows; ++y) {
+    float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(n);
+    for (int x = 0; x < n; ++x) {
+      float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(n);
+      glm::vec4 col = kSkin;
+      if (v < kTorsoVMax) {
+        ChestPoint cp = ChestPointAt(n, x, y);
+        col = Mix(kSkinShade, kSkin, 0.5f + 0.5f * cp.front);
+        float ax = std::fabs(cp.xy.x);
+        if (ax > 0.02f && ax < 0.12f && std::fabs(cp.xy.y - 1.39f) < 0.02f) {
+          float bone =
+              std::fabs(cp.xy.y - (1.392f - 0.25f * (ax - 0.07f) * (ax - 0.07f))) - 0.0015f;
+          col = Over(col, kSkinShade, 0.28f * cp.front * Coverage(bone, 0.004f));
         }
-        c.At(x, y) = col;
+        float dy = cp.xy.y - kTopLineY - 0.012f;
+        if (std::fabs(dy) < 0.03f)
+          col = Over(col, kSkinShade, 0.25f * std::exp(-dy * dy / 0.0001f));
+      } else if (v >= kArmV0 && v < 0.988f) {
+        // Arms: a little shade on the underside.
+        float b = u < 0.5f ? (u - 0.01f) / 0.48f : (u - 0.51f) / 0.48f;
+        col = Mix(kSkin, kSkinShade, 0.35f * (0.5f + 0.5f * std::cos(b * 6.2832f)));
+      } else if (v >= 0.988f) {
+        float cc = (v - 0.988f) / 0.009f;
+        col = Over(kSkin, Hex(0xFF4F9A), Smoothstep(0.86f, 0.9f, cc));  // nails
       }
+      c.At(x, y) = col;
     }
-    return c.ToTexture("BareBody");
-  }();
-  return texture;
+  }
+}
+
+const gs::TexturePtr& BareBodyTexture() {
+  while (!DrawBareBodyStep()) {
+  }
+  return Body().texture;
 }
 
 glm::vec4 ToColor(gs::Rgba8 p) {
@@ -204,6 +277,12 @@ glm::vec4 ToColor(gs::Rgba8 p) {
 }
 
 }  // namespace
+
+bool DrawBareBodyStep() {
+  BodyWork& w = Body();
+  if (!w.texture) DrawBodyPiece(w, w.next++);
+  return w.texture != nullptr;
+}
 
 gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
   // Made once per top colour and kept for the latest two (the scenes alternate between a few):

@@ -17,6 +17,11 @@ inline constexpr int kHairTextureSize = 512;
 
 // The bare face chart (made once; never painted on: paintable textures copy it).
 const gs::TexturePtr& FaceBaseTexture();
+// Draws the next piece of the bare face (a band of rows); true once the texture is made. A level
+// being built calls it a frame at a time so that no frame draws the whole chart.
+bool DrawFaceBaseStep();
+// The same for the body without its top, which every BodyBaseTexture starts from.
+bool DrawBareBodyStep();
 // The body chart with a top of colour TOP (made once per colour).
 gs::TexturePtr BodyBaseTexture(glm::vec4 top);
 // Hair of colour ROOT fading to TIPS (made once per pair).

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -36,17 +38,22 @@ const FaceTables& TablesFor(int size) {
 }
 
 // Surface coordinates (x, y, front) sampled every few texels and interpolated in between: the
-// surfaces are smooth, and this keeps texture making quick.
+// surfaces are smooth, and this keeps texture making quick. A grid is filled a few node rows at a
+// time (BuildRows), so a level being built can spread it over frames.
 class CoordGrid {
  public:
-  template <class F>
-  CoordGrid(int size, F f) : _nodes(size / kStep + 2) {
+  CoordGrid(int size, std::function<glm::vec3(float u, float v)> f)
+      : _size(size), _nodes(size / kStep + 2), _f(std::move(f)) {
     _v.resize(static_cast<std::size_t>(_nodes) * static_cast<std::size_t>(_nodes));
-    for (int j = 0; j < _nodes; ++j)
+  }
+  // Fills up to ROWS more node rows; true once the grid is complete.
+  bool BuildRows(int rows) {
+    for (int end = std::min(_nodes, _rowsDone + rows); _rowsDone < end; ++_rowsDone)
       for (int i = 0; i < _nodes; ++i)
-        _v[static_cast<std::size_t>(j * _nodes + i)] =
-            f(static_cast<float>(i * kStep) / static_cast<float>(size),
-              static_cast<float>(j * kStep) / static_cast<float>(size));
+        _v[static_cast<std::size_t>(_rowsDone * _nodes + i)] =
+            _f(static_cast<float>(i * kStep) / static_cast<float>(_size),
+               static_cast<float>(_rowsDone * kStep) / static_cast<float>(_size));
+    return _rowsDone >= _nodes;
   }
   glm::vec3 At(int x, int y) const {
     float fx = (static_cast<float>(x) + 0.5f) / kStep, fy = (static_cast<float>(y) + 0.5f) / kStep;
@@ -60,11 +67,14 @@ class CoordGrid {
 
  private:
   static constexpr int kStep = 4;
+  int _size;
   int _nodes;
+  int _rowsDone = 0;
+  std::function<glm::vec3(float, float)> _f;
   std::vector<glm::vec3> _v;
 };
 
-const CoordGrid& FaceGrid(int size) {
+CoordGrid& FaceGridSlot(int size) {
   static std::map<int, std::unique_ptr<CoordGrid>> cache;
   auto& slot = cache[size];
   if (!slot)
@@ -78,7 +88,7 @@ const CoordGrid& FaceGrid(int size) {
   return *slot;
 }
 
-const CoordGrid& ChestGrid(int size) {
+CoordGrid& ChestGridSlot(int size) {
   static std::map<int, std::unique_ptr<CoordGrid>> cache;
   auto& slot = cache[size];
   if (!slot)
@@ -88,6 +98,20 @@ const CoordGrid& ChestGrid(int size) {
       return glm::vec3(q.x, q.y, FrontnessOfTorso(a.x));
     });
   return *slot;
+}
+
+const CoordGrid& FaceGrid(int size) {
+  CoordGrid& grid = FaceGridSlot(size);
+  while (!grid.BuildRows(std::numeric_limits<int>::max() / 2)) {
+  }
+  return grid;
+}
+
+const CoordGrid& ChestGrid(int size) {
+  CoordGrid& grid = ChestGridSlot(size);
+  while (!grid.BuildRows(std::numeric_limits<int>::max() / 2)) {
+  }
+  return grid;
 }
 
 template <class UvOf>
@@ -110,6 +134,12 @@ glm::ivec4 BoxOf(int size, glm::vec4 box, UvOf uvOf, float vMax) {
 }
 
 }  // namespace
+
+bool BuildChartGridsStep(int size) {
+  constexpr int kRows = 40;
+  if (!FaceGridSlot(size).BuildRows(kRows)) return false;
+  return ChestGridSlot(size).BuildRows(kRows);
+}
 
 const std::vector<float>& FaceColumnPhi(int size) {
   return TablesFor(size).phi;

@@ -27,6 +27,11 @@ struct ChestPoint {
 const std::vector<float>& FaceColumnPhi(int size);
 const std::vector<float>& FaceRowTheta(int size);
 
+// Fills the next few rows of the surface grids behind the face and chest walkers of a SIZE chart;
+// true once both are complete. The walkers fill whatever is left when first used, so calling this
+// is only a way of spreading that work over the frames of a level being built.
+bool BuildChartGridsStep(int size);
+
 // The texel rectangle (x0, y0, x1, y1 inclusive) of a chart SIZE square that covers the face
 // coordinates box BOX (xmin, ymin, xmax, ymax), with a small margin.
 glm::ivec4 FaceTexelBox(int size, glm::vec4 box);

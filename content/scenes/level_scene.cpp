@@ -4,21 +4,30 @@
 #include <memory>
 #include <set>
 
+#include "content/art/paint_colors.h"
+#include "content/art/room_art.h"
 #include "content/character/character_art.h"
+#include "content/character/character_meshes.h"
+#include "content/character/charts.h"
 #include "content/character/look_library.h"
+#include "content/scenes/lens_art.h"
 #include "content/scenes/lens_tray.h"
 #include "content/scenes/level_assets.h"
 #include "content/scenes/level_world.h"
 #include "content/scenes/paint_targets.h"
 #include "content/scenes/scene_look.h"
+#include "content/scenes/scene_warmup.h"
 #include "content/scenes/spray_holder.h"
 #include "content/scenes/stream_hud.h"
 #include "framework/data_helper.h"
 #include "game/show/asset_registry.h"
+#include "game/show/enums.h"
 #include "game/show/game_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_manager.h"
+#include "platform/paint/paintable_texture.h"
+#include "platform/physics/mesh_collider.h"
 
 namespace content {
 namespace {
@@ -41,12 +50,36 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   const SceneLook look = LookOf(sceneName);
   const int count = static_cast<int>(LevelAssetNames().size());
   const int played = PlayedIndex(quorvel::DataHelper::LevelNo(), count);
-  co_yield 0.05f;
-  character::FaceBaseTexture();
-  co_yield 0.2f;
+  co_yield 0.02f;
+  // The heavy art of a level is made a piece a frame, so that no frame of a level change is long:
+  // the surface grids of the charts and the bare face and body (once per run) a band of rows a
+  // step, then the top, the hair and the room of this look.
+  while (!character::BuildChartGridsStep(character::kFaceTextureSize)) co_yield 0.03f;
+  while (!character::DrawFaceBaseStep()) co_yield 0.05f;
+  while (!character::DrawBareBodyStep()) co_yield 0.1f;
   character::BodyBaseTexture(look.top);
+  co_yield 0.15f;
   character::LookTexture(look.hair, look.top);
-  co_yield 0.3f;
+  co_yield 0.2f;
+  while (!art::DrawWallTextureStep(look.wallBottom, look.wallTop, look.neon)) co_yield 0.25f;
+  // The character's meshes, the eyes, the lenses and the reachable hair are made once per run and
+  // kept; only the first level of a run spends steps on them.
+  static bool sharedArtMade = false;
+  if (!sharedArtMade) {
+    for (auto make :
+         {&character::FaceMesh, &character::BodyMesh, &character::HairMesh, &character::EyesMesh}) {
+      make();
+      co_yield 0.3f;
+    }
+    character::EyeTexture(*NamedColor("Brown"));
+    co_yield 0.35f;
+    for (std::size_t lens = 0; lens < glam::MemberNames<glam::LensEnum>().size(); ++lens)
+      lens_art::LensTexture(static_cast<glam::LensEnum>(lens));
+    co_yield 0.38f;
+    ReachableHairMesh();
+    sharedArtMade = true;
+    co_yield 0.4f;
+  }
   WorldParts world = BuildWorld(e, look);
   co_yield 0.45f;
   auto& assets = glam::AssetRegistry::Of(e);
@@ -98,6 +131,17 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   }
   co_yield 0.75f;
   HudParts hud = BuildStreamHud(e, look);
+  co_yield 0.8f;
+  // What the character's paintable textures and colliders build when they wake, one a step.
+  for (gs::PaintableTexture* paint : {world.bodyPaint, world.facePaint, world.hairPaint}) {
+    if (paint) WarmTexelMap(*paint);
+    co_yield 0.82f;
+  }
+  for (gs::PaintableTexture* paint : {world.bodyPaint, world.facePaint, world.hairPaint}) {
+    if (auto* collider = paint ? paint->gameObject().GetComponent<gs::MeshCollider>() : nullptr)
+      WarmTriangleTree(*collider);
+    co_yield 0.84f;
+  }
   co_yield 0.85f;
 
   gs::Object& controller = e.CreateObject("GameEngine");

@@ -214,6 +214,8 @@ const HairView& VisibleHair(const gs::PaintableTexture& hair) {
   return view;
 }
 
+}  // namespace
+
 // The hair a player can reach from the front: the triangles the hair camera sees past the face.
 // The hair is one sheet, drawn from both sides; through the face, a ray would otherwise find the
 // back hair behind the head and put the can inside it. Made once: every level scene has the
@@ -245,6 +247,8 @@ gs::MeshPtr ReachableHairMesh() {
   reachable = std::move(mesh);
   return reachable;
 }
+
+namespace {
 
 gs::Rgba8 Sample(const gs::Texture& t, int x, int y, int width, int height) {
   if (t.width() == width && t.height() == height) return t.Get(x, y);

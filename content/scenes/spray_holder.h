@@ -8,10 +8,12 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <vector>
 
 namespace gs {
 class Engine;
+class Mesh;
 class Object;
 class PaintableTexture;
 class Texture;
@@ -40,6 +42,10 @@ inline constexpr float kHairCounterThreshold = 0.11f;
 // shows is left in the old colour when the meter is satisfied (most of the target is the crown,
 // the locks beside the face are a small part of it).
 inline constexpr float kHairFullShare = 0.96f;
+
+// The hair a player can reach from the front (the triangles the hair camera sees past the face),
+// made once; the hair's collider uses it. A level being built may ask for it a step early.
+std::shared_ptr<gs::Mesh> ReachableHairMesh();
 
 // Builds the holder and the spray manager into the scene being built.
 void BuildSprayHolder(gs::Engine& engine, WorldParts& world);

@@ -1,0 +1,105 @@
+// Level changes: the engine time of every frame of a headless autoplay, split into the frames of
+// a level change (a scene loading or being activated) and the frames of play, so a hitch between
+// levels shows as the longest level-change frame.
+//
+//   taskset -c 3 ./build/bench_level_change --benchmark_counters_tabular=true
+//
+// Measured on the development machine, one core, 300 s of autoplay:
+//   builder doing its work in a few big steps:  change_max_ms 112 (262 change frames)
+//   builder spread over small steps:            change_max_ms 42-44 (394-397 change frames)
+// What is left above 33 ms is the face's texel map, built once per run for the first level (the
+// paint service builds a map in one call); the longest frame of a later level change was 21 ms.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/autoplay/autoplay_bot.h"
+#include "content/content.h"
+#include "framework/startup.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/startup.h"
+#include "platform/services/paths.h"
+#include "platform/services/stored_settings.h"
+
+namespace {
+
+struct FrameTimes {
+  std::vector<double> change;  // ms, frames while a scene loads or on which one activates
+  std::vector<double> play;    // ms, every other frame
+  int levels = 0;
+};
+
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+FrameTimes PlayHeadless(double seconds) {
+  std::string dir =
+      (std::filesystem::temp_directory_path() / "glamstream-bench-level-change").string();
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  gs::Paths::SetDataFolder(dir);
+  gs::StoredSettings::Reload();
+  gs::Startup::Reset();
+  quorvel::ResetFrameworkState();
+
+  FrameTimes out;
+  {
+    gs::Engine engine({7, 540, 960});
+    content::RegisterContent();
+    quorvel::RegisterFrameworkStartup();
+    gs::Startup::Run(gs::StartupPhase::BeforeAnything);
+    gs::Startup::Run(gs::StartupPhase::AfterCodeLoaded);
+    engine.scenes().LoadScene(content::FirstSceneName());
+    gs::Startup::Run(gs::StartupPhase::AfterFirstScene);
+    content::AutoplayBot bot(engine);
+    const double step = 1.0 / 60.0;
+    while (true) {
+      double now = static_cast<double>(engine.frameCount()) * step;
+      if (now > seconds + 1e-9) break;
+      engine.AdvanceClock(engine.frameCount() == 0 ? 0.0 : now - engine.time());
+      gs::InputState input;
+      bool more = bot.Apply(input, now);
+      bool loading = engine.scenes().IsLoading();
+      int active = engine.scenes().GetActiveScene().handle;
+      auto start = std::chrono::steady_clock::now();
+      engine.RunFrame(input);
+      double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
+      bool activated = engine.scenes().GetActiveScene().handle != active;
+      if (activated) ++out.levels;
+      (loading || activated ? out.change : out.play).push_back(ms);
+      if (!more) break;
+    }
+  }
+  quorvel::ResetFrameworkState();
+  gs::Startup::Reset();
+  return out;
+}
+
+void BM_LevelChangeFrames(benchmark::State& state) {
+  FrameTimes times;
+  for (auto _ : state) times = PlayHeadless(static_cast<double>(state.range(0)));
+  auto max = [](const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+  };
+  state.counters["scenes"] = times.levels;
+  state.counters["change_frames"] = static_cast<double>(times.change.size());
+  state.counters["change_max_ms"] = max(times.change);
+  state.counters["change_p90_ms"] = Percentile(times.change, 0.9);
+  state.counters["play_max_ms"] = max(times.play);
+  state.counters["play_p99_ms"] = Percentile(times.play, 0.99);
+}
+BENCHMARK(BM_LevelChangeFrames)->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,85 @@
+// Loading a level a piece a frame: art drawn in steps is the same art, however other loads cut
+// in; and the shipped level scenes have their colliders' triangle trees ready before they wake,
+// so playing a level builds none.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/art/room_art.h"
+#include "content/autoplay/autoplay_bot.h"
+#include "content/procedural/pixels.h"
+#include "platform/core/scene_manager.h"
+#include "platform/physics/mesh_bvh_cache.h"
+#include "tests/scenario/scenario_fixture.h"
+
+namespace scenario {
+namespace {
+
+struct Wall {
+  glm::vec4 bottom, top, neon;
+  gs::TexturePtr Make() const { return content::art::WallTexture(bottom, top, neon); }
+  bool Step() const { return content::art::DrawWallTextureStep(bottom, top, neon); }
+};
+
+TEST(WallInSteps, DrawsTheSameWallAsAtOnceEvenWhenAnotherWallCutsIn) {
+  using content::Hex;
+  const Wall a{Hex(0x3A1450), Hex(0xFF7AC6), Hex(0x5CF2FF)};
+  const Wall b{Hex(0x102040), Hex(0x80C0FF), Hex(0xFF60A0)};
+  const Wall c{Hex(0x402010), Hex(0xFFC080), Hex(0x60FF90)};
+  const Wall d{Hex(0x203020), Hex(0xC0FFC0), Hex(0xFFE040)};
+  // Only the latest two walls are kept: after B and C, A is drawn anew.
+  b.Make();
+  c.Make();
+  int steps = 0;
+  for (int i = 0; i < 3; ++i, ++steps) ASSERT_FALSE(a.Step());
+  // A wall asked for at once in the middle of A's steps (a load replacing another).
+  gs::TexturePtr other = d.Make();
+  while (!a.Step()) ++steps;
+  EXPECT_GT(steps, 3) << "the wall was not spread over steps";
+  std::vector<gs::Rgba8> stepped = a.Make()->pixels();
+  // Every band was drawn: the wall is opaque everywhere.
+  std::size_t clear = 0;
+  for (const gs::Rgba8& p : stepped) clear += p.a < 255 ? 1 : 0;
+  EXPECT_EQ(clear, 0u) << "texels of the wall were never drawn";
+  b.Make();
+  c.Make();
+  gs::TexturePtr once = a.Make();
+  ASSERT_EQ(once->pixels().size(), stepped.size());
+  EXPECT_TRUE(once->pixels() == stepped) << "the wall drawn in steps differs from the wall at once";
+  EXPECT_FALSE(other->pixels() == stepped);
+}
+
+class LevelLoading : public GameTest {};
+
+TEST_F(LevelLoading, ShippedLevelsWakeWithTheirTriangleTreesBuilt) {
+  StartGame();
+  content::AutoplayBot bot(engine());
+  auto& trees = engine().Service<gs::MeshBvhCache>();
+  bool loading = true;
+  int beforeWake = -1;    // trees built by the last frame of a load
+  int atActivation = -1;  // trees built once the scene has woken
+  int levelsChecked = 0;
+  RunUntilTrue(
+      [&] {
+        const bool now = engine().scenes().IsLoading();
+        const std::string active = engine().scenes().GetActiveScene().name;
+        if (loading && !now && beforeWake >= 0) {
+          EXPECT_EQ(trees.buildCount(), beforeWake) << "waking " << active << " built a tree";
+          atActivation = trees.buildCount();
+        }
+        if (!loading && now && atActivation >= 0) {
+          EXPECT_EQ(trees.buildCount(), atActivation) << "playing " << active << " built a tree";
+          ++levelsChecked;
+        }
+        if (now) beforeWake = trees.buildCount();
+        loading = now;
+        return levelsChecked >= 4;
+      },
+      120.0, [&](gs::InputState& input, double now) { return bot.Apply(input, now); });
+  EXPECT_GE(levelsChecked, 4);
+  EXPECT_GT(trees.buildCount(), 0);
+}
+
+}  // namespace
+}  // namespace scenario
