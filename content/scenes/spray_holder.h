@@ -13,7 +13,7 @@
 
 namespace gs {
 class Engine;
-class Mesh;
+struct Mesh;
 class Object;
 class PaintableTexture;
 class Texture;
