@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/autoplay/screen_reading.h"
+#include "content/autoplay/sweep.h"
 #include "game/hud/canvas_controller.h"
 #include "game/show/game_engine.h"
 #include "game/tools/brush.h"
@@ -20,8 +21,8 @@
 namespace content {
 namespace {
 
-constexpr int kRows = 7;           // rows of one sweep over the target
-constexpr double kRowTime = 0.3;   // seconds to cross the target once
+// Seven rows over the target, 0.3 s a row, every other pass a half row lower.
+constexpr Sweep kPaintSweep{7, 0.3, 0.06f, 0.25f, 0.25f};
 constexpr int kEnoughPasses = 8;   // passes after which "can finish" is good enough
 constexpr int kGiveUpPasses = 14;  // the meter will not budge: lift and let the show go on
 
@@ -98,37 +99,16 @@ void AutoplayBot::Paint(gs::InputState& input, double now) {
     _waitUntil = now + 0.5;
     return;
   }
-  const double passTime = kRows * kRowTime;
-  double t = now - _paintStart;
-  _pass = static_cast<int>(t / passTime);
+  const double t = now - _paintStart;
+  _pass = kPaintSweep.PassAt(t);
   if ((meter->CanFinish() && _pass >= kEnoughPasses) || _pass >= kGiveUpPasses) {
     // Lift the finger: from 90% the meter ends the stage after two idle seconds.
     StopPainting(input);
     _waitUntil = now + 3.0;
     return;
   }
-  double local = t - _pass * passTime;
-  int row = std::min(kRows - 1, static_cast<int>(local / kRowTime));
-  double along = local / kRowTime - row;
-  if (row % 2 == 1) along = 1.0 - along;
-  glm::vec2 lo((*rect).x, (*rect).y), hi((*rect).z, (*rect).w);
-  glm::vec2 inset = (hi - lo) * 0.06f;
-  lo += inset;
-  hi -= inset;
-  // Every other pass runs between the rows of the one before.
-  float shift = (_pass % 2) ? 0.5f : 0.0f;
-  float fy = (static_cast<float>(row) + 0.25f + shift * 0.5f) / (static_cast<float>(kRows) - 0.5f);
-  glm::vec2 aim(lo.x + (hi.x - lo.x) * static_cast<float>(along),
-                hi.y - (hi.y - lo.y) * std::min(1.0f, fy));
   // The painter aims above the finger by the screen-hit input's offset.
-  _position = aim - glm::vec2(0, _touchOffset);
-  input.pointer = _position;
-  input.pointerHeld = true;
-  if (!_down) {
-    _down = true;
-    input.pointerPressed = true;
-    ++_strokes;
-  }
+  HoldAt(input, kPaintSweep.PointAt(*rect, t) - glm::vec2(0, _touchOffset));
 }
 
 bool AutoplayBot::Apply(gs::InputState& input, double now) {

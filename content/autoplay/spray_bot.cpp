@@ -6,6 +6,7 @@
 
 #include "content/autoplay/autoplay_bot.h"
 #include "content/autoplay/screen_reading.h"
+#include "content/autoplay/sweep.h"
 #include "game/show/game_engine.h"
 #include "game/tools/percentage_calculator.h"
 #include "game/tools/spray_manager.h"
@@ -18,10 +19,9 @@
 namespace content {
 namespace {
 
-constexpr int kRows = 6;           // rows of one sweep over the hair
-constexpr double kRowTime = 0.3;   // seconds to cross the hair once
+// Six rows over the hair from the top down, 0.3 s a row, every other pass a half row lower.
+constexpr Sweep kHairSweep{6, 0.3, 0.1f, 0.0f, 0.5f};
 constexpr int kGiveUpPasses = 12;  // past this, lift once the meter can finish
-constexpr float kInset = 0.1f;     // share of the hair's screen box left out at each side
 
 // The can in the holder named NAME (the holder's own children only: palette colours and tray
 // lenses carry the same names).
@@ -79,26 +79,14 @@ bool SprayBot::Spray(AutoplayBot& bot, gs::InputState& input, double now) {
     _sprayStart = now;
     gs::Trace::Emit("bot", {{"do", "spray"}, {"what", dot->name()}});
   }
-  const double passTime = kRows * kRowTime;
   const double t = now - _sprayStart;
-  _pass = static_cast<int>(t / passTime);
+  _pass = kHairSweep.PassAt(t);
   if (_pass >= kGiveUpPasses && meter->CanFinish()) {
     // From 90% lifting the finger for two seconds ends the stage.
     bot.Lift(input);
     return true;
   }
-  const double local = t - _pass * passTime;
-  const int row = std::min(kRows - 1, static_cast<int>(local / kRowTime));
-  double along = local / kRowTime - row;
-  if (row % 2 == 1) along = 1.0 - along;
-  glm::vec2 lo((*rect).x, (*rect).y), hi((*rect).z, (*rect).w);
-  const glm::vec2 inset = (hi - lo) * kInset;
-  lo += inset;
-  hi -= inset;
-  // Every other pass runs between the rows of the one before; rows go from the top down.
-  const float shift = (_pass % 2) ? 0.5f : 0.0f;
-  const float fy = std::min(1.0f, (static_cast<float>(row) + shift) / (kRows - 0.5f));
-  bot.HoldAt(input, {lo.x + (hi.x - lo.x) * static_cast<float>(along), hi.y - (hi.y - lo.y) * fy});
+  bot.HoldAt(input, kHairSweep.PointAt(*rect, t));
   return true;
 }
 

@@ -31,10 +31,6 @@ gs::Routine GameEngine::ChangeToLens() {
 }
 
 void GameEngine::LensSelected(gs::Object& lens) {
-  if (_onBrushAnimation) return;
-  _onBrushAnimation = true;
-  if (_orderTextParent) _orderTextParent->SetActive(false);
-
   const bool right = lens.name() == NameOf(_currentStage.lens);
   PlayToolPick(lens, right, kLift, [this, &lens] { LensSelectionEnded(lens); });
 }

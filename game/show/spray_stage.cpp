@@ -33,10 +33,6 @@ gs::Routine GameEngine::ChangeToSpray() {
 }
 
 void GameEngine::SpraySelected(gs::Object& spray) {
-  if (_onBrushAnimation) return;
-  _onBrushAnimation = true;
-  if (_orderTextParent) _orderTextParent->SetActive(false);
-
   const bool right = spray.name() == NameOf(_currentStage.sprayColor);
   PlayToolPick(spray, right, kLift, [this, &spray] { SpraySelectionEnded(spray); });
 }

@@ -22,6 +22,9 @@ constexpr float kShakeStrength = 0.01f;  // ...this far (local units)
 
 void GameEngine::PlayToolPick(gs::Object& tool, bool right, float lift,
                               std::function<void()> onRight) {
+  if (_onBrushAnimation) return;  // a pick is still being played out
+  _onBrushAnimation = true;
+  if (_orderTextParent) _orderTextParent->SetActive(false);
   gs::Transform* t = &tool.transform();
   // Tween callbacks only run while the tool lives (a tween of a destroyed object is dropped).
   gs::Tween::LocalMoveY(*t, lift, kLiftTime)
