@@ -134,19 +134,27 @@ namespace {
 // them over frames; asking for the finished texture draws whatever is left at once.
 constexpr int kBands = 8;
 
-struct FaceWork {
+// A texture being drawn a piece at a time: the next piece, the canvas until the last piece turns
+// it into the texture.
+struct PiecewiseTexture {
   int next = 0;
   std::optional<PixelCanvas> canvas;
   gs::TexturePtr texture;
 };
 
-FaceWork& Face() {
-  static FaceWork work;
+// Draws the next piece of W with DRAW unless it is finished; true once it is.
+bool DrawNextPiece(PiecewiseTexture& w, void (*draw)(PiecewiseTexture&, int)) {
+  if (!w.texture) draw(w, w.next++);
+  return w.texture != nullptr;
+}
+
+PiecewiseTexture& Face() {
+  static PiecewiseTexture work;
   return work;
 }
 
 // One piece of the bare face: the shading in bands, the features in bands, the lids, the texture.
-void DrawFacePiece(FaceWork& w, int piece) {
+void DrawFacePiece(PiecewiseTexture& w, int piece) {
   const int n = kFaceTextureSize;
   if (!w.canvas) w.canvas.emplace(n, n, kSkin);
   PixelCanvas& c = *w.canvas;
@@ -200,9 +208,7 @@ void DrawFacePiece(FaceWork& w, int piece) {
 }  // namespace
 
 bool DrawFaceBaseStep() {
-  FaceWork& w = Face();
-  if (!w.texture) DrawFacePiece(w, w.next++);
-  return w.texture != nullptr;
+  return DrawNextPiece(Face(), DrawFacePiece);
 }
 
 const gs::TexturePtr& FaceBaseTexture() {
@@ -213,20 +219,14 @@ const gs::TexturePtr& FaceBaseTexture() {
 
 namespace {
 
-struct BodyWork {
-  int next = 0;
-  std::optional<PixelCanvas> canvas;
-  gs::TexturePtr texture;
-};
-
-BodyWork& Body() {
-  static BodyWork work;
+PiecewiseTexture& Body() {
+  static PiecewiseTexture work;
   return work;
 }
 
 // One band of rows of the body without its top (skin with soft shading, collarbones, arms and
 // painted nails), or, after the last band, the texture.
-void DrawBodyPiece(BodyWork& w, int piece) {
+void DrawBodyPiece(PiecewiseTexture& w, int piece) {
   const int n = kBodyTextureSize;
   if (!w.canvas) w.canvas.emplace(n, n, kSkin);
   PixelCanvas& c = *w.canvas;
@@ -279,9 +279,7 @@ glm::vec4 ToColor(gs::Rgba8 p) {
 }  // namespace
 
 bool DrawBareBodyStep() {
-  BodyWork& w = Body();
-  if (!w.texture) DrawBodyPiece(w, w.next++);
-  return w.texture != nullptr;
+  return DrawNextPiece(Body(), DrawBodyPiece);
 }
 
 gs::TexturePtr BodyBaseTexture(glm::vec4 top) {

@@ -154,9 +154,9 @@ class GameEngine : public gs::Behaviour<GameEngine> {
  private:
   void SetLevel();
   // The pick of the lens and spray stages, ignored while a pick is played out: the order card
-  // hides, TOOL rises by LIFT (local y) over 0.5 s; a
-  // right one then plays MediumImpact, raises 2 and calls ON RIGHT; a wrong one shakes with the
-  // camera and drops back, and the order card returns. Picks are blocked for 1 s / 1.5 s.
+  // hides and TOOL rises by LIFT (local y) over 0.5 s; a right one then plays MediumImpact,
+  // raises 2 and calls ON RIGHT; a wrong one shakes with the camera and drops back, and the
+  // order card returns. Picks are blocked for 1 s / 1.5 s.
   void PlayToolPick(gs::Object& tool, bool right, float lift, std::function<void()> onRight);
   // Places the current stage's paint target at this object's position, with its own rotation.
   void PlacePaintTarget();
