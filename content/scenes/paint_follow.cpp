@@ -14,11 +14,8 @@ glm::vec3 MeshBoundsCentre(const gs::Object& object) {
   const auto* renderer = object.GetComponent<gs::MeshRenderer>();
   if (!renderer || !renderer->mesh || renderer->mesh->positions.empty())
     return object.transform().position();
-  glm::vec3 lo(1e9f), hi(-1e9f);
-  for (const glm::vec3& p : renderer->mesh->positions) {
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
-  }
+  glm::vec3 lo, hi;
+  renderer->mesh->Bounds(lo, hi);
   return glm::vec3(object.transform().localToWorld() * glm::vec4((lo + hi) * 0.5f, 1.0f));
 }
 

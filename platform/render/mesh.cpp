@@ -6,6 +6,18 @@
 
 namespace gs {
 
+void Mesh::Bounds(glm::vec3& lo, glm::vec3& hi) const {
+  if (positions.empty()) {
+    lo = hi = glm::vec3(0.0f);
+    return;
+  }
+  lo = hi = positions.front();
+  for (const glm::vec3& p : positions) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+}
+
 void Mesh::RecalculateNormals() {
   normals.assign(positions.size(), glm::vec3(0.0f));
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {

@@ -42,6 +42,8 @@ struct Mesh {
   }
   // Fills normals from the triangles (smooth, area weighted).
   void RecalculateNormals();
+  // The smallest and largest position on each axis (both 0 for a mesh without vertices).
+  void Bounds(glm::vec3& lo, glm::vec3& hi) const;
   void Touch() { ++version; }
 };
 

@@ -24,11 +24,8 @@ std::optional<glm::vec4> ScreenRectOfObject(const Object& object) {
     any = true;
   };
   if (auto* r = object.GetComponent<MeshRenderer>(); r && r->mesh && !r->mesh->positions.empty()) {
-    glm::vec3 bmin(1e9f), bmax(-1e9f);
-    for (const auto& p : r->mesh->positions) {
-      bmin = glm::min(bmin, p);
-      bmax = glm::max(bmax, p);
-    }
+    glm::vec3 bmin, bmax;
+    r->mesh->Bounds(bmin, bmax);
     glm::mat4 m = object.transform().localToWorld();
     for (int i = 0; i < 8; ++i) {
       glm::vec3 c((i & 1) ? bmax.x : bmin.x, (i & 2) ? bmax.y : bmin.y, (i & 4) ? bmax.z : bmin.z);
