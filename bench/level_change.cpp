@@ -1,5 +1,5 @@
-// Level changes: the engine time of every frame of a headless autoplay, split into the frames of
-// a level change (a scene loading or being activated) and the frames of play, so a hitch between
+// Level changes: the engine CPU time of every frame of a headless autoplay, split into the frames
+// of a level change (a scene loading or being activated) and the frames of play, so a hitch between
 // levels shows as the longest level-change frame.
 //
 //   taskset -c 3 ./build/bench_level_change --benchmark_counters_tabular=true
@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,9 +28,16 @@
 
 namespace {
 
+struct SlowFrame {
+  double ms;
+  long long frame;
+  bool change;
+};
+
 struct FrameTimes {
-  std::vector<double> change;  // ms, frames while a scene loads or on which one activates
-  std::vector<double> play;    // ms, every other frame
+  std::vector<SlowFrame> slowest;  // the longest frames, longest first
+  std::vector<double> change;      // ms, frames while a scene loads or on which one activates
+  std::vector<double> play;        // ms, every other frame
   int levels = 0;
 };
 
@@ -38,6 +45,13 @@ double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+// CPU time of this thread: a frame's own work, not the time another process had the core.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 FrameTimes PlayHeadless(double seconds) {
@@ -69,14 +83,16 @@ FrameTimes PlayHeadless(double seconds) {
       bool more = bot.Apply(input, now);
       bool loading = engine.scenes().IsLoading();
       int active = engine.scenes().GetActiveScene().handle;
-      auto start = std::chrono::steady_clock::now();
+      double start = ThreadCpuMs();
       engine.RunFrame(input);
-      double ms =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count();
+      double ms = ThreadCpuMs() - start;
       bool activated = engine.scenes().GetActiveScene().handle != active;
       if (activated) ++out.levels;
       (loading || activated ? out.change : out.play).push_back(ms);
+      out.slowest.push_back({ms, engine.frameCount() - 1, loading || activated});
+      std::sort(out.slowest.begin(), out.slowest.end(),
+                [](const SlowFrame& a, const SlowFrame& b) { return a.ms > b.ms; });
+      if (out.slowest.size() > 5) out.slowest.pop_back();
       if (!more) break;
     }
   }
@@ -91,6 +107,12 @@ void BM_LevelChangeFrames(benchmark::State& state) {
   auto max = [](const std::vector<double>& v) {
     return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
   };
+  // Where to look in a trace of the same run (--seed 7 --autoplay).
+  std::string slowest;
+  for (const SlowFrame& f : times.slowest)
+    slowest += "frame " + std::to_string(f.frame) + (f.change ? " (change) " : " (play) ") +
+               std::to_string(f.ms).substr(0, 5) + " ms; ";
+  state.SetLabel(slowest);
   state.counters["scenes"] = times.levels;
   state.counters["change_frames"] = static_cast<double>(times.change.size());
   state.counters["change_max_ms"] = max(times.change);

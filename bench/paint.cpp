@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_manager.h"
+#include "platform/paint/texel_map_build.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/raycast.h"
 #include "platform/render/renderers.h"
@@ -114,6 +116,31 @@ void BM_BuildTexelMap(benchmark::State& state) {
   state.counters["texels"] = static_cast<double>(points);
 }
 BENCHMARK(BM_BuildTexelMap)->Unit(benchmark::kMillisecond);
+
+// The same map built a step at a time, as a loading scene does: the longest step is what one
+// frame of a level change pays.
+void BM_TexelMapLongestStep(benchmark::State& state) {
+  auto head = Head();
+  double longest = 0;
+  int steps = 0;
+  for (auto _ : state) {
+    TexelMapBuild build(head, {}, kTexture, kTexture, 2);
+    steps = 0;
+    bool done = false;
+    while (!done) {
+      auto start = std::chrono::steady_clock::now();
+      done = build.Step();
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count());
+      ++steps;
+    }
+    benchmark::DoNotOptimize(build.map());
+  }
+  state.counters["longest_step_ms"] = longest;
+  state.counters["steps"] = steps;
+}
+BENCHMARK(BM_TexelMapLongestStep)->Unit(benchmark::kMillisecond);
 
 // One stamp plus the counter's update, along strokes across the face, with the painting
 // stages' brush: radius arg / 10000, scale (1, 1, 10), opacity 0.5, texture blend mode.

@@ -134,7 +134,7 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   co_yield 0.8f;
   // What the character's paintable textures and colliders build when they wake, one a step.
   for (gs::PaintableTexture* paint : {world.bodyPaint, world.facePaint, world.hairPaint}) {
-    if (paint) WarmTexelMap(*paint);
+    while (paint && !WarmTexelMap(*paint)) co_yield 0.82f;
     co_yield 0.82f;
   }
   for (gs::PaintableTexture* paint : {world.bodyPaint, world.facePaint, world.hairPaint}) {

@@ -14,17 +14,17 @@
 
 namespace content {
 
-void WarmTexelMap(const gs::PaintableTexture& paint) {
+bool WarmTexelMap(const gs::PaintableTexture& paint) {
   // The same request the paintable texture makes: its slot's triangles at the size of the
   // slot's texture (or its own size when the slot has none).
   auto* renderer = paint.gameObject().GetComponent<gs::MeshRenderer>();
   if (!renderer || !renderer->mesh || paint.slot < 0 ||
       paint.slot >= static_cast<int>(renderer->materials.size()))
-    return;
+    return true;
   const gs::MaterialPtr& material = renderer->materials[static_cast<std::size_t>(paint.slot)];
-  if (!material) return;
+  if (!material) return true;
   const gs::MeshPtr& mesh = renderer->mesh;
-  if (mesh->uvs.empty() || mesh->uvs.size() != mesh->positions.size()) return;
+  if (mesh->uvs.empty() || mesh->uvs.size() != mesh->positions.size()) return true;
   int width = paint.width, height = paint.height;
   if (material->mainTexture) {
     width = material->mainTexture->width();
@@ -34,11 +34,12 @@ void WarmTexelMap(const gs::PaintableTexture& paint) {
   const int materialCount = static_cast<int>(renderer->materials.size());
   for (int i = 0; i < mesh->subMeshCount(); ++i)
     if (std::min(i, materialCount - 1) == paint.slot) parts.push_back(mesh->subMesh(i));
-  if (parts.empty() || width <= 0 || height <= 0) return;
+  if (parts.empty() || width <= 0 || height <= 0) return true;
   // A failing mesh fails again, with its message, when the paintable texture wakes.
   try {
-    gs::PaintService::Of(paint).TexelMapFor(mesh, parts, width, height, paint.padding);
+    return gs::PaintService::Of(paint).PrepareTexelMap(mesh, parts, width, height, paint.padding);
   } catch (const std::exception&) {
+    return true;
   }
 }
 

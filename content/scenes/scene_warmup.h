@@ -1,5 +1,5 @@
 // Warming a level scene before it wakes: the texel maps its paintable textures will ask for and
-// the triangle trees of its mesh colliders are built while the scene is still loading, one a
+// the triangle trees of its mesh colliders are built while the scene is still loading, a piece a
 // frame, so the frame the scene becomes active only finds them ready.
 #pragma once
 
@@ -10,8 +10,9 @@ class MeshCollider;
 
 namespace content {
 
-// Builds (or finds in the paint service's cache) the texel map PAINT will take when it wakes.
-void WarmTexelMap(const gs::PaintableTexture& paint);
+// Builds a piece of (or finds in the paint service's cache) the texel map PAINT will take when
+// it wakes; true once it is ready.
+bool WarmTexelMap(const gs::PaintableTexture& paint);
 // Builds (or finds) the triangle tree of COLLIDER's mesh.
 void WarmTriangleTree(const gs::MeshCollider& collider);
 

@@ -81,23 +81,62 @@ void PaintService::Unregister(ChangeCounter& counter) {
   RemoveFrom(_counters, counter);
 }
 
+PaintService::CachedMap* PaintService::FindMap(std::uint64_t geometry,
+                                               const std::vector<Mesh::SubMesh>& parts, int width,
+                                               int height, int padding) {
+  for (auto it = _maps.begin(); it != _maps.end(); ++it) {
+    if (!it->Is(geometry, parts, width, height, padding)) continue;
+    // Most recently used goes to the back.
+    std::rotate(it, it + 1, _maps.end());
+    return &_maps.back();
+  }
+  return nullptr;
+}
+
+bool PaintService::CachedMap::Is(std::uint64_t g, const std::vector<Mesh::SubMesh>& p, int w, int h,
+                                 int pad) const {
+  return geometry == g && width == w && height == h && padding == pad && SameParts(parts, p);
+}
+
+void PaintService::KeepMap(CachedMap entry) {
+  _maps.push_back(std::move(entry));
+  if (_maps.size() > kKeptMaps) _maps.erase(_maps.begin());
+}
+
 std::shared_ptr<const TexelMap> PaintService::TexelMapFor(const std::shared_ptr<Mesh>& mesh,
                                                           const std::vector<Mesh::SubMesh>& parts,
                                                           int width, int height, int padding) {
   std::uint64_t geometry = GeometryHash(*mesh);
-  for (auto it = _maps.begin(); it != _maps.end(); ++it) {
-    if (it->geometry != geometry || it->width != width || it->height != height ||
-        it->padding != padding || !SameParts(it->parts, parts))
-      continue;
-    CachedMap hit = *it;  // most recently used goes to the back
-    _maps.erase(it);
-    _maps.push_back(hit);
-    return hit.map;
+  if (CachedMap* hit = FindMap(geometry, parts, width, height, padding)) return hit->map;
+  // A map still being prepared is finished now rather than built twice.
+  if (_pending && _pending->key.Is(geometry, parts, width, height, padding)) {
+    CachedMap entry = std::move(_pending->key);
+    entry.map = _pending->build->Finish();
+    _pending.reset();
+    KeepMap(entry);
+    return entry.map;
   }
   auto map = TexelMap::Build(*mesh, parts, width, height, padding);
-  _maps.push_back({geometry, parts, width, height, padding, map});
-  if (_maps.size() > kKeptMaps) _maps.erase(_maps.begin());
+  KeepMap({geometry, parts, width, height, padding, map});
   return map;
+}
+
+bool PaintService::PrepareTexelMap(const std::shared_ptr<Mesh>& mesh,
+                                   const std::vector<Mesh::SubMesh>& parts, int width, int height,
+                                   int padding) {
+  std::uint64_t geometry = GeometryHash(*mesh);
+  if (FindMap(geometry, parts, width, height, padding)) return true;
+  if (!_pending || !_pending->key.Is(geometry, parts, width, height, padding)) {
+    auto build = std::make_unique<TexelMapBuild>(mesh, parts, width, height, padding);
+    _pending = std::make_unique<PendingMap>(
+        PendingMap{{geometry, parts, width, height, padding, nullptr}, std::move(build)});
+  }
+  if (!_pending->build->Step()) return false;
+  CachedMap entry = std::move(_pending->key);
+  entry.map = _pending->build->map();
+  _pending.reset();
+  KeepMap(std::move(entry));
+  return true;
 }
 
 void PaintService::Step() {

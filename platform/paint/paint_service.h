@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/paint/stamp.h"
 #include "platform/paint/texel_map.h"
+#include "platform/paint/texel_map_build.h"
 
 namespace gs {
 
@@ -46,6 +47,11 @@ class PaintService : public EngineService {
                                               const std::vector<Mesh::SubMesh>& parts, int width,
                                               int height, int padding);
 
+  // One step of building the same map ahead of its use, so a loader can spread the work over
+  // frames: true once TexelMapFor would find it ready. Throws like TexelMap::Build.
+  bool PrepareTexelMap(const std::shared_ptr<Mesh>& mesh, const std::vector<Mesh::SubMesh>& parts,
+                       int width, int height, int padding);
+
   // Scratch buffer the painter collects one stamp's changes in.
   std::vector<TexelChange>& changeBuffer() { return _changes; }
 
@@ -61,8 +67,17 @@ class PaintService : public EngineService {
     std::vector<Mesh::SubMesh> parts;
     int width, height, padding;
     std::shared_ptr<const TexelMap> map;
+    bool Is(std::uint64_t g, const std::vector<Mesh::SubMesh>& p, int w, int h, int pad) const;
   };
   static constexpr std::size_t kKeptMaps = 4;
+  // The map being prepared a step at a time (at most one).
+  struct PendingMap {
+    CachedMap key;
+    std::unique_ptr<TexelMapBuild> build;
+  };
+  CachedMap* FindMap(std::uint64_t geometry, const std::vector<Mesh::SubMesh>& parts, int width,
+                     int height, int padding);
+  void KeepMap(CachedMap entry);
 
   Engine& _engine;
   Engine::StepId _step;
@@ -70,6 +85,7 @@ class PaintService : public EngineService {
   std::vector<ScreenHitInput*> _inputs;
   std::vector<ChangeCounter*> _counters;
   std::vector<CachedMap> _maps;
+  std::unique_ptr<PendingMap> _pending;
   std::vector<TexelChange> _changes;
 };
 

@@ -108,7 +108,7 @@ class TexelMap {
     return upTo & ~((1ull << b0) - 1);
   }
 
-  friend struct TexelMapBuilder;
+  friend class TexelMapBuild;
 };
 
 template <class Run>

@@ -16,12 +16,13 @@ namespace scenario {
 namespace {
 
 // The first level (Level01) asks for Pink and paints the cheeks. The script's times leave room
-// for the splash (about 1 s), the bubble (0.5 s), each camera move (1 s) and the pick (1 s).
+// for the splash and the first level's loading (about 1.7 s), the bubble (0.5 s), each camera
+// move (1 s) and the pick (1 s).
 constexpr const char* kFirstLevelScript =
-    "1.5 tap-object tapToStartButton\n"
-    "3.3 tap-object Pink\n"
-    "5.6 paint-object FaceLine_Blush 4\n"
-    "21 tap-object winButton\n";
+    "2.2 tap-object tapToStartButton\n"
+    "4.0 tap-object Pink\n"
+    "6.3 paint-object FaceLine_Blush 4\n"
+    "22 tap-object winButton\n";
 
 class PlayLevel : public GameTest {};
 
@@ -38,7 +39,7 @@ TEST_F(PlayLevel, ScriptedInputPlaysTheFirstLevelAndReachesTheNext) {
         return input ? input->touchOffset : 0.0f;
       });
   bool failed = false;
-  RunUntil(24.0, [&](gs::InputState& input, double now) {
+  RunUntil(25.0, [&](gs::InputState& input, double now) {
     bool more = script.Apply(now, input);
     if (!more && !script.error().empty()) failed = true;
     return true;
