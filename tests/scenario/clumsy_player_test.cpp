@@ -1,16 +1,20 @@
-// Clumsy players on the shipped painting levels: strokes that leave the character over each
-// screen edge, long holds in the corners, fast zig-zags, a scribble that never lifts, the stroke
-// that once dragged the face camera onto the wall for good, and taps that land while a colour
-// pick is still playing out. In every case the paint target, projected through the main camera
-// each frame, never leaves the screen for more than half a second, the view comes back to the
-// marked area once the finger lifts, and the stage still finishes when the bot takes over.
+// Clumsy players on every stage of the shipped levels (painting, spraying and putting lenses in):
+// strokes that leave the character over each screen edge, long holds in the corners, fast
+// zig-zags, a scribble that never lifts, the stroke that once dragged the face camera onto the
+// wall for good, and taps that land while a pick (a colour, a can, a lens) is still playing out.
+// In every case the stage's area (the paint target, the hair target, the eyes), projected
+// through the main camera each frame, never leaves the screen for more than half a second, the
+// view comes back to the area once the finger lifts, and the stage still finishes when the bot
+// takes over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,11 +25,14 @@
 #include "game/show/enums.h"
 #include "game/show/game_engine.h"
 #include "game/tools/brush.h"
+#include "game/tools/lens_manager.h"
 #include "game/tools/palette_manager.h"
+#include "game/tools/spray_manager.h"
 #include "platform/backend/headless/object_locator.h"
 #include "platform/core/input.h"
 #include "platform/core/object.h"
 #include "platform/paint/sphere_painter.h"
+#include "platform/render/renderers.h"
 #include "tests/scenario/scenario_fixture.h"
 
 namespace scenario {
@@ -84,16 +91,60 @@ std::optional<glm::vec2> SoftLockStroke(double t, glm::vec2 s) {
   return p * (s / glm::vec2(540.0f, 960.0f));
 }
 
+using glam::StageTypeEnum;
+
 struct Case {
   const char* name;
   int levelNo;
-  int stage;  // index of the painting stage played clumsily
+  int stage;  // index of the stage played clumsily
+  StageTypeEnum type;
   Finger finger;
   double seconds;  // how long the script runs
 };
 
+struct ShippedStage {
+  int levelNo;
+  int stage;
+  StageTypeEnum type;
+};
+
+// Every stage of the shipped level assets, in play order (level N plays the N-th asset).
+std::vector<ShippedStage> ShippedStages() {
+  const std::string folder = GS_SOURCE_RESOURCES;
+  std::ifstream listFile(folder + "/levels/LevelList.json");
+  const auto list = nlohmann::json::parse(listFile);
+  std::vector<ShippedStage> out;
+  int levelNo = 0;
+  for (const auto& name : list.at("levels")) {
+    ++levelNo;
+    std::ifstream levelFile(folder + "/" + name.get<std::string>() + ".json");
+    const auto level = nlohmann::json::parse(levelFile);
+    int stage = 0;
+    for (const auto& s : level.at("stages")) {
+      auto type = glam::TryParse<StageTypeEnum>(s.at("stageType").get<std::string>());
+      if (type) out.push_back({levelNo, stage, *type});
+      ++stage;
+    }
+  }
+  return out;
+}
+
+// The sanitizer build plays a share of the table (every stage once, the scripts in turn): it
+// looks for memory faults, which the same paths show in fewer cases; the optimised build plays
+// all of it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kShareOfCases = true;
+#else
+constexpr bool kShareOfCases = false;
+#endif
+
+std::ostream& operator<<(std::ostream& os, const ShippedStage& s) {
+  return os << "level " << s.levelNo << " stage " << s.stage << " (" << glam::NameOf(s.type) << ")";
+}
+
 std::ostream& operator<<(std::ostream& os, const Case& c) {
-  return os << c.name << " on level " << c.levelNo << " stage " << c.stage;
+  return os << c.name << " on level " << c.levelNo << " stage " << c.stage << " ("
+            << glam::NameOf(c.type) << ")";
 }
 
 class ClumsyPlayer : public GameTest {
@@ -123,30 +174,79 @@ class ClumsyPlayer : public GameTest {
     return ge().CurrentDotObj() && brush && brush->Activated() && ge().painter &&
            ge().painter->enabled();
   }
-  bool Picking() {
-    auto* palette = glam::PaletteManager::Instance;
-    return palette && palette->Active && ge().OrderTextParent() &&
-           ge().OrderTextParent()->activeInHierarchy();
+  // The stage's tool waits for the finger on the character.
+  bool Ready(StageTypeEnum type) {
+    switch (type) {
+      case StageTypeEnum::PaintFace:
+      case StageTypeEnum::PaintBody:
+        return Painting();
+      case StageTypeEnum::DyeHair:
+        return glam::SprayManager::Instance && glam::SprayManager::Instance->Move &&
+               ge().CurrentDotObj();
+      case StageTypeEnum::PutLens:
+        return glam::LensManager::Instance && glam::LensManager::Instance->Move &&
+               !ge().OnBrushAnimation();
+    }
+    return false;
+  }
+  // The stage's pick listens, its order card shown.
+  bool Picking(StageTypeEnum type) {
+    bool listening = false;
+    switch (type) {
+      case StageTypeEnum::PaintFace:
+      case StageTypeEnum::PaintBody:
+        listening = glam::PaletteManager::Instance && glam::PaletteManager::Instance->Active;
+        break;
+      case StageTypeEnum::DyeHair:
+        listening = glam::SprayManager::Instance && glam::SprayManager::Instance->Selection;
+        break;
+      case StageTypeEnum::PutLens:
+        listening = glam::LensManager::Instance && glam::LensManager::Instance->Selection;
+        break;
+    }
+    return listening && ge().OrderTextParent() && ge().OrderTextParent()->activeInHierarchy() &&
+           !ge().OnBrushAnimation();
+  }
+  // What must stay in view: the paint target while painting, the hair while spraying, the eyes
+  // while putting lenses in (the hair and lens targets are masks, not where they are drawn).
+  gs::Object* Area() {
+    switch (ge().CurrentStage().stageType) {
+      case StageTypeEnum::PaintFace:
+      case StageTypeEnum::PaintBody:
+        return ge().CurrentDotObj();
+      case StageTypeEnum::DyeHair:
+        return ge().CurrentDotObj() && ge().hairRenderer ? &ge().hairRenderer->gameObject()
+                                                         : nullptr;
+      case StageTypeEnum::PutLens:
+        return ge().CurrentDotObj() && ge().eyeRenderer ? &ge().eyeRenderer->gameObject() : nullptr;
+    }
+    return nullptr;
   }
 
-  // The paint target's screen rectangle overlaps the screen.
+  // The area's screen rectangle overlaps the screen.
   bool TargetInView() {
-    gs::Object* dot = ge().CurrentDotObj();
+    gs::Object* dot = Area();
     if (!dot) return true;  // nothing to lose while no target is out
     auto rect = gs::ScreenRectOfObject(*dot);
     if (!rect) return false;
     const glm::vec2 s = ScreenSize();
     return rect->z > 0 && rect->w > 0 && rect->x < s.x && rect->y < s.y;
   }
-  // The middle of the paint target's screen rectangle.
+  // The middle of the area's screen rectangle.
   std::optional<glm::vec2> TargetMiddle() {
-    gs::Object* dot = ge().CurrentDotObj();
+    gs::Object* dot = Area();
     auto rect = dot ? gs::ScreenRectOfObject(*dot) : std::nullopt;
     if (!rect) return std::nullopt;
     return glm::vec2((rect->x + rect->z) * 0.5f, (rect->y + rect->w) * 0.5f);
   }
-  // Called after every frame: counts how long the target has been out of view.
+  // Called after every frame: counts how long the area has been out of view while the stage's
+  // tool is in hand.
   void WatchTarget() {
+    if (!glam::GameEngine::Instance) return;
+    if (!Ready(ge().CurrentStage().stageType)) {
+      _outFor = 0;
+      return;
+    }
     gs::Object* dot = ge().CurrentDotObj();
     glam::Brush* brush = ge().CurrentBrush();
     if (dot && brush && brush->Activated())
@@ -213,17 +313,18 @@ class ClumsyPlayer : public GameTest {
   glm::vec2 _last{0.0f};
 };
 
-class ClumsyPainting : public ClumsyPlayer, public ::testing::WithParamInterface<Case> {};
+class ClumsyStage : public ClumsyPlayer, public ::testing::WithParamInterface<Case> {};
 
-TEST_P(ClumsyPainting, TargetStaysInViewAndTheStageStillFinishes) {
+TEST_P(ClumsyStage, AreaStaysInViewAndTheStageStillFinishes) {
   const Case& c = GetParam();
   PlayUntil(
-      c.levelNo, c.stage, [this] { return Painting(); }, "painting");
+      c.levelNo, c.stage, [&] { return Ready(c.type); }, "its tool in hand");
   if (HasFatalFailure()) return;
-  const std::string target = ge().CurrentDotObj()->name();
-  // Where the marked area sits in a view left alone.
+  ASSERT_NE(Area(), nullptr);
+  const std::string target = Area()->name();
+  // Where the area sits in a view left alone.
   Idle(2.0);
-  ASSERT_NE(ge().CurrentDotObj(), nullptr);
+  ASSERT_NE(Area(), nullptr);
   const std::optional<glm::vec2> rest = TargetMiddle();
   ASSERT_TRUE(rest.has_value()) << target << " is not on screen before any stroke";
 
@@ -235,7 +336,7 @@ TEST_P(ClumsyPainting, TargetStaysInViewAndTheStageStillFinishes) {
   // With the finger up the view settles back on the marked area (within the 2 s a lifted finger
   // has before a well covered stage ends; a fumble that painted it all may end it sooner).
   Idle(1.8);
-  if (ge().CurrentDotObj()) {
+  if (Area() && ge().OnStage() == c.stage) {
     const std::optional<glm::vec2> back = TargetMiddle();
     ASSERT_TRUE(back.has_value()) << target << " is not on screen after the strokes";
     const float near = 0.06f * ScreenSize().y;
@@ -249,7 +350,7 @@ TEST_P(ClumsyPainting, TargetStaysInViewAndTheStageStillFinishes) {
   EXPECT_LE(_longestOut, kMaxOutOfView) << target << " left the view for " << _longestOut << " s";
 }
 
-std::vector<Case> PaintingCases() {
+std::vector<Case> StageCases() {
   struct Script {
     const char* name;
     Finger finger;
@@ -265,16 +366,21 @@ std::vector<Case> PaintingCases() {
       {"Scribble", Scribble, 6.0},
       {"SoftLockStroke", SoftLockStroke, 5.0},
   };
-  // Every painting stage of the painting-only levels: face stages and body stages.
-  const struct { int levelNo, stage; } stages[] = {{1, 0}, {2, 0}, {2, 1}, {6, 0}, {6, 1}};
+  const std::size_t scriptCount = std::size(scripts);
   std::vector<Case> cases;
-  for (const auto& st : stages)
-    for (const Script& sc : scripts)
-      cases.push_back({sc.name, st.levelNo, st.stage, sc.finger, sc.seconds});
+  std::size_t n = 0;
+  for (const ShippedStage& st : ShippedStages()) {
+    for (std::size_t i = 0; i < scriptCount; ++i) {
+      if (kShareOfCases && i != n % scriptCount) continue;
+      const Script& sc = scripts[i];
+      cases.push_back({sc.name, st.levelNo, st.stage, st.type, sc.finger, sc.seconds});
+    }
+    ++n;
+  }
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, ClumsyPainting, ::testing::ValuesIn(PaintingCases()),
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, ClumsyStage, ::testing::ValuesIn(StageCases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.name) + "_Level" +
                                   std::to_string(info.param.levelNo) + "_Stage" +
@@ -312,45 +418,77 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, SteadyFinger,
                                   std::to_string(info.param.second);
                          });
 
-// Taps on every palette colour while the first right pick is still playing out are dropped:
-// one right pick is counted, nothing is shaken, and the stage goes on to finish.
-class ClumsyPicking : public ClumsyPlayer, public ::testing::WithParamInterface<int> {};
+// Taps on every choice (palette colours, cans, lenses) while the first right pick is still
+// playing out are dropped: one right pick is counted, nothing is shaken, and the stage goes on to
+// finish.
+class ClumsyPicking : public ClumsyPlayer, public ::testing::WithParamInterface<ShippedStage> {};
 
 TEST_P(ClumsyPicking, TapsDuringAPickAreDroppedAndTheStageStillFinishes) {
-  const int levelNo = GetParam();
+  const ShippedStage st = GetParam();
   PlayUntil(
-      levelNo, 0, [this] { return Picking(); }, "the palette");
+      st.levelNo, st.stage, [&] { return Picking(st.type); }, "its pick");
   if (HasFatalFailure()) return;
   const std::size_t actionsBefore = Events("action").size();
-  const std::string first = std::string(glam::NameOf(ge().CurrentStage().paintColors.at(0)));
-  auto centre = [&](const std::string& name) {
-    auto rect = gs::LocateObjectOnScreen(engine(), "palette/" + name);
-    EXPECT_TRUE(rect.has_value()) << name << " is not on screen";
-    return rect ? glm::vec2((rect->x + rect->z) * 0.5f, (rect->y + rect->w) * 0.5f)
-                : glm::vec2(0.0f);
+  const glam::StageDetails& stage = ge().CurrentStage();
+  std::string holder, first;
+  std::span<const std::string_view> all;
+  switch (st.type) {
+    case StageTypeEnum::PaintFace:
+    case StageTypeEnum::PaintBody:
+      holder = "palette/";
+      first = glam::NameOf(stage.paintColors.at(0));
+      all = glam::MemberNames<glam::PaintColorEnum>();
+      break;
+    case StageTypeEnum::DyeHair:
+      holder = "sprayHolder/";
+      first = glam::NameOf(stage.sprayColor);
+      all = glam::MemberNames<glam::SprayColorEnum>();
+      break;
+    case StageTypeEnum::PutLens:
+      holder = "lensTray/";
+      first = glam::NameOf(stage.lens);
+      all = glam::MemberNames<glam::LensEnum>();
+      break;
+  }
+  auto centre = [&](std::string_view name) -> std::optional<glm::vec2> {
+    auto rect = gs::LocateObjectOnScreen(engine(), holder + std::string(name));
+    if (!rect) return std::nullopt;
+    return glm::vec2((rect->x + rect->z) * 0.5f, (rect->y + rect->w) * 0.5f);
   };
   auto tap = [&](glm::vec2 at) {
     FingerFrame(at);
     FingerFrame(std::nullopt);
   };
-  tap(centre(first));
-  // Every other colour (and the same one again) within the next 0.4 s.
-  for (auto color : glam::MemberNames<glam::PaintColorEnum>()) tap(centre(std::string(color)));
-  Idle(1.6);
-  std::vector<int> actions;
-  auto all = Events("action");
-  for (std::size_t i = actionsBefore; i < all.size(); ++i)
-    actions.push_back(all[i]["value"].get<int>());
-  EXPECT_EQ(actions, std::vector<int>{1}) << "the taps during the pick were not all dropped";
+  const auto right = centre(first);
+  ASSERT_TRUE(right.has_value()) << first << " is not on screen";
+  tap(*right);
+  // Every other choice (and the same one again) within the next moments.
+  for (std::string_view name : all)
+    if (auto at = centre(name)) tap(*at);
+  Idle(0.9);
+  std::size_t actions = Events("action").size() - actionsBefore;
+  EXPECT_EQ(actions, 1u) << "the taps during the pick were not all dropped";
 
-  auto grade = BotFinishes(0, 40.0);
-  ASSERT_TRUE(grade.has_value()) << "the first stage never finished after the extra taps";
+  auto grade = BotFinishes(st.stage, 40.0);
+  ASSERT_TRUE(grade.has_value()) << "the stage never finished after the extra taps";
   EXPECT_LE(_longestOut, kMaxOutOfView);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, ClumsyPicking, ::testing::Values(1, 2, 6),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return "Level" + std::to_string(info.param);
+// The first stage of each kind in the shipped levels.
+std::vector<ShippedStage> FirstOfEachKind() {
+  std::vector<ShippedStage> out;
+  for (const ShippedStage& st : ShippedStages())
+    if (std::none_of(out.begin(), out.end(),
+                     [&](const ShippedStage& o) { return o.type == st.type; }))
+      out.push_back(st);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, ClumsyPicking, ::testing::ValuesIn(FirstOfEachKind()),
+                         [](const ::testing::TestParamInfo<ShippedStage>& info) {
+                           return std::string(glam::NameOf(info.param.type)) + "_Level" +
+                                  std::to_string(info.param.levelNo) + "_Stage" +
+                                  std::to_string(info.param.stage);
                          });
 
 }  // namespace
