@@ -5,6 +5,7 @@
 
 #include "content/art/hud_art.h"
 #include "content/procedural/pixels.h"
+#include "content/scenes/busy_hint.h"
 #include "content/scenes/hud_decor.h"
 #include "content/scenes/hud_play_guard.h"
 #include "content/scenes/ui_build.h"
@@ -487,6 +488,16 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
     }
     if (std::string(s.name) == "commentImageDefault") hud.commentImageDefault = &o;
   }
+  // ---- the pill that answers a tap made while a pick still plays out, under the order card
+  gs::Object& busy = Element(e, "busyHint", root, At(kTop, {0, -606}, {720, 88}));
+  auto& busyGroup = busy.AddComponent<gs::CanvasGroup>();
+  busyGroup.blocksRaycasts = false;
+  Image(e, "busyHintBack", busy, Stretched(), Hex(0x1A0F1F, 0.72f), nullptr, 48).raycastTarget =
+      false;
+  auto& hint = busy.AddComponent<BusyHint>();
+  hint.label = &Label(e, "busyHintText", busy, Stretched({24, 0, 24, 0}), "", Style(44, kWhite));
+  hint.group = &busyGroup;
+
   auto& guard = root.AddComponent<PlayAreaGuard>();
   guard.hud = &hud;
   guard.hideWhilePlaying = {&column, &chat, &topShade.gameObject(), &bottomShade.gameObject()};

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "content/autoplay/autoplay_bot.h"
+#include "content/scenes/busy_hint.h"
 #include "content/scenes/paint_follow.h"
 #include "framework/data_helper.h"
 #include "game/show/enums.h"
@@ -33,6 +34,7 @@
 #include "platform/core/object.h"
 #include "platform/paint/sphere_painter.h"
 #include "platform/render/renderers.h"
+#include "platform/ui/text.h"
 #include "tests/scenario/scenario_fixture.h"
 
 namespace scenario {
@@ -461,10 +463,17 @@ TEST_P(ClumsyPicking, TapsDuringAPickAreDroppedAndTheStageStillFinishes) {
   };
   const auto right = centre(first);
   ASSERT_TRUE(right.has_value()) << first << " is not on screen";
+  auto* hint = engine().FindObjectOfType<content::BusyHint>();
+  ASSERT_NE(hint, nullptr) << "the HUD has no pill for taps during a pick";
+  const int hintsBefore = hint->TimesShown();
   tap(*right);
+  EXPECT_EQ(hint->TimesShown(), hintsBefore) << "the tap that starts the pick is told to wait";
   // Every other choice (and the same one again) within the next moments.
   for (std::string_view name : all)
     if (auto at = centre(name)) tap(*at);
+  EXPECT_GT(hint->TimesShown(), hintsBefore) << "a tap during the pick was dropped without a word";
+  ASSERT_NE(hint->label, nullptr);
+  EXPECT_EQ(hint->label->text(), content::BusyHint::TextForStage());
   Idle(0.9);
   std::size_t actions = Events("action").size() - actionsBefore;
   EXPECT_EQ(actions, 1u) << "the taps during the pick were not all dropped";
