@@ -299,11 +299,12 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
            glm::normalize(glm::vec3(0.6f, 1, 0)), 11);
   Confetti(e, confetti, "confettiRight", kBottomRight, {20, 700},
            glm::normalize(glm::vec3(-0.6f, 1, 0)), 12);
-  // From the top corners it rains down the sides, leaving the face above the card clear.
-  Confetti(e, confetti, "confettiTopLeft", kTopLeft, {60, 40},
+  // From under the top badges it rains down the sides, leaving the face above the card and the
+  // badges clear.
+  Confetti(e, confetti, "confettiTopLeft", kTopLeft, {60, -300},
            glm::normalize(glm::vec3(0.12f, -1, 0)), 13)
       .shapeAngle = 14.0f;
-  Confetti(e, confetti, "confettiTopRight", kTopRight, {-60, 40},
+  Confetti(e, confetti, "confettiTopRight", kTopRight, {-60, -300},
            glm::normalize(glm::vec3(-0.12f, -1, 0)), 14)
       .shapeAngle = 14.0f;
   confetti.SetActive(false);
@@ -338,22 +339,24 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
     Image(e, "endStar" + std::to_string(i), stars,
           Centered({-130.0f + 130 * i, i == 1 ? 14.0f : 0.0f}, glm::vec2(i == 1 ? 120.0f : 96.0f)),
           kWhite, art::StarIcon());
-  // Viewers and donations side by side, each caption above its number.
+  // Viewers and donations side by side, each caption above its number. Each number's group is
+  // narrow and pulses from its middle, so at twice its size it still stays on its half of the
+  // card.
   Label(e, "viewersCaption", card, At(kTop, {-220, -346}, {400, 50}), "VIEWERS",
         Style(36, Hex(0x9A4A86)));
-  gs::Object& subGroup = Element(e, "subEndCount", card, At(kTop, {-220, -440}, {400, 96}));
+  gs::Object& subGroup = Element(e, "subEndCount", card, At(kTop, {-220, -440}, {250, 96}));
   PulseFromCentre(subGroup);
-  Image(e, "subEndIcon", subGroup, At(kLeft, {0, 0}, {70, 70}), Hex(0x7A3CFF), art::EyeIcon());
-  hud.subEndCountText = &Label(e, "subEndCountText", subGroup, At(kLeft, {80, 0}, {320, 96}), "0",
+  Image(e, "subEndIcon", subGroup, At(kLeft, {0, 0}, {58, 58}), Hex(0x7A3CFF), art::EyeIcon());
+  hud.subEndCountText = &Label(e, "subEndCountText", subGroup, At(kLeft, {64, 0}, {186, 96}), "0",
                                Style(66, kInk, false, gs::TextAnchor::MiddleLeft));
   hud.subEndCountText->wrap = false;
   Label(e, "donationsCaption", card, At(kTop, {220, -346}, {400, 50}), "DONATIONS",
         Style(36, Hex(0x9A4A86)));
-  gs::Object& donateGroup = Element(e, "donateEndCount", card, At(kTop, {220, -440}, {400, 96}));
+  gs::Object& donateGroup = Element(e, "donateEndCount", card, At(kTop, {220, -440}, {250, 96}));
   PulseFromCentre(donateGroup);
-  Image(e, "donateEndIcon", donateGroup, At(kLeft, {0, 0}, {70, 70}), kWhite, art::CoinIcon());
+  Image(e, "donateEndIcon", donateGroup, At(kLeft, {0, 0}, {58, 58}), kWhite, art::CoinIcon());
   hud.donateEndCountText =
-      &Label(e, "donateEndCountText", donateGroup, At(kLeft, {80, 0}, {320, 96}), "$0",
+      &Label(e, "donateEndCountText", donateGroup, At(kLeft, {64, 0}, {186, 96}), "$0",
              Style(66, kInk, false, gs::TextAnchor::MiddleLeft));
   hud.donateEndCountText->wrap = false;
   glam::CanvasController* controller = &hud;
