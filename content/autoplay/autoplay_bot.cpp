@@ -185,7 +185,8 @@ bool AutoplayBot::Apply(gs::InputState& input, double now) {
   glam::Brush* brush = ge->CurrentBrush();
   if (Shown(dot) && brush && brush->Activated()) {
     auto* meter = dot->GetComponent<glam::PercentageCalculator>();
-    if (meter && !meter->Ended() && Locate(dot->name())) {
+    auto rect = meter && !meter->Ended() ? Locate(dot->name()) : std::nullopt;
+    if (rect) {
       _mode = Mode::Painting;
       _target = dot->name();
       _dot = dot->Weak();
@@ -194,7 +195,10 @@ bool AutoplayBot::Apply(gs::InputState& input, double now) {
       _touchOffset = hit ? hit->touchOffset : 0.0f;
       _paintStart = now;
       _pass = 0;
-      gs::Trace::Emit("bot", {{"do", "paint"}, {"what", _target}});
+      // Where the area lies on screen (pixels, origin bottom-left), for whoever reads the trace.
+      gs::Trace::Emit("bot", {{"do", "paint"},
+                              {"what", _target},
+                              {"rect", {rect->x, rect->y, rect->z, rect->w}}});
       Paint(input, now);
     }
   }
