@@ -139,7 +139,7 @@ class Checker {
       Problem("stages",
               "holds " + std::to_string(stages->size()) + " stages; a show has at most " +
                   std::to_string(kMaxStages) + " (the stage bar's layouts)",
-              nullptr);
+              stages);
     for (std::size_t i = 0; i < stages->size(); ++i) Stage((*stages)[i], Indexed("stages", i));
   }
 
