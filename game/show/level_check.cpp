@@ -194,8 +194,8 @@ class Checker {
     auto parsed = TryParse<E>(name);
     if (!parsed)
       Problem(path,
-              "'" + name + "' is not a " + std::string(EnumName<E>()) + " member (" +
-                  Listed(MemberNames<E>()) + ")",
+              (name.size() > 40 ? quorvel::ShownValue(v) : "'" + name + "'") + " is not a " +
+                  std::string(EnumName<E>()) + " member (" + Listed(MemberNames<E>()) + ")",
               &v);
     return parsed;
   }
