@@ -7,6 +7,7 @@
 
 #include "content/autoplay/autoplay_bot.h"
 #include "content/content.h"
+#include "content/content_check.h"
 #include "framework/startup.h"
 #include "platform/backend/command_line.h"
 #include "platform/backend/headless/headless_loop.h"
@@ -83,6 +84,13 @@ static int Run(const std::vector<std::string>& args) {
     return Fail("data asset 'SceneData' not found in '" + gs::Paths::ResourceFolder() + "'");
 
   content::RegisterContent();
+  // Content that could never be played (a level that cannot be finished, a catalogue that loops)
+  // is refused before anything starts, one line per problem naming the file, field and value.
+  if (auto problems = content::CheckAllContent(); !problems.empty()) {
+    for (const auto& p : problems) std::cerr << "glamstream: " << p.Message() << "\n";
+    return Fail(std::to_string(problems.size()) + " content problem" +
+                (problems.size() > 1 ? "s" : "") + " found; nothing was started");
+  }
   quorvel::RegisterFrameworkStartup();
   gs::Startup::Run(gs::StartupPhase::BeforeAnything);
   gs::Startup::Run(gs::StartupPhase::AfterCodeLoaded);

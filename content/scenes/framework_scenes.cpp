@@ -7,6 +7,7 @@
 #include "content/scenes/ui_build.h"
 #include "framework/orvanta_sdk_handler.h"
 #include "framework/scenes/loading_screen.h"
+#include "framework/scenes/scene_catalogue_check.h"
 #include "framework/scenes/splash_timeline.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
@@ -161,6 +162,8 @@ void BuildLoading() {
 
 void RegisterSplashScene() {
   gs::SceneManager::Register(kSplashScene, BuildSplash);
+  // The splash loads the level: a catalogue that lists it as a level would loop for ever.
+  quorvel::ReserveSceneName(kSplashScene);
 }
 void RegisterLoadingScene() {
   gs::SceneManager::Register(kLoadingScene, BuildLoading);

@@ -184,7 +184,7 @@ void MakeLensTargets(gs::Engine& engine, glam::AssetRegistry& assets,
                      std::vector<gs::Object*>& made) {
   // The lens stage's paint target: a dashed glow round each eye, floating just in front of it,
   // that shows where the lenses go. The template is placed at the origin (GameEngine's place).
-  gs::Object& t = engine.CreateTemplate("EyeLine_Lens");
+  gs::Object& t = engine.CreateTemplate(kLensTarget);
   auto quad = MakeQuad(1.0f, 1.0f);
   auto mark = Material("EyeMark", glm::vec4(1.0f), lens_art::EyeMarkTexture(Hex(0xFFF0FA)), 0.0f,
                        true, true);

@@ -28,6 +28,9 @@ inline constexpr float kLensGlassZ = -0.12f;
 // One tray unit in metres: tray lenses are laid out (and lifted by 1 when tapped) in tray units.
 inline constexpr float kLensTrayUnit = 0.04f;
 
+// The lens stages' paint-target template.
+inline constexpr const char* kLensTarget = "EyeLine_Lens";
+
 // Builds the tray and the lens manager into the scene being built.
 void BuildLensTray(gs::Engine& engine, WorldParts& world);
 

@@ -10,6 +10,7 @@
 #include "content/art/paint_colors.h"
 #include "content/character/character_art.h"
 #include "content/character/look_library.h"
+#include "content/scenes/show_vocabulary.h"
 #include "game/show/asset_registry.h"
 #include "game/show/enums.h"
 #include "game/show/level_loader.h"
@@ -97,21 +98,41 @@ std::vector<std::string> LookNamesOf(int index) {
   return out;
 }
 
+std::vector<quorvel::ContentProblem> CheckAllLevelContent() {
+  std::vector<quorvel::ContentProblem> problems;
+  std::vector<std::string> names;
+  try {
+    names = LevelAssetNames();
+  } catch (const gs::ResourceError& e) {
+    return {
+        {std::string(kLevelList) + ".json", "", "", std::string("cannot be used: ") + e.what()}};
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string file = names[i] + ".json";
+    nlohmann::json json;
+    try {
+      json = gs::Resources::LoadJson(names[i]);
+    } catch (const gs::ResourceError& e) {
+      problems.push_back({std::string(kLevelList) + ".json", "levels[" + std::to_string(i) + "]",
+                          "\"" + names[i] + "\"", std::string("cannot be read: ") + e.what()});
+      continue;
+    }
+    auto found = glam::CheckLevelAsset(json, file, ShowVocabulary());
+    problems.insert(problems.end(), found.begin(), found.end());
+  }
+  return problems;
+}
+
 std::vector<glam::LevelDetail> LoadShowLevels(gs::Engine& engine, glam::AssetRegistry& assets,
                                               const SceneLook& look, int playedIndex) {
   (void)engine;
+  quorvel::ThrowIfAny(CheckAllLevelContent());
   RegisterEyeMaterials(assets);
   auto names = LevelAssetNames();
   std::set<std::string> made;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    nlohmann::json json = gs::Resources::LoadJson(names[i]);
     bool played = static_cast<int>(i) == playedIndex;
-    for (const LookRef& ref : LooksOf(json)) {
-      std::string error;
-      auto parsed = character::ParseLook(ref.name, &error);
-      if (!parsed)
-        throw gs::ResourceError(gs::Resources::PathOf(names[i]) + ": " + ref.field + " " + error +
-                                " (value: \"" + ref.name + "\")");
+    for (const LookRef& ref : LooksOf(gs::Resources::LoadJson(names[i]))) {
       if (played) {
         assets.AddTexture(ref.name, character::LookTexture(ref.name, look.top));
         made.insert(ref.name);
@@ -121,7 +142,7 @@ std::vector<glam::LevelDetail> LoadShowLevels(gs::Engine& engine, glam::AssetReg
     }
   }
   std::vector<std::string_view> views(names.begin(), names.end());
-  return glam::LoadLevelDetails(views, assets);
+  return glam::LoadLevelDetails(views, assets, ShowVocabulary());
 }
 
 }  // namespace content

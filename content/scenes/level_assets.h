@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/scenes/scene_look.h"
+#include "framework/content_problem.h"
 #include "game/show/level_detail.h"
 
 namespace gs {
@@ -41,8 +42,13 @@ struct ShowLevels {
   std::vector<std::string> paintTargets;  // paint lines of the played level
 };
 
-// Registers the textures and materials the assets name (see above) and reads the assets. Tables
-// and paint targets must be registered already.
+// Every problem of the level designs: the level list, then each asset it names (read from the
+// resource folder) against the show's vocabulary (show_vocabulary.h). Empty when all are sound.
+std::vector<quorvel::ContentProblem> CheckAllLevelContent();
+
+// Checks every asset (refusing them all with a quorvel::ContentError if any has a problem),
+// registers the textures and materials they name (see above) and reads them. Tables and paint
+// targets must be registered already.
 std::vector<glam::LevelDetail> LoadShowLevels(gs::Engine& engine, glam::AssetRegistry& assets,
                                               const SceneLook& look, int playedIndex);
 

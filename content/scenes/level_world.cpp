@@ -480,16 +480,28 @@ WorldParts BuildWorld(gs::Engine& engine, const SceneLook& look) {
   return parts;
 }
 
+namespace {
+struct TableStyle {
+  const char* name;
+  std::uint32_t top, trim, accent;
+};
+constexpr TableStyle kTableStyles[] = {{"TablePink", 0xFFC2DA, 0xF2C45A, 0xE8283C},
+                                       {"TableWhite", 0xF6F2FA, 0xC7A6FF, 0xFF5FA8},
+                                       {"TableMint", 0xBFF2E4, 0xFFFFFF, 0x9B4DFF}};
+}  // namespace
+
+const std::vector<std::string>& TableNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const TableStyle& s : kTableStyles) out.push_back(s.name);
+    return out;
+  }();
+  return names;
+}
+
 void MakeTableTemplates(gs::Engine& engine, glam::AssetRegistry& assets,
                         std::vector<gs::Object*>& made) {
-  struct Style {
-    const char* name;
-    std::uint32_t top, trim, accent;
-  };
-  const Style styles[] = {{"TablePink", 0xFFC2DA, 0xF2C45A, 0xE8283C},
-                          {"TableWhite", 0xF6F2FA, 0xC7A6FF, 0xFF5FA8},
-                          {"TableMint", 0xBFF2E4, 0xFFFFFF, 0x9B4DFF}};
-  for (const Style& s : styles) {
+  for (const TableStyle& s : kTableStyles) {
     gs::Object& t = Table(engine, s.name, Hex(s.top), Hex(s.trim), Hex(s.accent));
     assets.AddTemplate(s.name, t);
     made.push_back(&t);

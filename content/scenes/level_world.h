@@ -6,6 +6,7 @@
 // set-piece templates.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "content/scenes/scene_look.h"
@@ -50,8 +51,10 @@ struct WorldParts {
 // The room, the streamer, the palette, the brushes, the painter and the cameras.
 WorldParts BuildWorld(gs::Engine& engine, const SceneLook& look);
 
-// Makes the table set-pieces ("TablePink", "TableWhite", "TableMint") as templates, registers
-// them and appends them to MADE (the scene removes them when it goes).
+// The table set-pieces' template names: "TablePink", "TableWhite", "TableMint".
+const std::vector<std::string>& TableNames();
+// Makes the table set-pieces as templates, registers them and appends them to MADE (the scene
+// removes them when it goes).
 void MakeTableTemplates(gs::Engine& engine, glam::AssetRegistry& assets,
                         std::vector<gs::Object*>& made);
 

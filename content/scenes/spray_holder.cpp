@@ -299,7 +299,7 @@ void BuildSprayHolder(gs::Engine& engine, WorldParts& world) {
 
 void MakeHairTargets(gs::Engine& engine, glam::AssetRegistry& assets, gs::PaintableTexture& hair,
                      std::vector<gs::Object*>& made) {
-  gs::Object& t = engine.CreateTemplate("HairLine_Dye");
+  gs::Object& t = engine.CreateTemplate(kHairTarget);
   auto& counter = t.AddComponent<gs::ChangeCounter>(&hair);
   counter.threshold = kHairCounterThreshold;
   auto& meter = t.AddComponent<glam::PercentageCalculator>();

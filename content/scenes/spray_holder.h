@@ -47,6 +47,9 @@ inline constexpr float kHairFullShare = 0.96f;
 // made once; the hair's collider uses it. A level being built may ask for it a step early.
 std::shared_ptr<gs::Mesh> ReachableHairMesh();
 
+// The spray stages' paint-target template.
+inline constexpr const char* kHairTarget = "HairLine_Dye";
+
 // Builds the holder and the spray manager into the scene being built.
 void BuildSprayHolder(gs::Engine& engine, WorldParts& world);
 

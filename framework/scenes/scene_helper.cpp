@@ -8,6 +8,9 @@
 
 #include "framework/data_helper.h"
 #include "framework/game.h"
+#include "framework/scenes/scene_catalogue_check.h"
+#include "platform/services/files.h"
+#include "platform/services/resources.h"
 
 namespace quorvel {
 namespace {
@@ -31,7 +34,16 @@ const SceneDataContainer& SceneHelper::DataContainer() {
   RunState& s = State();
   if (!s.container) {
     const SceneDataContainer* asset = SceneDataContainer::Instance();
-    if (!asset) throw std::out_of_range("the scene catalogue 'SceneData' is missing");
+    const SceneCatalogueRules rules = CatalogueRulesOfThisRun();
+    if (!asset) {
+      // There but unreadable: the error names the file and what is wrong with it.
+      const std::string name = SceneDataContainer::AssetName();
+      if (auto text = gs::Files::ReadText(gs::Resources::PathOf(name)))
+        ThrowIfAny(CheckSceneCatalogueText(*text, CatalogueFile(), rules));
+      throw std::out_of_range("the scene catalogue '" + name + "' is missing");
+    }
+    // A catalogue that can never work is refused here, before any level scene is loaded.
+    ThrowIfAny(CheckSceneCatalogue(*asset, CatalogueFile(), rules));
     // Keep our own copy so the mapping stays the same for the whole run.
     s.container = std::make_shared<const SceneDataContainer>(*asset);
   }

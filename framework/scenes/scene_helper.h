@@ -5,6 +5,9 @@
 //   SceneType), n = |S| - P, a = max(1, level - P), r = a % n, k = (r == 0 ? n : r) -> F[k - 1].
 // With S empty or every scene played, or k - 1 outside F, GetSceneDataAt throws
 // std::out_of_range. A won tutorial scene is recorded (and the record saved) when its level ends.
+// The catalogue is checked when it is first taken (scene_catalogue_check.h): one that can never
+// work (a level scene that is the splash or the loading screen, two tutorials with one Guid) or
+// that cannot be read throws a ContentError naming the file and the field, and is not kept.
 #pragma once
 
 #include <memory>

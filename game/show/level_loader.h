@@ -19,9 +19,11 @@
 // Other stage fields may be left out (or null for the asset references); when present they are
 // checked the same way. Enumeration values are member names, spelt exactly.
 //
-// Anything else fails at load with a gs::ResourceError that names the file, the field and the
-// bad value: a misspelt member name, an unknown or missing field, a wrong JSON type, a start
-// number out of range, or a template, texture or material name nobody registered.
+// Every asset is checked first (level_check.h: the shape above and what the stages need to be
+// played through); an asset with any problem is refused with a quorvel::ContentError (a
+// gs::ResourceError) that lists each problem with the file, the field and the bad value. The
+// names it uses are then resolved through the AssetRegistry; one nobody registered is refused
+// the same way.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -29,17 +31,21 @@
 #include <vector>
 
 #include "game/show/asset_registry.h"
+#include "game/show/level_check.h"
 #include "game/show/level_detail.h"
 
 namespace glam {
 
 // Loads resources/<name>.json ("levels/Level1") and resolves its asset names.
-LevelDetail LoadLevelDetail(std::string_view name, const AssetRegistry& assets);
-// Loads several level assets, in the order given.
+LevelDetail LoadLevelDetail(std::string_view name, const AssetRegistry& assets,
+                            const LevelVocabulary& vocabulary);
+// Loads several level assets, in the order given; refuses them all if any has a problem (the
+// error lists the problems of every asset).
 std::vector<LevelDetail> LoadLevelDetails(const std::vector<std::string_view>& names,
-                                          const AssetRegistry& assets);
+                                          const AssetRegistry& assets,
+                                          const LevelVocabulary& vocabulary);
 // Reads an already parsed asset; FILE names it in error messages ("levels/Level1.json").
 LevelDetail ParseLevelDetail(const nlohmann::json& json, std::string_view file,
-                             const AssetRegistry& assets);
+                             const AssetRegistry& assets, const LevelVocabulary& vocabulary);
 
 }  // namespace glam

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/services/files.h"
+#include "platform/services/json_depth.h"
 #include "platform/services/paths.h"
 
 namespace gs {
@@ -24,11 +25,10 @@ nlohmann::json Resources::LoadJson(std::string_view name) {
   std::string error;
   auto text = Files::ReadText(path, &error);
   if (!text) throw ResourceError("data asset '" + std::string(name) + "' not found: " + error);
-  try {
-    return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ResourceError("data asset '" + path + "' is not valid JSON: " + e.what());
-  }
+  nlohmann::json json;
+  if (!ParseJsonLimited(*text, json, error))
+    throw ResourceError("data asset '" + path + "' is not valid JSON: " + error);
+  return json;
 }
 
 std::vector<std::string> Resources::CheckAll() {
@@ -52,12 +52,11 @@ std::vector<std::string> Resources::CheckAll() {
       problems.push_back(error);
       continue;
     }
-    try {
-      if (nlohmann::json::parse(*text).is_discarded())
-        problems.push_back("data asset '" + file + "' is empty");
-    } catch (const nlohmann::json::parse_error& e) {
-      problems.push_back("data asset '" + file + "' is not valid JSON: " + e.what());
-    }
+    nlohmann::json json;
+    if (!ParseJsonLimited(*text, json, error))
+      problems.push_back("data asset '" + file + "' is not valid JSON: " + error);
+    else if (json.is_discarded())
+      problems.push_back("data asset '" + file + "' is empty");
   }
   return problems;
 }

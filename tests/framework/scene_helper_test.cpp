@@ -8,6 +8,7 @@
 
 #include "framework/data_helper.h"
 #include "framework/game.h"
+#include "framework/scenes/scene_catalogue_check.h"
 #include "framework/scenes/scene_data_container.h"
 #include "framework/scenes/scene_handler.h"
 #include "platform/services/files.h"
@@ -83,12 +84,42 @@ TEST_F(SceneHelperTest, FailsWhenNoSceneIsLeft) {
   EXPECT_THROW(SceneHelper::GetSceneDataAt(3), std::out_of_range);
 }
 
-TEST_F(SceneHelperTest, FailsWhenThePositionIsOutsideTheUnplayedScenes) {
-  // Two catalogue entries for one tutorial scene: one won entry removes both.
-  UseCatalogue({T1, SceneData{"t1", "T1 copy", SceneType::Tutorial}, A});
-  DataHelper::Data().playedTutorialScenes = {T1};
-  EXPECT_EQ(SceneAt(2), "A");
-  EXPECT_THROW(SceneHelper::GetSceneDataAt(3), std::out_of_range);
+// Catalogues that can never work are refused when the mapping first takes them, naming the file
+// and the field, and are not kept: two entries for one tutorial scene (one won entry would remove
+// both, and level 3 would fall outside the unplayed scenes), and the splash or the loading
+// screen as a level scene (each loads the level again, for ever).
+TEST_F(SceneHelperTest, RefusesACatalogueThatCanNeverWork) {
+  quorvel::ReserveSceneName("Splash");
+  struct Case {
+    std::vector<SceneData> scenes;
+    const char* field;
+    const char* value;
+  };
+  const Case cases[] = {
+      {{T1, SceneData{"t1", "T1 copy", SceneType::Tutorial}, A}, "Scenes[1].Guid", "\"t1\""},
+      {{T1, SceneData{"s", "Splash", SceneType::Default}}, "Scenes[1].SceneName", "\"Splash\""},
+      {{SceneData{"l", "Loading", SceneType::Tutorial}, A}, "Scenes[0].SceneName", "\"Loading\""},
+      {{A, SceneData{"x", "X", static_cast<SceneType>(7)}}, "Scenes[1].SceneType", "7"},
+  };
+  for (const Case& c : cases) {
+    SceneHelper::ResetRunState();
+    UseCatalogue(c.scenes);
+    try {
+      SceneHelper::GetSceneDataAt(1);
+      ADD_FAILURE() << c.field << ": not refused";
+    } catch (const quorvel::ContentError& e) {
+      ASSERT_EQ(e.problems().size(), 1u) << e.what();
+      EXPECT_EQ(e.problems()[0].file, "SceneData.json");
+      EXPECT_EQ(e.problems()[0].field, c.field) << e.what();
+      EXPECT_EQ(e.problems()[0].value, c.value) << e.what();
+    }
+  }
+  // What may be meant is kept: an ordinary scene twice, and an ordinary scene with a tutorial's
+  // Guid.
+  SceneHelper::ResetRunState();
+  UseCatalogue({T1, A, A, SceneData{"t1", "T1 as a level", SceneType::Default}});
+  EXPECT_EQ(SceneAt(3), "A");
+  EXPECT_EQ(SceneAt(4), "T1 as a level");
 }
 
 TEST_F(SceneHelperTest, TheCatalogueIsTakenOnceForTheRun) {

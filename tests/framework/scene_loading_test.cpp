@@ -10,10 +10,12 @@
 #include "framework/quorvel_settings.h"
 #include "framework/scenes/addressables_scene_loader.h"
 #include "framework/scenes/default_scene_loader.h"
+#include "framework/scenes/scene_catalogue_check.h"
 #include "framework/scenes/scene_data_container.h"
 #include "framework/scenes/scene_handler.h"
 #include "framework/scenes/scene_helper.h"
 #include "framework/scenes/scene_loader_extensions.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
 #include "platform/services/addressables.h"
 #include "platform/services/paths.h"
@@ -150,6 +152,27 @@ TEST_F(SceneLoadingTest, TheLoadingScreenComesFirstAndShowsTheLevelsProgress) {
   for (const auto& e : Events("ui"))
     if (e["widget"] == "text") labels.push_back(e["text"]);
   EXPECT_EQ(labels, (std::vector<std::string>{"Loading...0%", "Loading...50%", "Loading...100%"}));
+}
+
+// A catalogue whose level is the splash would load the splash, whose timeline loads the level
+// again, for ever: the load is refused with one error naming the file and the field, and the
+// splash stays.
+TEST_F(SceneLoadingTest, ACatalogueWithTheSplashAsALevelLoadsNothing) {
+  quorvel::ReserveSceneName("Splash");
+  UseCatalogue({{"key-splash", "Splash", SceneType::Default}});
+  const std::size_t scenesBefore = Events("scene").size();
+  gs::LogCapture log;
+  SceneHandler::LoadLevel(1, false);
+  Frames(30);
+  EXPECT_EQ(Events("scene").size(), scenesBefore) << "no scene was loaded";
+  EXPECT_EQ(ActiveScene(), "Splash");
+  EXPECT_TRUE(_loaded.empty());
+  // Each request (this one, and the stub splash timeline's own) is refused the same way.
+  ASSERT_GE(log.Count(gs::LogLevel::Error), 1);
+  for (const std::string& m : log.Messages(gs::LogLevel::Error))
+    EXPECT_NE(m.find("SceneData.json: Scenes[0].SceneName loads the splash scene 'Splash'"),
+              std::string::npos)
+        << m;
 }
 
 TEST_F(SceneLoadingTest, TheLoaderLivesOnAPersistentObjectMadeAgainWhenDestroyed) {

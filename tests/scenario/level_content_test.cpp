@@ -135,28 +135,48 @@ TEST_F(LevelContent, EveryStageCanBePaintedToTheFull) {
   }
 }
 
-TEST_F(LevelContent, AMisspeltLookNameFailsAtLoadNamingFileFieldAndValue) {
+// A level the show could never finish, or could not even draw, is refused when the level scene
+// reads its assets, naming the file, the field and the value: a misspelt look, the same stage
+// twice, a body paint line on a face stage.
+TEST_F(LevelContent, ABrokenLevelIsRefusedAtLoadNamingFileFieldAndValue) {
   namespace fs = std::filesystem;
   fs::path dir = fs::path(DataDir()) / "resources";
   fs::create_directories(dir / "levels");
   for (const char* f : {"QuorvelSettings.json", "SceneData.json", "AddressableCatalog.json"})
     fs::copy_file(fs::path(GS_SOURCE_RESOURCES) / f, dir / f);
   std::ofstream(dir / "levels" / "LevelList.json") << R"({"levels": ["levels/Broken"]})";
-  std::ofstream(dir / "levels" / "Broken.json") << R"({
-    "startComment": "oops", "table": "TablePink", "hairDefaultTexture": "Hair:Brown",
-    "canvasStartNumbers": [1, 2, 3],
-    "stages": [{"stageType": "PaintFace", "brushType": "Small", "paintLine": "FaceLine_Lips",
-                "paintColors": ["Red"], "facePaintTexture": "Face:Lipz-Red"}]})";
   gs::Paths::SetResourceFolder(dir.string());
+  const std::string lips = R"({"stageType": "PaintFace", "brushType": "Small",
+      "paintLine": "FaceLine_Lips", "paintColors": ["Red"], "facePaintTexture": "Face:Lips-Red"})";
+  struct Case {
+    std::string stages;
+    const char* field;
+    const char* value;
+  };
+  const Case cases[] = {
+      {R"([{"stageType": "PaintFace", "brushType": "Small", "paintLine": "FaceLine_Lips",
+           "paintColors": ["Red"], "facePaintTexture": "Face:Lipz-Red"}])",
+       "stages[0].facePaintTexture", "Lipz"},
+      {"[" + lips + "," + lips + "]", "stages[1].facePaintTexture", "\"Face:Lips-Red\""},
+      {R"([{"stageType": "PaintFace", "brushType": "Small", "paintLine": "BodyLine_Hearts",
+           "paintColors": ["Red"], "facePaintTexture": "Face:Lips-Red"}])",
+       "stages[0].paintLine", "\"BodyLine_Hearts\""},
+  };
   auto& assets = glam::AssetRegistry::Of(engine());
-  try {
-    content::LoadShowLevels(engine(), assets, content::LookOf("Level1"), 0);
-    FAIL() << "a misspelt design name should not load";
-  } catch (const gs::ResourceError& e) {
-    std::string what = e.what();
-    EXPECT_NE(what.find("Broken.json"), std::string::npos) << what;
-    EXPECT_NE(what.find("stages[0].facePaintTexture"), std::string::npos) << what;
-    EXPECT_NE(what.find("Lipz"), std::string::npos) << what;
+  for (const Case& c : cases) {
+    std::ofstream(dir / "levels" / "Broken.json")
+        << R"({"startComment": "oops", "table": "TablePink", "hairDefaultTexture": "Hair:Brown",
+               "canvasStartNumbers": [1, 2, 3], "stages": )"
+        << c.stages << "}";
+    try {
+      content::LoadShowLevels(engine(), assets, content::LookOf("Level1"), 0);
+      ADD_FAILURE() << c.field << ": a broken level should not load";
+    } catch (const gs::ResourceError& e) {
+      std::string what = e.what();
+      EXPECT_NE(what.find("levels/Broken.json: " + std::string(c.field)), std::string::npos)
+          << what;
+      EXPECT_NE(what.find(c.value), std::string::npos) << what;
+    }
   }
 }
 
