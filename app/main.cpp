@@ -45,6 +45,12 @@ int Fail(const std::string& message) {
   return kExitUsage;
 }
 
+// The last line of a run that a fault stopped, whatever the log level: scripts read it.
+int Faulted(const gs::Engine& engine) {
+  std::cerr << "glamstream: stopped by a fault: " << engine.fault() << "\n";
+  return kExitFault;
+}
+
 std::string SceneList() {
   std::string list;
   for (const auto& n : gs::SceneManager::RegisteredNames()) list += (list.empty() ? "" : ", ") + n;
@@ -139,7 +145,7 @@ static int Run(const std::vector<std::string>& args) {
     gs::HeadlessOptions h;
     h.seconds = opt.seconds;
     gs::RunHeadless(engine, h, feed, after);
-    if (engine.failed()) return kExitFault;
+    if (engine.failed()) return Faulted(engine);
     return scriptFailed ? kExitScriptFailed : 0;
   }
 
@@ -157,7 +163,7 @@ static int Run(const std::vector<std::string>& args) {
     return feed(input, engine.frameCount() == 0 ? 0.0 : engine.time() + engine.deltaTime());
   });
   if (code != 0) return code;
-  if (engine.failed()) return kExitFault;
+  if (engine.failed()) return Faulted(engine);
   return scriptFailed ? kExitScriptFailed : 0;
 #else
   return Fail("this build has no window; run with --headless");
