@@ -28,9 +28,11 @@ struct Outcome {
   std::string output;  // stdout and stderr together
 };
 
-// Runs the program with ARGS (each quoted for the shell) and waits for it.
-Outcome RunApp(const std::string& program, const std::vector<std::string>& args) {
-  std::string command = "'" + program + "'";
+// Runs the program with ARGS (each quoted for the shell), after ENVIRONMENT ("NAME=value ..."),
+// and waits for it.
+Outcome RunApp(const std::string& program, const std::vector<std::string>& args,
+               const std::string& environment = "") {
+  std::string command = environment + " '" + program + "'";
   for (const auto& a : args) command += " '" + a + "'";
   command += " 2>&1";
   Outcome out;
@@ -177,7 +179,10 @@ TEST_F(ExitCodeTest, AWindowShowsTheFaultUntilTheRunEndsWithTheFaultsCode) {
   // A data folder that is a file: the fault is there before the first frame.
   std::string shot = _dir + "/fault.png", file = _dir + "/a-file";
   std::ofstream(file) << "not a folder";
-  Outcome run = RunApp(GS_APP, {"--seconds", "1", "--data-dir", file, "--screenshot", "0.5", shot});
+  // Under the sanitizers, the display's own libraries (D-Bus below SDL) keep memory at exit that
+  // the leak checker would report as ours; the headless runs above check our code for leaks.
+  Outcome run = RunApp(GS_APP, {"--seconds", "1", "--data-dir", file, "--screenshot", "0.5", shot},
+                       "ASAN_OPTIONS=detect_leaks=0");
   if (run.output.find("no display") != std::string::npos) GTEST_SKIP() << run.output;
   EXPECT_EQ(run.code, 3) << run.output;
   int w = 0, h = 0, channels = 0;
