@@ -8,6 +8,8 @@
 #include "content/autoplay/autoplay_bot.h"
 #include "content/content.h"
 #include "content/content_check.h"
+#include "content/scenes/fault_screen.h"
+#include "content/scenes/save_notice.h"
 #include "framework/startup.h"
 #include "platform/backend/command_line.h"
 #include "platform/backend/headless/headless_loop.h"
@@ -33,9 +35,21 @@
 
 namespace {
 
+// Exit codes: a run that ended as asked, a failed script, a bad command line, and a fault that
+// stopped the game (Engine::Fail: its message, naming the file and field, is in the log).
+constexpr int kExitScriptFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitFault = 3;
+
 int Fail(const std::string& message) {
   std::cerr << "glamstream: " << message << "\n";
-  return 2;
+  return kExitUsage;
+}
+
+// The last line of a run that a fault stopped, whatever the log level: scripts read it.
+int Faulted(const gs::Engine& engine) {
+  std::cerr << "glamstream: stopped by a fault: " << engine.fault() << "\n";
+  return kExitFault;
 }
 
 std::string SceneList() {
@@ -79,27 +93,40 @@ static int Run(const std::vector<std::string>& args) {
         });
   }
 
-  for (const auto& problem : gs::Resources::CheckAll()) return Fail(problem);
-  if (!gs::Resources::Exists("SceneData"))
-    return Fail("data asset 'SceneData' not found in '" + gs::Paths::ResourceFolder() + "'");
-
   content::RegisterContent();
-  // Content that could never be played (a level that cannot be finished, a catalogue that loops)
-  // is refused before anything starts, one line per problem naming the file, field and value.
-  if (auto problems = content::CheckAllContent(); !problems.empty()) {
-    for (const auto& p : problems) std::cerr << "glamstream: " << p.Message() << "\n";
-    return Fail(std::to_string(problems.size()) + " content problem" +
-                (problems.size() > 1 ? "s" : "") + " found; nothing was started");
-  }
-  quorvel::RegisterFrameworkStartup();
-  gs::Startup::Run(gs::StartupPhase::BeforeAnything);
-  gs::Startup::Run(gs::StartupPhase::AfterCodeLoaded);
   std::string first = opt.scene.empty() ? content::FirstSceneName() : opt.scene;
   if (!gs::SceneManager::IsRegistered(first))
     return Fail("unknown scene '" + first + "' (scenes: " + SceneList() + ")");
-  if (!engine.scenes().LoadScene(first))
-    return Fail("the scene '" + first + "' could not be built");
-  gs::Startup::Run(gs::StartupPhase::AfterFirstScene);
+
+  // Faults before the first frame: the resources and the data folder. Each stops the game the way
+  // a fault later in the run does (a headless run ends, a window shows the message).
+  for (const auto& problem : gs::Resources::CheckAll()) engine.Fail(problem);
+  if (!engine.failed() && !gs::Resources::Exists("SceneData"))
+    engine.Fail("data asset 'SceneData' not found in '" + gs::Paths::ResourceFolder() + "'");
+  if (std::string problem; !engine.failed() && !gs::Paths::CheckDataFolder(&problem))
+    engine.Fail(problem);
+  // Content that could never be played (a level that cannot be finished, a catalogue that loops)
+  // is refused before anything starts: every problem is logged, naming its file, field and value,
+  // and the first one stops the game.
+  if (!engine.failed()) {
+    if (auto problems = content::CheckAllContent(); !problems.empty()) {
+      for (const auto& p : problems) gs::Log::Error(p.Message());
+      std::string more = problems.size() > 1
+                             ? " (and " + std::to_string(problems.size() - 1) + " more)"
+                             : std::string();
+      engine.Fail(problems.front().Message() + more);
+    }
+  }
+
+  if (!engine.failed()) {
+    quorvel::RegisterFrameworkStartup();
+    gs::Startup::Run(gs::StartupPhase::BeforeAnything);
+    gs::Startup::Run(gs::StartupPhase::AfterCodeLoaded);
+  }
+  if (!engine.failed() && engine.scenes().LoadScene(first)) {
+    gs::Startup::Run(gs::StartupPhase::AfterFirstScene);
+    content::AddSaveNotice(engine);
+  }
 
   std::unique_ptr<content::AutoplayBot> bot;
   if (opt.autoplay) bot = std::make_unique<content::AutoplayBot>(engine);
@@ -131,7 +158,8 @@ static int Run(const std::vector<std::string>& args) {
     gs::HeadlessOptions h;
     h.seconds = opt.seconds;
     gs::RunHeadless(engine, h, feed, after);
-    return scriptFailed ? 1 : 0;
+    if (engine.failed()) return Faulted(engine);
+    return scriptFailed ? kExitScriptFailed : 0;
   }
 
 #ifdef GS_HAS_DESKTOP
@@ -140,11 +168,16 @@ static int Run(const std::vector<std::string>& args) {
   d.height = opt.height;
   d.screenshots = opt.screenshots;
   d.maxSeconds = opt.seconds;
+  d.faultScreen = [&](const std::string& message) {
+    return content::MakeFaultScreen(message,
+                                    {opt.seed, engine.screenWidth(), engine.screenHeight()});
+  };
   int code = gs::RunDesktop(engine, d, [&](gs::InputState& input) {
     return feed(input, engine.frameCount() == 0 ? 0.0 : engine.time() + engine.deltaTime());
   });
   if (code != 0) return code;
-  return scriptFailed ? 1 : 0;
+  if (engine.failed()) return Faulted(engine);
+  return scriptFailed ? kExitScriptFailed : 0;
 #else
   return Fail("this build has no window; run with --headless");
 #endif

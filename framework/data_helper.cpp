@@ -8,6 +8,7 @@
 #include "platform/core/trace.h"
 #include "platform/services/files.h"
 #include "platform/services/resources.h"
+#include "platform/services/save_report.h"
 
 namespace quorvel {
 namespace {
@@ -56,14 +57,17 @@ bool DataHelper::SaveJson(const nlohmann::ordered_json& json, const std::string&
   std::string directory = DirectoryOf(path);
   if (!directory.empty() && !gs::Files::Exists(directory)) {
     gs::Log::Error("Directory does not exists");
+    gs::SaveReport::Failed(FileNameOf(path), "the folder '" + directory + "' does not exist");
     return false;
   }
   std::string error;
   if (!gs::Files::WriteAtomic(path, gs::ToPrettyJson(json), &error)) {
     gs::Log::Error("saving '" + path + "' failed: " + error);
+    gs::SaveReport::Failed(FileNameOf(path), error);
     return false;
   }
   gs::Trace::Emit("save", {{"file", FileNameOf(path)}});
+  gs::SaveReport::Saved(FileNameOf(path));
   return true;
 }
 

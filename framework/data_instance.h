@@ -5,8 +5,9 @@
 // member `kClassName`, which every asset class declares because C++ cannot name a class by itself).
 //
 // A missing asset gives nullptr without a message, and the next access tries again; an asset
-// that exists but cannot be read is an error in the log (and also gives nullptr). T reads itself
-// with a free function FromJson(const nlohmann::ordered_json&, const std::string& path, T&).
+// that exists but cannot be read is a fault of the run (Engine::Fail) and also gives nullptr. T
+// reads itself with a free function FromJson(const nlohmann::ordered_json&, const std::string&
+// path, T&).
 #pragma once
 
 #include <memory>
@@ -14,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/log.h"
+#include "platform/core/engine.h"
 #include "platform/services/resources.h"
 
 namespace quorvel {
@@ -44,7 +45,9 @@ class DataInstance {
       FromJson(json, std::string(), *asset);
       _instance = std::move(asset);
     } catch (const std::exception& e) {
-      gs::Log::Error("data asset '" + name + "' cannot be read: " + e.what());
+      // Design-time data the game cannot do without: a broken asset stops the run.
+      gs::Engine::FailCurrent("data asset '" + name + "' (" + gs::Resources::PathOf(name) +
+                              ") cannot be read: " + e.what());
       return nullptr;
     }
     return _instance.get();

@@ -491,14 +491,15 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
     }
     if (std::string(s.name) == "commentImageDefault") hud.commentImageDefault = &o;
   }
-  // ---- the pill that answers a tap made while a pick still plays out, under the order card
-  gs::Object& busy = Element(e, "busyHint", root, At(kTop, {0, -606}, {720, 88}));
+  // ---- the pill that answers a tap made while a pick still plays out, between the top badges
+  // and the order card (below the card lie the cans and the lenses)
+  gs::Object& busy = Element(e, "busyHint", root, At(kTop, {0, -256}, {700, 80}));
   auto& busyGroup = busy.AddComponent<gs::CanvasGroup>();
   busyGroup.blocksRaycasts = false;
   Image(e, "busyHintBack", busy, Stretched(), Hex(0x1A0F1F, 0.72f), nullptr, 48).raycastTarget =
       false;
   auto& hint = busy.AddComponent<BusyHint>();
-  hint.label = &Label(e, "busyHintText", busy, Stretched({24, 0, 24, 0}), "", Style(44, kWhite));
+  hint.label = &Label(e, "busyHintText", busy, Stretched({24, 0, 24, 0}), "", Style(40, kWhite));
   hint.group = &busyGroup;
 
   auto& guard = root.AddComponent<PlayAreaGuard>();

@@ -69,7 +69,8 @@ gs::Routine AsyncSceneLoader::LevelLoad(int level, std::shared_ptr<SceneActivato
     levelLoader->Activate();
     if (LevelLoadedAndActivated.HasListeners()) LevelLoadedAndActivated.Raise(scene);
   } catch (const std::exception& e) {
-    gs::Log::Error(std::string("Level load failed: ") + e.what());
+    // The level cannot be played: the run stops here rather than idle on the scene before it.
+    gameObject().engine().Fail(std::string("Level load failed: ") + e.what());
   }
   _levelLoadRoutine = 0;
 }

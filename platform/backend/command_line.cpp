@@ -1,10 +1,33 @@
 // Parsing the app's options.
 #include "platform/backend/command_line.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace gs {
 namespace {
+// Why PATH cannot be read as a script, or "" when it is a regular file. Only the file's kind is
+// looked at: opening a named pipe would wait for a writer.
+std::string NotARegularFile(const std::string& path) {
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  switch (status.type()) {
+    case std::filesystem::file_type::regular:
+      return {};
+    case std::filesystem::file_type::not_found:
+      return "does not exist";
+    case std::filesystem::file_type::directory:
+      return "is a folder";
+    case std::filesystem::file_type::fifo:
+      return "is a named pipe";
+    case std::filesystem::file_type::unknown:
+      return "cannot be looked at (" + ec.message() + ")";
+    default:
+      return "is not a regular file";
+  }
+}
+
 bool ToDouble(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
@@ -30,7 +53,9 @@ const char* CommandLineUsage() {
          "  --screenshot T FILE   write a PNG of the frame at game time T (repeatable)\n"
          "  --scene NAME          start with scene NAME (e.g. showcase)\n"
          "  --size WxH            window or offscreen size in pixels (default 540x960)\n"
-         "  --help                this text\n";
+         "  --help                this text\n"
+         "exit codes: 0 the run ended as asked; 1 the script failed; 2 a bad command line;\n"
+         "            3 a fault stopped the game (the line on stderr names the file and field)\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -55,8 +80,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--seconds") {
       if (!need(i, 1, "a number of seconds")) break;
-      if (!ToDouble(args[++i], o.seconds) || o.seconds <= 0)
-        r.error = "option --seconds needs a positive number, got '" + args[i] + "'";
+      if (!ToDouble(args[++i], o.seconds) || !std::isfinite(o.seconds) || o.seconds <= 0)
+        r.error =
+            "option --seconds needs a finite number of seconds above 0, got '" + args[i] + "'";
     } else if (a == "--seed") {
       long long v;
       if (!need(i, 1, "a number")) break;
@@ -67,9 +93,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--data-dir") {
       if (!need(i, 1, "a folder")) break;
       o.dataDir = args[++i];
+      if (o.dataDir.empty()) r.error = "option --data-dir needs a folder, got ''";
     } else if (a == "--script") {
       if (!need(i, 1, "a file")) break;
       o.scriptFile = args[++i];
+      if (std::string why = NotARegularFile(o.scriptFile); !why.empty())
+        r.error = "option --script needs a script file, but '" + o.scriptFile + "' " + why;
     } else if (a == "--trace") {
       if (!need(i, 1, "a file")) break;
       o.traceFile = args[++i];
@@ -79,7 +108,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--screenshot") {
       if (!need(i, 2, "a time and a file (--screenshot T FILE)")) break;
       double t;
-      if (!ToDouble(args[i + 1], t) || t < 0) {
+      if (!ToDouble(args[i + 1], t) || !std::isfinite(t) || t < 0) {
         r.error = "option --screenshot needs a time >= 0 first, got '" + args[i + 1] + "'";
         break;
       }

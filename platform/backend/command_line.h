@@ -1,4 +1,6 @@
-// The app's command line: what to run and how. Parse errors name the option and what it needs.
+// The app's command line: what to run and how. Parse errors name the option, what it needs and
+// the value given: --seconds is a finite number above 0, --data-dir a non-empty folder name and
+// --script an existing regular file (a folder or a named pipe is refused before it is opened).
 #pragma once
 
 #include <cstdint>

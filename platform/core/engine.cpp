@@ -9,6 +9,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
+#include "platform/core/utf8.h"
 
 namespace gs {
 namespace {
@@ -51,13 +52,28 @@ bool Engine::HasCurrent() {
   return gCurrent != nullptr;
 }
 
+void Engine::Fail(std::string_view message) {
+  std::string text = message.empty() ? std::string("an unnamed fault") : std::string(message);
+  Log::Error(text);
+  if (!_fault.empty()) return;
+  _fault = ValidUtf8(text);
+  Trace::Emit("fault", {{"message", _fault}});
+}
+
+void Engine::FailCurrent(std::string_view message) {
+  if (gCurrent)
+    gCurrent->Fail(message);
+  else
+    Log::Error(message);
+}
+
 template <class F>
 void Engine::CallHook(Component& c, const char* hook, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    Log::Error(std::string(hook) + " of a component on '" + c.gameObject().name() +
-               "' failed: " + e.what());
+    Fail(std::string(hook) + " of a component on '" + c.gameObject().name() +
+         "' failed: " + e.what());
   }
 }
 

@@ -143,6 +143,20 @@ class Engine {
 
   SceneManager& scenes() { return *_scenes; }
 
+  // ---- faults that stop the game
+  // A fault is an error after which the game cannot be played on: a scene that cannot be built
+  // or throws while it is built, a component hook or routine that throws, a data asset that
+  // cannot be read, a data folder that cannot hold the player's files, a picture that cannot be
+  // written. Fail writes MESSAGE (naming the file and field) to the log as an error and a
+  // {"event":"fault","message":...} trace line; the first fault of a run is kept. The frame
+  // order goes on as before: the backend looks after each frame and ends a headless run (exit
+  // code 3) or shows the message in the window.
+  void Fail(std::string_view message);
+  // Fail on the current engine; only the log line when no engine runs.
+  static void FailCurrent(std::string_view message);
+  bool failed() const { return !_fault.empty(); }
+  const std::string& fault() const { return _fault; }
+
  private:
   friend class Object;
   friend class Component;
@@ -201,6 +215,7 @@ class Engine {
   std::vector<std::type_index> _serviceOrder;
   std::unique_ptr<SceneManager> _scenes;
   Engine* _previous = nullptr;
+  std::string _fault;
 };
 
 }  // namespace gs

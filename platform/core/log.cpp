@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/core/trace.h"
+#include "platform/core/utf8.h"
 
 namespace gs {
 namespace {
@@ -30,11 +31,13 @@ void Log::Write(LogLevel level, std::string_view message) {
     const char* q = std::getenv("GS_QUIET");
     return q && *q && *q != '0';
   }();
+  // Messages quote outside text (file contents, names, the OS's words): a stray byte is shown as
+  // U+FFFD rather than passed on to writers that need well-formed UTF-8.
+  const std::string text = ValidUtf8(message);
   if (!gMuted && !quiet && level >= gStderrLevel)
-    std::cerr << "[" << LogLevelName(level) << "] " << message << "\n";
-  Trace::Emit("log", {{"level", LogLevelName(level)}, {"message", std::string(message)}});
-  for (LogCapture* c = gCapture; c; c = c->_previous)
-    c->_lines.push_back({level, std::string(message)});
+    std::cerr << "[" << LogLevelName(level) << "] " << text << "\n";
+  Trace::Emit("log", {{"level", LogLevelName(level)}, {"message", text}});
+  for (LogCapture* c = gCapture; c; c = c->_previous) c->_lines.push_back({level, text});
 }
 
 void Log::SetStderrLevel(LogLevel level) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/core/log.h"
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 
 namespace gs {
@@ -41,9 +41,9 @@ void Routine::promise_type::unhandled_exception() {
   try {
     throw;
   } catch (const std::exception& e) {
-    Log::Error(std::string("a timed routine stopped with an error: ") + e.what());
+    Engine::FailCurrent(std::string("a timed routine stopped with an error: ") + e.what());
   } catch (...) {
-    Log::Error("a timed routine stopped with an unknown error");
+    Engine::FailCurrent("a timed routine stopped with an unknown error");
   }
 }
 

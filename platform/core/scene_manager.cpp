@@ -117,7 +117,7 @@ bool SceneManager::LoadScene(std::string_view name) {
   while (!RunBuildStep(load) && load.op->error.empty()) {
   }
   if (!load.op->error.empty()) {
-    Log::Error("building scene '" + load.op->sceneName + "' failed: " + load.op->error);
+    _engine.Fail("building scene '" + load.op->sceneName + "' failed: " + load.op->error);
     _engine.UnloadScenesExcept(-100, load.scene);
     return false;
   }
@@ -139,7 +139,7 @@ void SceneManager::Advance() {
   if (!load.built) {
     load.built = RunBuildStep(load);
     if (!load.op->error.empty()) {
-      Log::Error("building scene '" + load.op->sceneName + "' failed: " + load.op->error);
+      _engine.Fail("building scene '" + load.op->sceneName + "' failed: " + load.op->error);
       _engine.UnloadScenesExcept(-100, load.scene);
       auto op = load.op;
       _loads.erase(_loads.begin());

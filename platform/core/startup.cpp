@@ -4,7 +4,7 @@
 #include <exception>
 #include <vector>
 
-#include "platform/core/log.h"
+#include "platform/core/engine.h"
 
 namespace gs {
 namespace {
@@ -34,7 +34,7 @@ void Startup::Run(StartupPhase phase) {
     try {
       h.run();
     } catch (const std::exception& e) {
-      Log::Error("start-up hook '" + h.name + "' failed: " + e.what());
+      Engine::FailCurrent("start-up hook '" + h.name + "' failed: " + e.what());
     }
   }
 }

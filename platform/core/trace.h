@@ -13,8 +13,11 @@ class Trace {
  public:
   using Fields = nlohmann::ordered_json;
 
-  // Writes one event if a trace is open or a listener is installed; cheap otherwise.
-  static void Emit(std::string_view event, const Fields& fields = Fields::object());
+  // Writes one event if a trace is open or a listener is installed; cheap otherwise. Text that is
+  // not well-formed UTF-8 is written with U+FFFD in place of the bad bytes. Emit never throws: a
+  // listener that throws loses that one event (an error in the log says so) and the next event
+  // is written as usual.
+  static void Emit(std::string_view event, const Fields& fields = Fields::object()) noexcept;
 
   // Opens FILE for writing (truncating it). Returns false, with a message, when it cannot.
   static bool Open(const std::string& path, std::string* error = nullptr);

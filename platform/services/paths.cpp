@@ -1,7 +1,12 @@
 // The data and resource folders.
 #include "platform/services/paths.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/core/log.h"
@@ -12,6 +17,7 @@ namespace {
 std::string gDataFolder;
 std::string gResourceFolder;
 std::string gExecutableDir;
+std::string gEnsured;  // the data folder that was last made (or found) so far
 
 std::string DefaultDataFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -24,13 +30,40 @@ std::string DefaultDataFolder() {
 
 const std::string& Paths::DataFolder() {
   if (gDataFolder.empty()) gDataFolder = DefaultDataFolder();
-  static std::string ensured;
-  if (ensured != gDataFolder) {
+  if (gEnsured != gDataFolder) {
     std::string error;
     if (!Files::CreateDirectories(gDataFolder, &error)) Log::Error(error);
-    ensured = gDataFolder;
+    gEnsured = gDataFolder;
   }
   return gDataFolder;
+}
+
+bool Paths::CheckDataFolder(std::string* error) {
+  if (gDataFolder.empty()) gDataFolder = DefaultDataFolder();
+  gEnsured = gDataFolder;  // made (or found unusable) here, once
+  const std::string& dir = gDataFolder;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "the data folder '" + dir + "' cannot hold the player's files: " + why;
+    return false;
+  };
+  std::error_code ec;
+  auto status = std::filesystem::status(dir, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+    return fail("it is a file, not a folder");
+  std::string made;
+  if (!Files::CreateDirectories(dir, &made)) return fail(made);
+  // A file of our own name, made and removed at once, tells whether new files can be written.
+  std::string probe = Files::Join(dir, ".write-check-" + std::to_string(::getpid()));
+  std::FILE* f = std::fopen(probe.c_str(), "wx");
+  if (!f && errno == EEXIST) {
+    Files::Remove(probe);  // left by an earlier process with our number
+    f = std::fopen(probe.c_str(), "wx");
+  }
+  if (!f)
+    return fail(std::string("a new file cannot be made in it (") + std::strerror(errno) + ")");
+  std::fclose(f);
+  Files::Remove(probe);
+  return true;
 }
 
 void Paths::SetDataFolder(std::string dir) {

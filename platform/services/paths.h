@@ -12,6 +12,9 @@ class Paths {
   // ~/.local/share/GlamStream. Created when missing.
   static const std::string& DataFolder();
   static void SetDataFolder(std::string dir);
+  // Whether the data folder can hold the player's files: it exists (it is made when missing), is
+  // a folder and takes a new file. False with a message that names the folder and the problem.
+  static bool CheckDataFolder(std::string* error);
   // The resource folder: `resources/` beside the binary, else the source tree's resources/.
   static const std::string& ResourceFolder();
   static void SetResourceFolder(std::string dir);

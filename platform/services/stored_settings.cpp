@@ -8,9 +8,11 @@
 #include "platform/core/log.h"
 #include "platform/services/files.h"
 #include "platform/services/paths.h"
+#include "platform/services/save_report.h"
 
 namespace gs {
 namespace {
+constexpr const char* kSettingsFile = "settings.json";
 struct Store {
   std::string loadedFrom;
   std::map<std::string, int, std::less<>> values;
@@ -21,7 +23,7 @@ Store& TheStore() {
   return store;
 }
 std::string SettingsPath() {
-  return Files::Join(Paths::DataFolder(), "settings.json");
+  return Files::Join(Paths::DataFolder(), kSettingsFile);
 }
 
 Store& Loaded() {
@@ -89,8 +91,10 @@ bool StoredSettings::Save() {
   std::string error;
   if (!Files::WriteAtomic(SettingsPath(), j.dump(2), &error)) {
     Log::Error("stored settings: cannot write '" + SettingsPath() + "': " + error);
+    SaveReport::Failed(kSettingsFile, error);
     return false;
   }
+  SaveReport::Saved(kSettingsFile);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // the stub level's taps, and the record, analytics log and trace file that the run leaves.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "framework/startup.h"
@@ -12,6 +13,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/startup.h"
 #include "platform/core/trace.h"
+#include "platform/services/paths.h"
 #include "tests/framework/framework_fixture.h"
 #include "tests/framework/stub_scenes.h"
 
@@ -41,10 +43,24 @@ class HeadlessRunTest : public FrameworkTest {
                             [](const std::string&) { return std::optional<glm::vec4>(); });
     gs::HeadlessOptions options;
     options.seconds = seconds;
-    gs::RunHeadless(*_engine, options,
-                    [&](gs::InputState& input, double now) { return player.Apply(now, input); });
+    _frames = gs::RunHeadless(*_engine, options, [&](gs::InputState& input, double now) {
+      return player.Apply(now, input);
+    });
     gs::Trace::Close();
   }
+
+  // A resource folder like the shipped one with another scene catalogue.
+  void UseCatalogueText(const std::string& sceneData) {
+    std::string dir = DataPath("resources");
+    std::filesystem::create_directories(dir);
+    for (const char* asset : {"QuorvelSettings.json", "AddressableCatalog.json"})
+      std::filesystem::copy_file(std::string(GS_SOURCE_RESOURCES) + "/" + asset, dir + "/" + asset,
+                                 std::filesystem::copy_options::overwrite_existing);
+    WriteFile(dir + "/SceneData.json", sceneData);
+    gs::Paths::SetResourceFolder(dir);
+  }
+
+  long long _frames = 0;
 
   std::vector<nlohmann::json> TraceFile() const {
     std::vector<nlohmann::json> out;
@@ -125,6 +141,41 @@ TEST_F(HeadlessRunTest, ALostLevelIsPlayedAgain) {
   EXPECT_EQ(tail, (std::vector<std::string>{"state Ended 1 Lose", "mission_failed",
                                             "state Loaded 1 None", "scene Tutorial1"}));
   EXPECT_FALSE(ReadFile(PlayerPath())) << "a loss stores nothing";
+}
+
+TEST_F(HeadlessRunTest, ALevelThatCannotBePlayedEndsTheRunAtOnceNamingTheProblem) {
+  struct Case {
+    const char* what;
+    std::string sceneData;
+    std::string fragment;
+  };
+  auto catalogue = [](const std::string& scene, const std::string& type) {
+    return R"({"LoadingScreen": {"Guid": "5b0c6f1e2a9d4c3b8e7f6a5d4c3b2a10", "SceneName": "Loading"},
+               "Scenes": [{"Guid": "g1", "SceneName": ")" +
+           scene + R"(", "SceneType": )" + type + "}]}";
+  };
+  const std::vector<Case> cases = {
+      {"a level scene that throws while it is built", catalogue("Broken", "0"),
+       "building scene 'Broken' failed: the level art is missing"},
+      {"a catalogue that names no scene of the game", catalogue("Nope", "0"),
+       "Level load failed: Can't load scene: Nope"},
+      {"a catalogue member of the wrong type", catalogue("Level1", "\"one\""),
+       "SceneData.json) cannot be read: Scenes[0].SceneType should be an integer"},
+  };
+  for (const Case& c : cases) {
+    UseCatalogueText(c.sceneData);
+    Run("1.5 tap 270 480\n2.0 tap 270 480\n", 30.0);
+    ASSERT_TRUE(_engine->failed()) << c.what;
+    EXPECT_NE(_engine->fault().find(c.fragment), std::string::npos)
+        << c.what << ": " << _engine->fault();
+    EXPECT_LT(_frames, 90) << c.what << ": the run ends in the frame of the fault, not at 30 s";
+    auto trace = TraceFile();
+    ASSERT_FALSE(trace.empty());
+    int faults = 0;
+    for (const auto& e : trace) faults += e["event"] == "fault" ? 1 : 0;
+    EXPECT_EQ(faults, 1) << c.what;
+    EXPECT_FALSE(ReadFile(PlayerPath())) << c.what << ": nothing was played, nothing is stored";
+  }
 }
 
 }  // namespace

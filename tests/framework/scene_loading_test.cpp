@@ -221,7 +221,8 @@ TEST_F(SceneLoadingTest, AnActivatedLoaderActivatesOnlyOnceAndOnlyWhenLoaded) {
   EXPECT_EQ(ActiveScene(), "Level1");
 }
 
-// A load that fails inside the routine: logged, no event, and the next request is taken.
+// A load that fails inside the routine: logged, the run's fault, no event, and the next request
+// is taken.
 struct FailureCase {
   const char* name;
   LevelLoadMethod method;
@@ -245,6 +246,9 @@ TEST_P(FailedLoadTest, IsLoggedAndTheNextRequestIsAccepted) {
     found =
         found || (e.rfind("Level load failed: ", 0) == 0 && e.find(c.problem) != std::string::npos);
   EXPECT_TRUE(found) << "errors: " << ::testing::PrintToString(errors);
+  // The failed level is the run's fault: a headless run ends on it, a window shows it.
+  EXPECT_TRUE(_engine->failed());
+  EXPECT_NE(_engine->fault().find(c.problem), std::string::npos) << _engine->fault();
 
   UseSettings(LevelLoadMethod::Default);
   UseCatalogue({{"key-level2", "Level2", SceneType::Default}});

@@ -8,7 +8,7 @@ long long RunHeadless(Engine& engine, const HeadlessOptions& options,
                       const std::function<void()>& afterFrame) {
   long long frames = 0;
   InputState input;
-  while (true) {
+  while (!engine.failed()) {
     // Frame n runs at (n - 1) * step: computed, not summed, so the times are exact.
     double now = static_cast<double>(engine.frameCount()) * options.step;
     if (now > options.seconds + 1e-9) break;
@@ -17,7 +17,7 @@ long long RunHeadless(Engine& engine, const HeadlessOptions& options,
     engine.RunFrame(input);
     ++frames;
     if (afterFrame) afterFrame();
-    if (!keepGoing) break;
+    if (!keepGoing || engine.failed()) break;
   }
   return frames;
 }

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/services/files.h"
@@ -127,6 +128,12 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) 
 }
 
 ScriptParseResult LoadScript(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+    ScriptParseResult r;  // a folder reads as nothing and a named pipe waits for a writer
+    r.error = "script '" + path + "' is not a regular file";
+    return r;
+  }
   std::string error;
   auto text = Files::ReadText(path, &error);
   if (!text) {

@@ -148,14 +148,21 @@ int RunDesktop(Engine& engine, const DesktopOptions& options,
   std::vector<PendingShot> shots;
   for (const auto& [time, path] : options.screenshots) shots.push_back({time, path});
 
+  // Once the game has a fault it stands still and the window shows the fault screen, whose
+  // clock carries the run's time on from where the game stopped.
+  std::unique_ptr<Engine> faultScreen;
+  double faultAt = 0;
+  auto shown = [&]() -> Engine& { return faultScreen ? *faultScreen : engine; };
+  auto runTime = [&] { return faultScreen ? faultAt + faultScreen->time() : engine.time(); };
+
   SdlInputCollector collector;
   glm::ivec2 window{0}, drawable{0};
   auto refreshSize = [&] {
     SDL_GetWindowSize(session.window, &window.x, &window.y);
     SDL_GL_GetDrawableSize(session.window, &drawable.x, &drawable.y);
     drawable = glm::max(drawable, glm::ivec2(1));
-    if (drawable.x != engine.screenWidth() || drawable.y != engine.screenHeight())
-      engine.SetScreenSize(drawable.x, drawable.y);
+    if (drawable.x != shown().screenWidth() || drawable.y != shown().screenHeight())
+      shown().SetScreenSize(drawable.x, drawable.y);
   };
   refreshSize();
 
@@ -229,29 +236,37 @@ int RunDesktop(Engine& engine, const DesktopOptions& options,
     resumed = false;
     last = now;
 
+    if (engine.failed() && !faultScreen) {
+      if (options.faultScreen) faultScreen = options.faultScreen(engine.fault());
+      if (!faultScreen) break;
+      faultAt = engine.time();
+      refreshSize();
+    }
+
     InputState input = collector.state();
-    if (beforeFrame && !beforeFrame(input)) break;
+    if (!faultScreen && beforeFrame && !beforeFrame(input)) break;
     double frameStart = Seconds();
-    engine.Frame(input, dt);
+    shown().Frame(input, dt);
     double frameCpu = Seconds();
-    renderer.Render(engine, drawable.x, drawable.y);
+    renderer.Render(shown(), drawable.x, drawable.y);
     if (stats) stats->Add(frameCpu - frameStart, Seconds() - frameCpu, dt);
 
     bool haveFrame = false;
     for (PendingShot& shot : shots) {
-      if (shot.taken || engine.time() + kTimeEpsilon < shot.time) continue;
+      if (shot.taken || runTime() + kTimeEpsilon < shot.time) continue;
       shot.taken = true;
       if (!haveFrame) haveFrame = renderer.ReadPixels(pixels, drawable.x, drawable.y);
       std::string why;
+      // A picture that was asked for and is missing is a fault of the run.
       if (!haveFrame)
-        Log::Error("cannot read back the frame for " + shot.path);
+        engine.Fail("cannot read back the frame for " + shot.path);
       else if (WritePng(shot.path, pixels, drawable.x, drawable.y, &why))
         Log::Info("screenshot " + shot.path);
       else
-        Log::Error(why);
+        engine.Fail(why);
     }
     SDL_GL_SwapWindow(session.window);
-    if (options.maxSeconds > 0 && engine.time() + kTimeEpsilon >= options.maxSeconds) break;
+    if (options.maxSeconds > 0 && runTime() + kTimeEpsilon >= options.maxSeconds) break;
 
     // Frame pacing: when vsync already holds us to the display, this sleeps little or not at all.
     if (fps > 0) {

@@ -45,7 +45,7 @@ void ScreenshotTaker::AfterFrame(Engine& engine) {
     if (_target->WritePng(shot.path, &why)) {
       Log::Info("screenshot " + shot.path);
     } else {
-      Log::Error(why);
+      engine.Fail(why);  // a picture that was asked for and is missing fails the run
       if (_error.empty()) _error = why;
     }
   }

@@ -23,7 +23,8 @@ class ScreenshotTaker {
   ScreenshotTaker& operator=(const ScreenshotTaker&) = delete;
 
   bool Ok() const { return _error.empty(); }
-  // The first problem met: the offscreen target could not be made or a PNG could not be written.
+  // The first problem met: the offscreen target could not be made or a PNG could not be written
+  // (that is also a fault of the engine's run, see Engine::Fail).
   std::string error() const { return _error; }
   // Shots still waiting for their time.
   int pending() const;
