@@ -54,7 +54,12 @@ void Game::UpdateProgress(int progress) {
 
 void Game::End(GameResult gameResult) {
   State().dataSource->End(gameResult);
-  if (gameResult == GameResult::Win) DataHelper::SetLevelNo(DataHelper::Data().level + 1);
+  if (gameResult != GameResult::Win) return;
+  const int level = DataHelper::Data().level;
+  const int next = DataHelper::NextLevelNo(level);
+  if (next == level)
+    gs::Log::Warning("level " + std::to_string(level) + " is the last level number; it is kept");
+  DataHelper::SetLevelNo(next);
 }
 
 void Game::SaveData() {
@@ -81,12 +86,17 @@ quorvel::LevelData& Game::LevelData() {
   return *State().levelData;
 }
 
+const std::string& Game::FilePath() {
+  return State().filePath;
+}
+
 OwnedEvent<Game>& Game::DataReset() {
   return State().dataReset;
 }
 
 void Game::ResetRunState() {
   auto& slot = StateSlot();
+  DataHelper::ResetRunState();
   if (!slot) return;
   slot->levelData.reset();  // unsubscribes from the source before the source goes
   slot.reset();
