@@ -58,7 +58,8 @@ void Game::End(GameResult gameResult) {
   const int level = DataHelper::Data().level;
   const int next = DataHelper::NextLevelNo(level);
   if (next == level)
-    gs::Log::Warning("level " + std::to_string(level) + " is the last level number; it is kept");
+    gs::Log::Warning("'" + State().filePath + "': gameData.level " + std::to_string(level) +
+                     " is the last level number; a win keeps it");
   DataHelper::SetLevelNo(next);
 }
 
