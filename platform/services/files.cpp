@@ -161,7 +161,6 @@ FileKind Files::KindOf(const std::string& path) {
   std::error_code ec;
   switch (std::filesystem::status(path, ec).type()) {
     case std::filesystem::file_type::not_found:
-    case std::filesystem::file_type::none:
       return FileKind::Missing;
     case std::filesystem::file_type::regular:
       return FileKind::Regular;

@@ -20,7 +20,8 @@ enum class FileKind { Missing, Regular, Directory, Other };
 class Files {
  public:
   static bool Exists(const std::string& path);
-  // What is at PATH (following a symbolic link), without opening it.
+  // What is at PATH (following a symbolic link), without opening it. Other when it cannot be
+  // told (no permission to look into the folder).
   static FileKind KindOf(const std::string& path);
   // The whole content of the regular file PATH; nothing, with a message naming the path and the
   // reason, when it is missing, cannot be opened or read, or is not a regular file.
