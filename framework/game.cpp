@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/services/app_settings.h"
 #include "platform/services/files.h"
+#include "platform/services/json_input.h"
 #include "platform/services/paths.h"
 
 namespace quorvel {
@@ -58,8 +59,8 @@ void Game::End(GameResult gameResult) {
   const int level = DataHelper::Data().level;
   const int next = DataHelper::NextLevelNo(level);
   if (next == level)
-    gs::Log::Warning("'" + State().filePath + "': gameData.level " + std::to_string(level) +
-                     " is the last level number; a win keeps it");
+    gs::Log::Warning("'" + gs::Utf8Printable(State().filePath) + "': gameData.level " +
+                     std::to_string(level) + " is the last level number; a win keeps it");
   DataHelper::SetLevelNo(next);
 }
 
