@@ -1,7 +1,10 @@
-// The player record's shortcuts and the crash-safe, tolerant record files.
+// The player record's shortcuts and the crash-safe, tolerant record files: damaged files are set
+// aside under numbered names, unreadable ones are kept and never saved over.
 #include "framework/data_helper.h"
 
 #include <algorithm>
+#include <limits>
+#include <set>
 
 #include "framework/game.h"
 #include "platform/core/log.h"
@@ -26,6 +29,17 @@ std::string FileNameOf(const std::string& path) {
   auto at = LastSeparator(path);
   return at == std::string::npos ? path : path.substr(at + 1);
 }
+
+constexpr int kDamagedFilesKept = 10;
+
+std::set<std::string>& RefusedFiles() {
+  static std::set<std::string> files;
+  return files;
+}
+
+std::string Quoted(const std::string& path) {
+  return "'" + gs::Utf8Printable(path) + "'";
+}
 }  // namespace
 
 GameData& DataHelper::Data() {
@@ -44,6 +58,10 @@ void DataHelper::SetLevelNo(int value) {
   Game::SaveData();
 }
 
+int DataHelper::NextLevelNo(int level) {
+  return level == std::numeric_limits<int>::max() ? level : level + 1;
+}
+
 bool DataHelper::ReviewPromptRequested() {
   return Data().reviewPromptRequested;
 }
@@ -53,7 +71,21 @@ void DataHelper::SetReviewPromptRequested(bool value) {
   Game::SaveData();
 }
 
+bool DataHelper::IsRefused(const std::string& path) {
+  return RefusedFiles().count(path) > 0;
+}
+
+void DataHelper::ResetRunState() {
+  RefusedFiles().clear();
+}
+
 bool DataHelper::SaveJson(const nlohmann::ordered_json& json, const std::string& path) {
+  if (IsRefused(path)) {
+    gs::Log::Error("not saved: " + Quoted(path) +
+                   " could not be loaded at start-up and is kept as it is");
+    gs::SaveReport::Failed(FileNameOf(path), "the file could not be read and is kept as it is");
+    return false;
+  }
   std::string directory = DirectoryOf(path);
   if (!directory.empty() && !gs::Files::Exists(directory)) {
     gs::Log::Error("Directory does not exists");
@@ -62,33 +94,40 @@ bool DataHelper::SaveJson(const nlohmann::ordered_json& json, const std::string&
   }
   std::string error;
   if (!gs::Files::WriteAtomic(path, gs::ToPrettyJson(json), &error)) {
-    gs::Log::Error("saving '" + path + "' failed: " + error);
+    gs::Log::Error("saving " + Quoted(path) + " failed: " + gs::Utf8Printable(error));
     gs::SaveReport::Failed(FileNameOf(path), error);
     return false;
   }
-  gs::Trace::Emit("save", {{"file", FileNameOf(path)}});
+  gs::Trace::Emit("save", {{"file", gs::Utf8Printable(FileNameOf(path))}});
   gs::SaveReport::Saved(FileNameOf(path));
   return true;
 }
 
 bool DataHelper::ReadRecordFile(const std::string& path, std::optional<std::string>& text) {
-  if (!gs::Files::Exists(path)) return false;
+  gs::Files::RemoveStaleTemporaries(path);
+  if (gs::Files::KindOf(path) == gs::FileKind::Missing) return false;
   std::string error;
-  text = gs::Files::ReadText(path, &error);
+  text = gs::Files::ReadText(path, &error);  // refuses folders, FIFOs and devices without waiting
   if (!text) {
-    gs::Log::Error("'" + path + "' cannot be read: " + error);
+    Refuse(path, error);
     return false;
   }
   return true;
 }
 
-void DataHelper::SetAsideCorrupt(const std::string& path, const std::string& problem) {
-  std::string aside = path + ".corrupt";
+void DataHelper::Refuse(const std::string& path, const std::string& problem) {
+  RefusedFiles().insert(path);
+  gs::Log::Error(Quoted(path) + " is refused (" + gs::Utf8Printable(problem) +
+                 "); it is kept as it is, this run starts with a new record and does not save it");
+}
+
+void DataHelper::SetAsideDamaged(const std::string& path, const std::string& problem) {
   std::string error;
-  if (gs::Files::Rename(path, aside, &error)) {
-    gs::Log::Error("'" + path + "' is damaged (" + problem + "); it is kept as '" + aside + "'");
+  if (auto aside = gs::Files::SetAside(path, ".corrupt", kDamagedFilesKept, &error)) {
+    gs::Log::Error(Quoted(path) + " is damaged (" + problem + "); it is kept as " + Quoted(*aside) +
+                   " and a new record is used");
   } else {
-    gs::Log::Error("'" + path + "' is damaged (" + problem + ") and cannot be set aside: " + error);
+    Refuse(path, "damaged: " + problem + "; it cannot be set aside: " + error);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/services/app_settings.h"
 #include "platform/services/files.h"
+#include "platform/services/json_input.h"
 #include "platform/services/paths.h"
 
 namespace quorvel {
@@ -54,7 +55,13 @@ void Game::UpdateProgress(int progress) {
 
 void Game::End(GameResult gameResult) {
   State().dataSource->End(gameResult);
-  if (gameResult == GameResult::Win) DataHelper::SetLevelNo(DataHelper::Data().level + 1);
+  if (gameResult != GameResult::Win) return;
+  const int level = DataHelper::Data().level;
+  const int next = DataHelper::NextLevelNo(level);
+  if (next == level)
+    gs::Log::Warning("'" + gs::Utf8Printable(State().filePath) + "': gameData.level " +
+                     std::to_string(level) + " is the last level number; a win keeps it");
+  DataHelper::SetLevelNo(next);
 }
 
 void Game::SaveData() {
@@ -81,12 +88,17 @@ quorvel::LevelData& Game::LevelData() {
   return *State().levelData;
 }
 
+const std::string& Game::FilePath() {
+  return State().filePath;
+}
+
 OwnedEvent<Game>& Game::DataReset() {
   return State().dataReset;
 }
 
 void Game::ResetRunState() {
   auto& slot = StateSlot();
+  DataHelper::ResetRunState();
   if (!slot) return;
   slot->levelData.reset();  // unsubscribes from the source before the source goes
   slot.reset();

@@ -34,6 +34,8 @@ class Game {
   // The current record. Read before Init, it is a new record (and a warning says so).
   static quorvel::Player& Player();
   static quorvel::LevelData& LevelData();
+  // Where the player record is kept: the data folder joined with "Player.json".
+  static const std::string& FilePath();
   // Raised at the end of ResetData. Framework-internal.
   static OwnedEvent<Game>& DataReset();
 

@@ -1,6 +1,7 @@
 // Game-progression analytics from the level state.
 #include "framework/orvanta_sdk_handler.h"
 
+#include "framework/data_helper.h"
 #include "framework/game.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -53,7 +54,7 @@ void OrvantaSDKHandler::OnGameEnd(const LevelData& levelData) {
       break;
     case GameResult::Win:
       gs::PublisherSdk::GameProgression(gs::ProgressionStatus::MissionComplete, std::nullopt, {});
-      gs::PublisherSdk::Analytics::LevelUp(levelData.LevelNo() + 1, {});
+      gs::PublisherSdk::Analytics::LevelUp(DataHelper::NextLevelNo(levelData.LevelNo()), {});
       break;
     case GameResult::None:
       break;

@@ -1,9 +1,11 @@
 // The player record: a new record's defaults and the Player.json form.
 #include "framework/player.h"
 
+#include "framework/data_helper.h"
 #include "framework/json_fields.h"
 #include "framework/quorvel_settings.h"
 #include "platform/core/log.h"
+#include "platform/services/json_input.h"
 
 namespace quorvel {
 
@@ -71,6 +73,18 @@ void FromJson(const nlohmann::ordered_json& json, const std::string& path, Playe
     FromJson(*data, fields.PathOf("gameData"), out.gameData);
   if (const auto* settings = fields.Object("settings"))
     FromJson(*settings, fields.PathOf("settings"), out.settings);
+}
+
+void RepairLoaded(Player& player, const std::string& file) {
+  int& level = player.gameData.level;
+  if (level >= 1) return;
+  gs::Log::Warning("'" + gs::Utf8Printable(file) + "': gameData.level is " + std::to_string(level) +
+                   ", below the first level; level 1 is played");
+  level = 1;
+}
+
+std::optional<Player> PlayerFromBytes(std::string_view bytes, std::string* problem) {
+  return DataHelper::ReadRecord<Player>(bytes, "Player.json", problem);
 }
 
 }  // namespace quorvel

@@ -3,11 +3,14 @@
 //   {"gameData": {"level", "reviewPromptRequested", "playedTutorialScenes": [SceneData...]},
 //    "settings": {"reviewPromptLevel", "targetFramerate"}}
 // Enumerations are written as integers. Reading is tolerant of missing members (they keep their
-// defaults) and of unknown ones (ignored), and strict about types (JsonShapeError).
+// defaults) and of unknown ones (ignored), and strict about types (JsonShapeError). A stored
+// level below 1 (an edited or old file) is read as level 1, with a warning naming the file.
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/scenes/scene_data.h"
@@ -44,5 +47,12 @@ nlohmann::ordered_json ToJson(const Player& player);
 void FromJson(const nlohmann::ordered_json& json, const std::string& path, Settings& out);
 void FromJson(const nlohmann::ordered_json& json, const std::string& path, GameData& out);
 void FromJson(const nlohmann::ordered_json& json, const std::string& path, Player& out);
+// Mends what a file may hold but the game cannot play (a level below 1); FILE names it in the
+// warning.
+void RepairLoaded(Player& player, const std::string& file);
+
+// The record that the bytes of a Player.json hold, read exactly as at start-up but without any
+// file; nothing (and the problem in PROBLEM) when they are damaged. Any input gives a result.
+std::optional<Player> PlayerFromBytes(std::string_view bytes, std::string* problem = nullptr);
 
 }  // namespace quorvel

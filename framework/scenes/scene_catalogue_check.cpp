@@ -8,7 +8,7 @@
 #include "framework/quorvel_settings.h"
 #include "platform/core/scene_manager.h"
 #include "platform/services/addressables.h"
-#include "platform/services/json_depth.h"
+#include "platform/services/json_input.h"
 
 namespace quorvel {
 namespace {

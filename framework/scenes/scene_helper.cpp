@@ -9,7 +9,9 @@
 #include "framework/data_helper.h"
 #include "framework/game.h"
 #include "framework/scenes/scene_catalogue_check.h"
+#include "platform/core/log.h"
 #include "platform/services/files.h"
+#include "platform/services/json_input.h"
 #include "platform/services/resources.h"
 
 namespace quorvel {
@@ -18,15 +20,65 @@ struct RunState {
   std::shared_ptr<const SceneDataContainer> container;  // kept for the run once taken
   LevelData* subscribedTo = nullptr;
   gs::SubscriptionId subscription = 0;
+  std::string lastIgnoredWarning;  // said once, not on every level
 };
 RunState& State() {
   static RunState state;
   return state;
 }
 
-bool Contains(const std::vector<SceneData>& list, const SceneData& scene) {
+bool Contains(const std::vector<const SceneData*>& list, const SceneData& scene) {
   return std::any_of(list.begin(), list.end(),
-                     [&](const SceneData& s) { return s.Equals(&scene); });
+                     [&](const SceneData* s) { return s->Equals(&scene); });
+}
+
+bool IsCatalogueTutorial(const std::vector<SceneData>& scenes, const SceneData& entry) {
+  return std::any_of(scenes.begin(), scenes.end(), [&](const SceneData& s) {
+    return s.SceneType == SceneType::Tutorial && s.Equals(&entry);
+  });
+}
+
+// "Name (guid), Name (guid) and 3 more".
+std::string Describe(const std::vector<const SceneData*>& entries) {
+  constexpr std::size_t kNamed = 5;
+  std::string text;
+  for (std::size_t i = 0; i < entries.size() && i < kNamed; ++i) {
+    if (i > 0) text += ", ";
+    text += "'" + gs::Utf8Printable(entries[i]->SceneName) + "' (" +
+            gs::Utf8Printable(entries[i]->Guid) + ")";
+  }
+  if (entries.size() > kNamed) text += " and " + std::to_string(entries.size() - kNamed) + " more";
+  return text;
+}
+
+// The played entries that count for the mapping: each won tutorial scene of the catalogue once,
+// in the order won. Entries for scenes the catalogue lacks (an older catalogue's tutorials) and
+// repeats are left in the record but do not count; one warning names them.
+std::vector<const SceneData*> CountedPlayed(const std::vector<SceneData>& scenes,
+                                            const std::vector<SceneData>& played, RunState& state) {
+  std::vector<const SceneData*> counted, unknown, repeated;
+  for (const auto& entry : played) {
+    if (!IsCatalogueTutorial(scenes, entry))
+      unknown.push_back(&entry);
+    else if (Contains(counted, entry))
+      repeated.push_back(&entry);
+    else
+      counted.push_back(&entry);
+  }
+  if (unknown.empty() && repeated.empty()) return counted;
+  std::string warning = "'" + gs::Utf8Printable(Game::FilePath()) +
+                        "': gameData.playedTutorialScenes has entries that do not count when "
+                        "choosing level scenes (they stay in the record):";
+  if (!unknown.empty())
+    warning += " not a tutorial scene of the catalogue '" + SceneDataContainer::AssetName() +
+               "': " + Describe(unknown) + ";";
+  if (!repeated.empty()) warning += " counted once, repeated: " + Describe(repeated) + ";";
+  warning.pop_back();
+  if (warning != state.lastIgnoredWarning) {
+    gs::Log::Warning(warning);
+    state.lastIgnoredWarning = warning;
+  }
+  return counted;
 }
 }  // namespace
 
@@ -74,7 +126,7 @@ const SceneDataBase& SceneHelper::GetLoadingScreen() {
 
 const SceneData& SceneHelper::GetSceneDataAt(int level) {
   const auto& scenes = DataContainer().Scenes;
-  const auto& played = DataHelper::Data().playedTutorialScenes;
+  const auto played = CountedPlayed(scenes, DataHelper::Data().playedTutorialScenes, State());
   const long long count = static_cast<long long>(scenes.size());
   const long long p = static_cast<long long>(played.size());
   if (count == 0 || p == count)

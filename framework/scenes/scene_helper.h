@@ -3,6 +3,9 @@
 //   S = the catalogue's scenes, P = the number of won tutorial scenes (GameData's
 //   playedTutorialScenes), F = the scenes of S not among them (SceneData equality: Guid and
 //   SceneType), n = |S| - P, a = max(1, level - P), r = a % n, k = (r == 0 ? n : r) -> F[k - 1].
+// P and F count only the entries that name a tutorial scene of the catalogue, each once: entries
+// left by an older catalogue (a renamed tutorial) and repeats stay in the record but are ignored,
+// with one warning naming them, so the order is as if only those tutorials had been won.
 // With S empty or every scene played, or k - 1 outside F, GetSceneDataAt throws
 // std::out_of_range. A won tutorial scene is recorded (and the record saved) when its level ends.
 // The catalogue is checked when it is first taken (scene_catalogue_check.h): one that can never

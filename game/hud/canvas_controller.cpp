@@ -74,7 +74,8 @@ void CanvasController::OnEnable() {
   if (totalValueText) totalValueText->SetText(std::to_string(_countTotal));
   if (inLevelText) inLevelText->SetText(level);
   if (currentLevelText) currentLevelText->SetText(std::to_string(_prefIndex));
-  if (nextLevelText) nextLevelText->SetText(std::to_string(_prefIndex + 1));
+  if (nextLevelText)
+    nextLevelText->SetText(std::to_string(quorvel::DataHelper::NextLevelNo(_prefIndex)));
   if (heartBurstParticle) heartBurstParticle->Stop();
 }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/services/json_depth.h"
+#include "platform/services/json_input.h"
 
 namespace glam {
 namespace {

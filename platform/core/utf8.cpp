@@ -40,6 +40,12 @@ std::size_t SequenceAt(std::string_view text, std::size_t& bad) {
 
 }  // namespace
 
+std::size_t Utf8SequenceLength(std::string_view text) {
+  if (text.empty()) return 0;
+  std::size_t bad = 0;
+  return SequenceAt(text, bad);
+}
+
 bool IsValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     std::size_t bad = 0;

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/services/files.h"
-#include "platform/services/json_depth.h"
+#include "platform/services/json_input.h"
 #include "platform/services/paths.h"
 
 namespace gs {

@@ -157,6 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{
             "LoseLevel4", 4, {GameResult::Lose}, {"mission_started 4", "mission_failed -"}},
         SequenceCase{"EndWithoutResult", 4, {GameResult::None}, {"mission_started 4"}},
+        SequenceCase{"WinTheLastLevelNumber",
+                     2147483647,
+                     {GameResult::Win},
+                     {"mission_started 2147483647", "mission_complete -", "level_up 2147483647"}},
         SequenceCase{"StartTwice",
                      3,
                      {std::nullopt, std::nullopt},

@@ -1,14 +1,21 @@
 // The player record and its file: the exact layout, the setters that save, the settings copy,
-// the file operations' failures, a save interrupted before its rename, and damaged files.
+// the file operations' failures, a save interrupted before its rename, damaged files (set aside
+// under numbered names), files that cannot be read (kept, never saved over) and stored levels
+// the game cannot play.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <climits>
 #include <filesystem>
+#include <fstream>
 
 #include "framework/data_helper.h"
 #include "framework/game.h"
 #include "framework/quorvel_settings.h"
 #include "framework/scenes/scene_data_container.h"
+#include "framework/scenes/scene_handler.h"
 #include "platform/services/files.h"
+#include "platform/services/json_input.h"
 #include "platform/services/paths.h"
 #include "tests/framework/framework_fixture.h"
 
@@ -170,9 +177,19 @@ TEST_F(PlayerDataTest, EachSaveReplacesTheWholeFile) {
 
 struct DamagedCase {
   const char* name;
-  const char* content;
+  std::string content;
   const char* problem;  // a fragment of the logged problem
 };
+
+// A record with an unknown member nested DEPTH objects deep, inside PARENT ("" for the top).
+std::string DeepRecord(int depth, const std::string& parent) {
+  std::string deep;
+  for (int i = 0; i < depth; ++i) deep += R"({"a":)";
+  deep += "1";
+  for (int i = 0; i < depth; ++i) deep += "}";
+  if (parent.empty()) return R"({"gameData": {"level": 3}, "future": )" + deep + "}";
+  return R"({")" + parent + R"(": {"level": 3, "future": )" + deep + "}}";
+}
 
 class DamagedFileTest : public FrameworkTest, public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -187,6 +204,7 @@ TEST_P(DamagedFileTest, IsKeptAsideAndANewRecordIsUsed) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("Player.json"), std::string::npos) << errors[0];
   EXPECT_NE(errors[0].find(c.problem), std::string::npos) << errors[0];
+  EXPECT_EQ(gs::Utf8Printable(errors[0]), errors[0]) << "the message is valid UTF-8";
   EXPECT_EQ(ReadFile(PlayerPath() + ".corrupt"), std::string(c.content));
   EXPECT_FALSE(std::filesystem::exists(PlayerPath()));
 
@@ -209,7 +227,195 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"SceneGuidAsNumber", R"({"gameData": {"playedTutorialScenes": [{"Guid": 5}]}})",
                     "gameData.playedTutorialScenes[0].Guid"},
         DamagedCase{"SettingsAsList", R"({"settings": []})", "settings should be an object"},
-        DamagedCase{"HugeLevel", R"({"gameData": {"level": 99999999999}})", "gameData.level"}),
+        DamagedCase{"HugeLevel", R"({"gameData": {"level": 99999999999}})", "gameData.level"},
+        DamagedCase{"UnknownMember80000Deep", DeepRecord(80000, ""), "nested deeper than 64"},
+        DamagedCase{"TooDeepInsideGameData", DeepRecord(70, "gameData"), "nested deeper than 64"},
+        DamagedCase{"InvalidUtf8",
+                    "{\"gameData\": {\"playedTutorialScenes\": [{\"SceneName\": \"T\xff\"}]}}",
+                    "ill-formed UTF-8"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerDataTest, ASecondDamagedRecordDoesNotReplaceTheFirst) {
+  WriteFile(PlayerPath(), "first damaged {");
+  Game::Init();
+  DataHelper::SetLevelNo(6);
+  Game::ResetRunState();
+  WriteFile(PlayerPath(), "second damaged {");
+  Game::Init();
+  EXPECT_EQ(ReadFile(PlayerPath() + ".corrupt"), "first damaged {");
+  EXPECT_EQ(ReadFile(PlayerPath() + ".corrupt.1"), "second damaged {");
+  EXPECT_TRUE(_log->Contains(gs::LogLevel::Error, "kept as '" + PlayerPath() + ".corrupt.1'"));
+}
+
+TEST_F(PlayerDataTest, TheStaleTemporaryFileOfAKilledSaveIsRemovedAtStartUp) {
+  WriteFile(PlayerPath(), kPlayedFile);
+  const std::string stale = PlayerPath() + ".tmp.99999999.0";  // no process has this id
+  WriteFile(stale, R"({"gameData": {"lev)");
+  Game::Init();
+  EXPECT_EQ(DataHelper::LevelNo(), 7);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+}
+
+struct RefusedCase {
+  const char* name;
+  // Puts something unreadable at PATH; returns false when this user can read it anyway.
+  bool (*make)(const std::string& path);
+  const char* said;
+  bool (*unchanged)(const std::string& path);
+};
+
+class RefusedRecordTest : public FrameworkTest,
+                          public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedRecordTest, IsKeptAndNeverSavedOver) {
+  const RefusedCase& c = GetParam();
+  if (!c.make(PlayerPath())) GTEST_SKIP() << "this user reads files without read permission";
+  Game::Init();
+  EXPECT_EQ(DataHelper::LevelNo(), 1) << "the run starts with a new record";
+  auto errors = _log->Messages(gs::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(PlayerPath()), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(c.said), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("kept as it is"), std::string::npos) << errors[0];
+  EXPECT_TRUE(DataHelper::IsRefused(PlayerPath()));
+
+  DataHelper::SetLevelNo(5);  // a win, a tutorial, a reset: nothing reaches the disk
+  Game::ResetData();
+  EXPECT_FALSE(DataHelper::TrySave(Game::Player(), PlayerPath()));
+  EXPECT_EQ(Saves(), 0);
+  EXPECT_TRUE(_log->Contains(gs::LogLevel::Error, "not saved"));
+  EXPECT_TRUE(c.unchanged(PlayerPath()));
+  EXPECT_FALSE(std::filesystem::exists(PlayerPath() + ".corrupt"));
+  for (const auto& entry : std::filesystem::directory_iterator(_dataDir))
+    EXPECT_EQ(entry.path().filename().string().rfind("Player.json.tmp", 0), std::string::npos)
+        << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedRecordTest,
+    ::testing::Values(
+        RefusedCase{"Folder",
+                    [](const std::string& p) { return std::filesystem::create_directory(p); },
+                    "is a directory",
+                    [](const std::string& p) { return std::filesystem::is_directory(p); }},
+        RefusedCase{"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+                    "is a FIFO", [](const std::string& p) { return std::filesystem::is_fifo(p); }},
+        RefusedCase{"Unreadable",
+                    [](const std::string& p) {
+                      std::ofstream(p) << kPlayedFile;
+                      std::filesystem::permissions(p, std::filesystem::perms::none);
+                      return !gs::Files::ReadText(p).has_value();
+                    },
+                    "Permission denied",
+                    [](const std::string& p) {
+                      std::filesystem::permissions(p, std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_write);
+                      return gs::Files::ReadText(p) == std::string(kPlayedFile);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerDataTest, ARecordReadableAgainIsThePlayersProgressAgain) {
+  WriteFile(PlayerPath(), kPlayedFile);
+  std::filesystem::permissions(PlayerPath(), std::filesystem::perms::none);
+  if (gs::Files::ReadText(PlayerPath())) GTEST_SKIP() << "this user reads files without permission";
+  Game::Init();
+  DataHelper::SetLevelNo(2);
+  std::filesystem::permissions(
+      PlayerPath(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  Game::ResetRunState();
+  Game::Init();
+  EXPECT_EQ(DataHelper::LevelNo(), 7);
+  EXPECT_FALSE(DataHelper::IsRefused(PlayerPath()));
+}
+
+struct StoredLevelCase {
+  const char* name;
+  int stored;
+  int played;
+};
+
+class StoredLevelTest : public FrameworkTest,
+                        public ::testing::WithParamInterface<StoredLevelCase> {};
+
+TEST_P(StoredLevelTest, ALevelBelowOneIsReadAsOneAndSaid) {
+  const StoredLevelCase& c = GetParam();
+  WriteFile(PlayerPath(), R"({"gameData": {"level": )" + std::to_string(c.stored) + "}}");
+  Game::Init();
+  EXPECT_EQ(DataHelper::LevelNo(), c.played);
+  const std::string said = "gameData.level is " + std::to_string(c.stored);
+  if (c.stored < 1) {
+    auto warnings = _log->Messages(gs::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(PlayerPath()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(said), std::string::npos) << warnings[0];
+  } else {
+    EXPECT_TRUE(_log->Lines().empty());
+  }
+  EXPECT_EQ(_log->Count(gs::LogLevel::Error), 0);
+  EXPECT_FALSE(std::filesystem::exists(PlayerPath() + ".corrupt"));
+  Game::SaveData();
+  EXPECT_EQ(nlohmann::json::parse(*ReadFile(PlayerPath()))["gameData"]["level"], c.played);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, StoredLevelTest,
+    ::testing::Values(StoredLevelCase{"Zero", 0, 1}, StoredLevelCase{"Negative", -5, 1},
+                      StoredLevelCase{"Lowest", INT_MIN, 1}, StoredLevelCase{"One", 1, 1},
+                      StoredLevelCase{"Seven", 7, 7}, StoredLevelCase{"Highest", INT_MAX, INT_MAX}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerDataTest, AWinAtTheLastLevelNumberKeepsIt) {
+  Game::Init();
+  const std::pair<int, int> cases[] = {{INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX}};
+  for (auto [level, next] : cases) {
+    _log->Clear();
+    DataHelper::Data().level = level;
+    quorvel::SceneHandler::LevelLoadedAndActivated().Raise(
+        quorvel::SceneData{"a", "A", quorvel::SceneType::Default});
+    Game::Start();
+    Game::End(quorvel::GameResult::Win);
+    EXPECT_EQ(DataHelper::LevelNo(), next) << "won at " << level;
+    EXPECT_EQ(nlohmann::json::parse(*ReadFile(PlayerPath()))["gameData"]["level"], next);
+    EXPECT_EQ(_log->Count(gs::LogLevel::Warning), level == next ? 1 : 0) << "won at " << level;
+  }
+}
+
+struct BytesCase {
+  const char* name;
+  std::string bytes;
+  std::optional<int> level;  // nothing: damaged
+  const char* problem;
+};
+
+class PlayerFromBytesTest : public FrameworkTest,
+                            public ::testing::WithParamInterface<BytesCase> {};
+
+TEST_P(PlayerFromBytesTest, ReadsLikeTheFileWithoutTouchingTheDisk) {
+  const BytesCase& c = GetParam();
+  std::string problem;
+  auto player = quorvel::PlayerFromBytes(c.bytes, &problem);
+  ASSERT_EQ(player.has_value(), c.level.has_value()) << problem;
+  if (player) {
+    EXPECT_EQ(player->gameData.level, *c.level);
+  } else {
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(_dataDir)) << "no file is written or moved";
+
+  // The file says the same at start-up.
+  WriteFile(PlayerPath(), c.bytes);
+  Game::Init();
+  EXPECT_EQ(DataHelper::LevelNo(), c.level.value_or(1));
+  EXPECT_EQ(std::filesystem::exists(PlayerPath() + ".corrupt"), !c.level.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, PlayerFromBytesTest,
+    ::testing::Values(BytesCase{"Played", kPlayedFile, 7, ""},
+                      BytesCase{"LevelZero", R"({"gameData": {"level": 0}})", 1, ""},
+                      BytesCase{"Deep", DeepRecord(80000, ""), std::nullopt, "nested deeper"},
+                      BytesCase{"NotUtf8", "\xff\xfe", std::nullopt, "parse error"},
+                      BytesCase{"Null", "null", std::nullopt, "should be an object"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerDataTest, DataAssetsAreNamedByTheirMarkOrTheirClass) {

@@ -1,5 +1,5 @@
-// The level-to-scene mapping: the worked example, its error cases, and the record of won
-// tutorial scenes.
+// The level-to-scene mapping: the worked example, its error cases, played lists that no longer
+// match the catalogue, and the record of won tutorial scenes.
 #include "framework/scenes/scene_helper.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +122,59 @@ TEST_F(SceneHelperTest, RefusesACatalogueThatCanNeverWork) {
   EXPECT_EQ(SceneAt(4), "T1 as a level");
 }
 
+const SceneData Renamed{"t0", "OldTutorial", SceneType::Tutorial};  // a tutorial since renamed
+const SceneData Gone{"g", "Gone", SceneType::Tutorial};
+
+struct StaleCase {
+  const char* name;
+  std::vector<SceneData> played;  // as stored
+  std::vector<SceneData> counts;  // the real, distinct tutorials among them
+};
+
+class StalePlayedTest : public SceneHelperTest, public ::testing::WithParamInterface<StaleCase> {};
+
+// Old records (a content update renamed a tutorial, a repeated entry) map levels as if only the
+// real, distinct won tutorials were in the list.
+TEST_P(StalePlayedTest, MapsAsIfOnlyTheRealDistinctTutorialsWerePlayed) {
+  const StaleCase& c = GetParam();
+  UseCatalogue({T1, T2, A, B, C});
+  for (int level = 1; level <= 9; ++level) {
+    DataHelper::Data().playedTutorialScenes = c.counts;
+    const std::string expected = SceneAt(level);
+    DataHelper::Data().playedTutorialScenes = c.played;
+    EXPECT_EQ(SceneAt(level), expected) << "level " << level;
+  }
+  EXPECT_EQ(DataHelper::Data().playedTutorialScenes.size(), c.played.size()) << "kept as stored";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, StalePlayedTest,
+    ::testing::Values(StaleCase{"OneUnknown", {Renamed}, {}},
+                      StaleCase{
+                          "ThreeUnknown", {Renamed, Gone, {"z", "Z", SceneType::Tutorial}}, {}},
+                      StaleCase{"WonAndUnknown", {T1, Renamed}, {T1}},
+                      StaleCase{"UnknownFirst", {Renamed, T2}, {T2}},
+                      StaleCase{"Repeated", {T1, T1}, {T1}},
+                      StaleCase{"AllKinds", {T2, Gone, T1, T2, Renamed, T1}, {T2, T1}},
+                      StaleCase{"NotATutorial", {A, SceneData{"b", "B", SceneType::Tutorial}}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneHelperTest, EntriesThatDoNotCountAreNamedOnceAndKeptInTheFile) {
+  UseCatalogue({T1, T2, A});
+  DataHelper::Data().playedTutorialScenes = {T1, Renamed, T1};
+  EXPECT_EQ(SceneAt(2), "T2");
+  EXPECT_EQ(SceneAt(3), "A");
+  auto warnings = _log->Messages(gs::LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u) << "one warning, not one per level";
+  for (const char* part : {"Player.json", "gameData.playedTutorialScenes", "'OldTutorial' (t0)",
+                           "repeated: 'T1' (t1)"})
+    EXPECT_NE(warnings[0].find(part), std::string::npos) << part << " in " << warnings[0];
+  Game::SaveData();
+  auto saved = nlohmann::json::parse(*ReadFile(PlayerPath()))["gameData"]["playedTutorialScenes"];
+  ASSERT_EQ(saved.size(), 3u);
+  EXPECT_EQ(saved[1]["SceneName"], "OldTutorial");
+}
+
 TEST_F(SceneHelperTest, TheCatalogueIsTakenOnceForTheRun) {
   UseCatalogue({A, B});
   EXPECT_EQ(SceneAt(1), "A");
@@ -193,6 +246,20 @@ TEST_F(SceneHelperTest, TheShippedCatalogueListsOneTutorialAndTwoLevels) {
   EXPECT_EQ(SceneAt(2), "Level1");
   EXPECT_EQ(SceneAt(3), "Level2");
   EXPECT_EQ(SceneAt(4), "Tutorial1");
+}
+
+// Records an older catalogue left: three unknown tutorials once gave "no level scene is left to
+// play"; one unknown beside the won tutorial made Level1 repeat and Level2 never come.
+TEST_F(SceneHelperTest, OldRecordsPlayTheShippedCatalogueInOrder) {
+  const SceneData tutorial1{"a1f4c7d2e9b84f06b3c5d7e8f9a0b1c2", "Tutorial1", SceneType::Tutorial};
+  DataHelper::Data().playedTutorialScenes = {Renamed, Gone, {"z", "Z", SceneType::Tutorial}};
+  EXPECT_EQ(SceneAt(1), "Tutorial1");
+  EXPECT_EQ(SceneAt(2), "Level1");
+  EXPECT_EQ(SceneAt(3), "Level2");
+  DataHelper::Data().playedTutorialScenes = {tutorial1, Renamed};
+  EXPECT_EQ(SceneAt(2), "Level1");
+  EXPECT_EQ(SceneAt(3), "Level2");
+  EXPECT_EQ(SceneAt(4), "Level1");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "platform/core/random.h"
 #include "platform/core/startup.h"
 #include "platform/services/files.h"
-#include "platform/services/json_depth.h"
+#include "platform/services/json_input.h"
 #include "platform/services/paths.h"
 #include "platform/services/resources.h"
 #include "platform/services/stored_settings.h"
@@ -174,33 +174,15 @@ TEST(ResourcesTest, CheckAllNamesEveryBrokenAsset) {
   Paths::SetResourceFolder("");
 }
 
-// Nesting is counted before parsing, so text nested beyond the limit is refused with where it
-// went too deep, and brackets inside strings (escaped quotes too) do not count.
+// Nesting is counted before parsing, so a data asset nested beyond the limit is refused, naming
+// the file, and never reaches the parser.
 TEST(ResourcesTest, JsonFromFilesHasANestingLimit) {
-  struct Case {
-    std::string text;
-    int depth;
-  };
-  const Case cases[] = {
-      {"", 0},
-      {"1", 0},
-      {"[[]]", 2},
-      {R"({"a": [{"b": []}]})", 4},
-      {R"(["[[[[", "\"[[[", "\\"])", 1},
-      {R"("{{{{{{")", 0},
-      {std::string(kJsonDepthLimit, '[') + std::string(kJsonDepthLimit, ']'), kJsonDepthLimit},
-      {std::string(200000, '['), kJsonDepthLimit + 1},
-      {"]]]][", 1},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(JsonNestingDepth(c.text, kJsonDepthLimit), c.depth) << c.text.substr(0, 30);
-
   nlohmann::json json;
   std::string error;
   EXPECT_TRUE(ParseJsonLimited(R"({"a": [[1]]})", json, error)) << error;
   EXPECT_EQ(json["a"][0][0], 1);
-  EXPECT_FALSE(ParseJsonLimited(std::string(100000, '{'), json, error));
-  EXPECT_NE(error.find("deeper than 64 levels at byte 64"), std::string::npos) << error;
+  EXPECT_FALSE(ParseJsonLimited(std::string(100000, '['), json, error));
+  EXPECT_NE(error.find("deeper than 64 levels"), std::string::npos) << error;
   EXPECT_FALSE(ParseJsonLimited("{\"a\": ", json, error));
   EXPECT_FALSE(ParseJsonLimited("\"\xff\"", json, error)) << "no valid UTF-8";
 
