@@ -2,6 +2,7 @@
 #include "platform/backend/headless/script.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -10,11 +11,12 @@
 namespace gs {
 namespace {
 
+// A finite number written in full ("nan", "inf" and values too large for a double are refused).
 bool ParseNumber(const std::string& word, double& out) {
   if (word.empty()) return false;
   char* end = nullptr;
   out = std::strtod(word.c_str(), &end);
-  return end && *end == '\0';
+  return end && *end == '\0' && std::isfinite(out);
 }
 
 int KeyCode(const std::string& word) {
