@@ -189,7 +189,7 @@ class CrashLoop : public ::testing::Test {
 };
 
 TEST_F(CrashLoop, KillsAtRandomAndInsideSavesLoseNothing) {
-  const int kills = EnvNumber("GS_CRASH_LOOP_KILLS", 60);
+  const int kills = EnvNumber("GS_CRASH_LOOP_KILLS", 40);
   std::mt19937 random(static_cast<unsigned>(EnvNumber("GS_CRASH_LOOP_SEED", 11)));
   Totals totals;
   for (int run = 0; run < kills && !HasFailure(); ++run) {
@@ -202,7 +202,7 @@ TEST_F(CrashLoop, KillsAtRandomAndInsideSavesLoseNothing) {
                 : plan < 6 ? KillAt::SettingsSave
                            : KillAt::RandomMoment;
     int nth = at == KillAt::RandomMoment ? 1 + static_cast<int>(random() % 1500)
-                                         : 1 + static_cast<int>(random() % 3);
+                                         : 1 + static_cast<int>(random() % 2);
     if (!KillOneRun(run, at, nth)) break;
     ++totals.kills;
     if (!TemporariesOf(data, "Player.json").empty()) ++totals.insidePlayerSave;

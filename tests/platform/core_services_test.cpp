@@ -146,6 +146,7 @@ TEST(ScriptTest, NumbersMustBeFinite) {
        {Case{"nan tap 1 2", "s.txt:1: expected a time"},
         Case{"1e999 up", "s.txt:1: expected a time"}, Case{"1 tap inf 2", "with X and Y in pixels"},
         Case{"1 move 2 -nan", "with X and Y in pixels"},
+        Case{"1 down 1e300 2", "with X and Y in pixels"},
         Case{"1 paint-object face inf", "SECONDS > 0"}}) {
     auto r = ParseScript(c.text, "s.txt");
     EXPECT_FALSE(r.ok()) << c.text;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "platform/services/files.h"
@@ -75,7 +76,10 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) 
     auto xy = [&](const char* usage) {
       if (!needArgs(2, usage)) return false;
       double x, y;
-      if (!ParseNumber(w[2], x) || !ParseNumber(w[3], y)) {
+      // Pixels are floats: a number past the float range would turn into infinity.
+      constexpr double kMaxPixel = std::numeric_limits<float>::max();
+      if (!ParseNumber(w[2], x) || !ParseNumber(w[3], y) || std::fabs(x) > kMaxPixel ||
+          std::fabs(y) > kMaxPixel) {
         fail("expected '" + std::string(usage) + "' with X and Y in pixels");
         return false;
       }
