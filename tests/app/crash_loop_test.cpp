@@ -1,9 +1,9 @@
 // The crash loop: the real game autoplays on one data folder and is killed with SIGKILL again and
 // again, at random moments and on purpose while a save is being written (the moment its temporary
 // file appears, seen through inotify). After every kill the player record and the stored settings
-// still parse with the same members, the level is never below the last save the run completed
-// (its trace says which), and neither the level nor the coin total ever goes back. A last run
-// without a kill must start and play on from there.
+// still parse with the same members, the level and the coin total are never below those of the
+// last save seen completed (the parent reads each file the moment a save renames it into place),
+// and neither ever goes back. A last run without a kill must start and play on from there.
 //
 // GS_CRASH_LOOP_KILLS sets the number of kills (scripts/crash-loop.sh runs a long loop) and
 // GS_CRASH_LOOP_SEED the random sequence of kill moments.
@@ -67,21 +67,6 @@ std::string LayoutOf(const ordered_json& j) {
   return j.type_name();
 }
 
-// What a run's trace says: the level of the last Player.json save it completed (0: none).
-int LastSavedLevel(const fs::path& trace) {
-  std::ifstream in(trace);
-  int level = 0, saved = 0;
-  for (std::string line; std::getline(in, line);) {
-    auto j = ordered_json::parse(line, nullptr, false);
-    if (j.is_discarded()) continue;  // the line the kill cut short
-    std::string event = j.value("event", "");
-    if (event == "state") level = j.value("levelNo", level);
-    if (event == "analytics" && j.value("name", "") == "level_up") level = j.value("value", level);
-    if (event == "save" && j.value("file", "") == "Player.json") saved = std::max(saved, level);
-  }
-  return saved;
-}
-
 enum class KillAt { PlayerSave, SettingsSave, RandomMoment };
 
 struct Totals {
@@ -114,6 +99,7 @@ class CrashLoop : public ::testing::Test {
     int watch = ::inotify_init1(IN_CLOEXEC);
     EXPECT_GE(watch, 0);
     ::inotify_add_watch(watch, data.c_str(), IN_CREATE | IN_MOVED_TO);
+    // The trace's lines are the clock of the random moments.
     ::inotify_add_watch(watch, runs.c_str(), IN_MODIFY);
     std::string output = (runs / ("output-" + std::to_string(run) + ".txt")).string();
     apptest::ChildProcess child(GS_APP_BINARY, RunArgs(run, 100000), output);
@@ -130,6 +116,7 @@ class CrashLoop : public ::testing::Test {
         auto* e = reinterpret_cast<inotify_event*>(buffer + at_);
         at_ += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
         std::string name = e->len ? e->name : "";
+        if (e->mask & IN_MOVED_TO) NoteCompletedSave(name);
         bool hit = at == KillAt::RandomMoment ||
                    (at == KillAt::PlayerSave && IsTemporaryOf(name, "Player.json")) ||
                    (at == KillAt::SettingsSave && IsTemporaryOf(name, "settings.json"));
@@ -139,15 +126,38 @@ class CrashLoop : public ::testing::Test {
         }
       }
     }
+    pollfd exited{child.exitDescriptor(), POLLIN, 0};
+    bool ended = ::poll(&exited, 1, 0) > 0;
+    if (!killed) child.Kill(SIGKILL);
     int status = child.Wait();
     ::close(watch);
-    if (!killed || !WIFSIGNALED(status)) {
+    if (!killed) {
+      ADD_FAILURE() << "run " << run << (ended ? " ended" : " hung") << " before its kill (status "
+                    << status << "); its output:\n"
+                    << ReadFile(output);
+      return false;
+    }
+    if (!WIFSIGNALED(status)) {
       ADD_FAILURE() << "run " << run << " ended before its kill (status " << status
                     << "); its output:\n"
                     << ReadFile(output);
       return false;
     }
     return true;
+  }
+
+  // A save of NAME has just been renamed into place: what it holds is the least the folder may
+  // hold after any later kill.
+  void NoteCompletedSave(const std::string& name) {
+    if (name != "Player.json" && name != "settings.json") return;
+    auto j = ordered_json::parse(ReadFile(data / name), nullptr, false);
+    if (j.is_discarded()) {
+      ADD_FAILURE() << "a completed save of " << name << " does not parse";
+      return;
+    }
+    if (name == "Player.json" && j.contains("gameData"))
+      savedLevel = std::max(savedLevel, j["gameData"].value("level", 0));
+    if (name == "settings.json") savedGold = std::max(savedGold, j.value("Gold", 0));
   }
 
   // Checks the data folder after run RUN was killed.
@@ -160,11 +170,11 @@ class CrashLoop : public ::testing::Test {
       EXPECT_EQ(LayoutOf(player), playerLayout);
       int level = player["gameData"].value("level", 0);
       EXPECT_GE(level, lastLevel) << "the level went back";
-      int saved = LastSavedLevel(runs / ("trace-" + std::to_string(run) + ".jsonl"));
-      EXPECT_GE(level, saved) << "a completed save was lost";
+      EXPECT_GE(level, savedLevel) << "a completed save was lost";
       lastLevel = std::max(lastLevel, level);
     } else {
       EXPECT_EQ(lastLevel, 0) << "Player.json disappeared";
+      EXPECT_EQ(savedLevel, 0) << "Player.json disappeared";
     }
     if (fs::exists(data / "settings.json")) {
       auto settings = ordered_json::parse(ReadFile(data / "settings.json"), nullptr, false);
@@ -178,6 +188,7 @@ class CrashLoop : public ::testing::Test {
       settingsKeys = keys;
       int gold = settings.value("Gold", 0);
       EXPECT_GE(gold, lastGold) << "the coin total went back";
+      EXPECT_GE(gold, savedGold) << "a completed save of the coins was lost";
       lastGold = std::max(lastGold, gold);
     }
   }
@@ -185,7 +196,8 @@ class CrashLoop : public ::testing::Test {
   fs::path root, data, runs;
   std::string playerLayout;
   std::set<std::string> settingsKeys;
-  int lastLevel = 0, lastGold = 0;
+  int lastLevel = 0, lastGold = 0;    // as found after the kills so far
+  int savedLevel = 0, savedGold = 0;  // as read from saves seen completed
 };
 
 TEST_F(CrashLoop, KillsAtRandomAndInsideSavesLoseNothing) {
