@@ -24,11 +24,17 @@ GS_CRASH_LOOP_KILLS=12 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrac
   ctest --preset asan -j "$jobs"
 
 echo "== fuzzing (bounded)"
-scripts/fuzz.sh 40
+# A finding fails the run at the end, after the soak and the browser check have had their say.
+fuzz_failed=0
+scripts/fuzz.sh 60 || fuzz_failed=1
 
 echo "== soak (bounded)"
 scripts/soak.sh --ci
 
 echo "== browser toolchain compile check"
 scripts/check-web.sh
+if [[ $fuzz_failed -ne 0 ]]; then
+  echo "== fuzzing found faults (see above)"
+  exit 1
+fi
 echo "== all tests passed"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The soak: the optimised game autoplays headless for FRAMES frames (default 10^6, 1/60 s each)
 # on a fresh data folder while its resident memory (VmRSS, and the peak VmHWM) is sampled and
-# printed; then the sanitizer build autoplays for ASAN_SECONDS game seconds (default 3000) with
+# printed; then the sanitizer build autoplays for ASAN_SECONDS game seconds (default 10000) with
 # AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer. Fails when a run does not end
 # cleanly, a sanitizer reports anything, or the resident memory of the second half of the run
 # grows past the first half's by more than a quarter.
@@ -11,10 +11,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ ${1:-} == --ci ]]; then
   frames=120000
-  asan_seconds=90
+  asan_seconds=600
 else
   frames=${1:-1000000}
-  asan_seconds=${2:-3000}
+  asan_seconds=${2:-10000}
 fi
 [[ -x build/glamstream ]] || { cmake --preset default >/dev/null; cmake --build --preset default --target glamstream; }
 [[ -x build-asan/glamstream ]] || { cmake --preset asan >/dev/null; cmake --build --preset asan --target glamstream; }
