@@ -26,7 +26,8 @@ run_one() {
   [[ $name == input_script ]] && dict=fuzz/script.dict
   mkdir -p "$dir/corpus"
   # New inputs go to the scratch corpus; the seeds in the repository are only read.
-  if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  # TMPDIR: a target's scratch folder goes away with this script's, even after a crash.
+  if TMPDIR="$dir" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -max_len=16384 -dict="$dict" -print_final_stats=1 -artifact_prefix="$dir/" \
       "$dir/corpus" "fuzz/corpus/$name" >"$dir/log" 2>&1; then
