@@ -53,7 +53,8 @@ for name in "${targets[@]}"; do
     failed=1
     mkdir -p "$findings/$name"
     cp "$dir"/crash-* "$dir"/leak-* "$dir"/timeout-* "$dir"/oom-* "$findings/$name/" 2>/dev/null || true
-    grep -E 'ERROR|SUMMARY|==[0-9]+==|#[0-9]+ 0x' "$dir/log" | head -30 | sed 's/^/    /'
+    grep -E 'ERROR|SUMMARY|==[0-9]+==|#[0-9]+ 0x|terminate called|what\(\)|runtime error' \
+      "$dir/log" | head -40 | sed 's/^/    /'
     echo "    inputs kept in $findings/$name/"
   fi
 done
