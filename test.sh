@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Glam Stream and runs every test: the optimised build, the same tests under
-# AddressSanitizer + UndefinedBehaviorSanitizer, and the browser-toolchain compile check.
+# AddressSanitizer + UndefinedBehaviorSanitizer (clang, whose build also makes the fuzz targets),
+# the fuzz targets for a bounded time, a bounded soak, and the browser-toolchain compile check.
 # usage: ./test.sh            everything (what CI runs)
 #        ./test.sh --quick    the optimised build's tests only
 set -euo pipefail
@@ -18,8 +19,22 @@ ctest --preset default -j "$jobs"
 echo "== sanitizer build and tests"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+# The crash loop plays far slower under the sanitizers; the optimised build runs the full one.
+GS_CRASH_LOOP_KILLS=12 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --preset asan -j "$jobs"
+
+echo "== fuzzing (bounded)"
+# A finding fails the run at the end, after the soak and the browser check have had their say.
+fuzz_failed=0
+scripts/fuzz.sh 60 || fuzz_failed=1
+
+echo "== soak (bounded)"
+scripts/soak.sh --ci
 
 echo "== browser toolchain compile check"
 scripts/check-web.sh
+if [[ $fuzz_failed -ne 0 ]]; then
+  echo "== fuzzing found faults (see above)"
+  exit 1
+fi
 echo "== all tests passed"

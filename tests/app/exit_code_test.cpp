@@ -66,13 +66,13 @@ class ExitCodeTest : public ::testing::Test {
   std::string ProgramWithABrokenLevel() {
     fs::path home = fs::path(_dir) / "broken-install";
     fs::create_directories(home);
-    fs::copy(fs::path(GS_APP).parent_path() / "resources", home / "resources",
+    fs::copy(fs::path(GS_APP_BINARY).parent_path() / "resources", home / "resources",
              fs::copy_options::recursive);
     fs::path level = home / "resources" / "levels" / "Level01.json";
     auto json = nlohmann::json::parse(std::ifstream(level));
     json["stages"][0]["paintColors"][0] = "Mauve";
     std::ofstream(level) << json.dump(2);
-    fs::create_symlink(GS_APP, home / "glamstream");
+    fs::create_symlink(GS_APP_BINARY, home / "glamstream");
     return (home / "glamstream").string();
   }
 
@@ -129,7 +129,7 @@ TEST_F(ExitCodeTest, EachWayARunGoesWrongHasItsCodeAndALastLineThatNamesIt) {
   for (const Case& c : cases) {
     std::vector<std::string> args{"--headless", "--data-dir", data};
     args.insert(args.end(), c.args.begin(), c.args.end());  // a later --data-dir wins
-    Outcome run = RunApp(GS_APP, args);
+    Outcome run = RunApp(GS_APP_BINARY, args);
     EXPECT_EQ(run.code, c.code) << c.what << "\n" << run.output;
     if (!c.lastLine.empty()) {
       EXPECT_NE(LastLine(run.output).find(c.lastLine), std::string::npos)
@@ -158,7 +158,7 @@ TEST_F(ExitCodeTest, SettingsThatAreNotUtf8NeitherStopATracedRunNorItsTrace) {
   fs::create_directories(data);
   std::ofstream(data + "/settings.json") << "{\"Gold\": 5, \"x\xFF\": 1}";
   Outcome run =
-      RunApp(GS_APP, {"--headless", "--seconds", "3", "--data-dir", data, "--trace", trace});
+      RunApp(GS_APP_BINARY, {"--headless", "--seconds", "3", "--data-dir", data, "--trace", trace});
   EXPECT_EQ(run.code, 0) << run.output;
   EXPECT_TRUE(fs::exists(data + "/settings.json.corrupt")) << "the unreadable file is set aside";
   auto lines = TraceLines(trace);
@@ -181,7 +181,7 @@ TEST_F(ExitCodeTest, AWindowShowsTheFaultUntilTheRunEndsWithTheFaultsCode) {
   std::ofstream(file) << "not a folder";
   // Under the sanitizers, the display's own libraries (D-Bus below SDL) keep memory at exit that
   // the leak checker would report as ours; the headless runs above check our code for leaks.
-  Outcome run = RunApp(GS_APP, {"--seconds", "1", "--data-dir", file, "--screenshot", "0.5", shot},
+  Outcome run = RunApp(GS_APP_BINARY, {"--seconds", "1", "--data-dir", file, "--screenshot", "0.5", shot},
                        "ASAN_OPTIONS=detect_leaks=0");
   if (run.output.find("no display") != std::string::npos) GTEST_SKIP() << run.output;
   EXPECT_EQ(run.code, 3) << run.output;

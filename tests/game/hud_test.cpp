@@ -21,7 +21,6 @@ namespace showtest {
 namespace {
 
 using C = glam::PaintColorEnum;
-constexpr double kTraceTime = 1e-3;
 
 std::string TextOf(const ShowTest&, gs::Object& o) {
   return o.GetComponent<gs::Text>()->text();

@@ -137,6 +137,24 @@ TEST(ScriptTest, BadLinesNameFileLineAndWhatWasExpected) {
   EXPECT_EQ(ok.commands[4].key, 'F');
 }
 
+// Numbers that are not finite would never be reached (a time) or land nowhere (a position).
+TEST(ScriptTest, NumbersMustBeFinite) {
+  struct Case {
+    const char* text;
+    const char* fragment;
+  };
+  for (Case c :
+       {Case{"nan tap 1 2", "s.txt:1: expected a time"},
+        Case{"1e999 up", "s.txt:1: expected a time"}, Case{"1 tap inf 2", "with X and Y in pixels"},
+        Case{"1 move 2 -nan", "with X and Y in pixels"},
+        Case{"1 down 1e300 2", "with X and Y in pixels"},
+        Case{"1 paint-object face inf", "SECONDS > 0"}}) {
+    auto r = ParseScript(c.text, "s.txt");
+    EXPECT_FALSE(r.ok()) << c.text;
+    EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+  }
+}
+
 TEST(CommandLineTest, OptionsAndTheirErrors) {
   auto r = ParseCommandLine({"glamstream", "--headless", "--seconds", "2", "--screenshot", "1.5",
                              "a.png", "--seed", "7", "--size", "1080x1920"});

@@ -2,8 +2,10 @@
 #include "platform/backend/headless/script.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include "platform/services/files.h"
@@ -11,11 +13,12 @@
 namespace gs {
 namespace {
 
+// A finite number written in full ("nan", "inf" and values too large for a double are refused).
 bool ParseNumber(const std::string& word, double& out) {
   if (word.empty()) return false;
   char* end = nullptr;
   out = std::strtod(word.c_str(), &end);
-  return end && *end == '\0';
+  return end && *end == '\0' && std::isfinite(out);
 }
 
 int KeyCode(const std::string& word) {
@@ -74,7 +77,10 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) 
     auto xy = [&](const char* usage) {
       if (!needArgs(2, usage)) return false;
       double x, y;
-      if (!ParseNumber(w[2], x) || !ParseNumber(w[3], y)) {
+      // Pixels are floats: a number past the float range would turn into infinity.
+      constexpr double kMaxPixel = std::numeric_limits<float>::max();
+      if (!ParseNumber(w[2], x) || !ParseNumber(w[3], y) || std::fabs(x) > kMaxPixel ||
+          std::fabs(y) > kMaxPixel) {
         fail("expected '" + std::string(usage) + "' with X and Y in pixels");
         return false;
       }
