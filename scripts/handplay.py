@@ -151,13 +151,12 @@ for level in range(levels):
             for n in names:
                 # A person taps, watches the brush, and taps again if nothing happened (the
                 # brush was still busy with the last colour).
-                for attempt in range(5):
-                    seen = len(events)
+                for attempt in range(6):
                     tap(*PALETTE[n.strip()])
-                    got = wait_for(lambda x: x.get("event") == "action", 2.0)
+                    got = wait_for(lambda x: x.get("event") == "action", 1.2)
                     if got:
                         break
-                time.sleep(0.4)
+                time.sleep(1.0)  # the brush wiggles in the colour, then is free again
             time.sleep(1.3)  # the camera turns to the character
             line = paint_line(loaded["levelNo"], index)
             area = AREAS.get(line, (60, 250, 480, 600))

@@ -14,7 +14,9 @@
 
 namespace gs::testing {
 
-inline std::string UseFreshDataFolder(std::string_view layer) {
+// An empty folder of the running test's own under test-tmp/LAYER/ (every test is its own process,
+// and tests run side by side, so a folder shared by two tests would be emptied under the other).
+inline std::string FreshTestFolder(std::string_view layer) {
   auto safe = [](std::string name) {
     for (char& c : name)
       if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -25,6 +27,11 @@ inline std::string UseFreshDataFolder(std::string_view layer) {
                     safe(info->test_suite_name()) + "." + safe(info->name());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  return dir;
+}
+
+inline std::string UseFreshDataFolder(std::string_view layer) {
+  std::string dir = FreshTestFolder(layer);
   Paths::SetDataFolder(dir);
   Paths::SetResourceFolder(GS_SOURCE_RESOURCES);
   StoredSettings::Reload();

@@ -11,6 +11,7 @@
 
 #include "platform/backend/headless/script.h"
 #include "platform/services/files.h"
+#include "tests/common/fresh_data_folder.h"
 
 namespace gs {
 namespace {
@@ -18,8 +19,7 @@ namespace {
 class CommandLineValuesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    _dir = std::string(GS_TEST_TMP) + "/command-line";
-    std::filesystem::remove_all(_dir);
+    _dir = gs::testing::FreshTestFolder("platform");
     std::filesystem::create_directories(_dir + "/folder");
     Files::WriteText(_dir + "/script.txt", "0.5 tap 10 10\n");
     ASSERT_EQ(mkfifo((_dir + "/pipe").c_str(), 0600), 0);

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/core/utf8.h"
+#include "tests/common/fresh_data_folder.h"
 
 namespace gs {
 namespace {
@@ -51,9 +52,7 @@ TEST(WellFormedUtf8Test, IllFormedPartsBecomeOneReplacementEach) {
 class TraceSafetyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    _dir = std::string(GS_TEST_TMP) + "/trace-safety";
-    std::filesystem::remove_all(_dir);
-    std::filesystem::create_directories(_dir);
+    _dir = gs::testing::FreshTestFolder("platform");
     _path = _dir + "/trace.jsonl";
     std::string error;
     ASSERT_TRUE(Trace::Open(_path, &error)) << error;
