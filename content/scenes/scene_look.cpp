@@ -26,7 +26,7 @@ std::vector<SceneLook> MakeLooks() {
       // Noon sun from high up, a blue sky and the lawn's green from below.
       {"Level1", art::SetKind::Garden, Hex(0x6DB877), Hex(0xBDE6FF), Hex(0xFFD56B), Hex(0x1E3320),
        "Hair:Blonde-Peach", Hex(0xFF8FB1), Hex(0x19C3A6), "@mia.glowup",
-       Light({-0.3f, 0.9f, -0.4f}, 0xEDE4D0, 0xAEC2D8, 0x90A884)},
+       Light({-0.3f, 0.9f, -0.4f}, 0xF2E6D2, 0xC2CCE0, 0xB8A890)},
       // Magenta key from the right, cyan from the floor.
       {"Level2", art::SetKind::NeonStudio, Hex(0x1A1030), Hex(0x3B2260), Hex(0x3DF2FF),
        Hex(0x0C0616), "Hair:Black-Purple", Hex(0xFF6F61), Hex(0x9B4DFF), "@mia.glowup",
