@@ -252,8 +252,8 @@ void BuildSetPieces(gs::Engine& e, gs::Object& room, const SceneLook& look) {
       // A silver reflector on a stand on the left, a light stand on the right.
       Prop(e, "standLeft", &room, cylinder, Lit("Stand", Hex(0x2A2A33), nullptr, 0.5f),
            {-0.42f, 1.3f, 0.55f}, {0, 0, 0}, {0.008f, 0.8f, 0.008f});
-      Prop(e, "reflector", &room, cylinder, Lit("Silver", Hex(0xE6EAF2), nullptr, 0.9f),
-           {-0.42f, 1.62f, 0.52f}, {80, 20, 0}, {0.16f, 0.006f, 0.16f});
+      Prop(e, "reflector", &room, cylinder, Lit("GoldReflector", Hex(0xE8D49A), nullptr, 0.9f),
+           {-0.42f, 1.66f, 0.55f}, {70, 55, 0}, {0.12f, 0.006f, 0.12f});
       Prop(e, "standRight", &room, cylinder, Lit("Stand", Hex(0x2A2A33), nullptr, 0.5f),
            {0.42f, 1.3f, 0.55f}, {0, 0, 0}, {0.008f, 0.8f, 0.008f});
       Prop(e, "lampHead", &room, cylinder, glowing, {0.42f, 1.72f, 0.52f}, {80, -20, 0},
