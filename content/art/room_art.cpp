@@ -16,7 +16,7 @@ namespace {
 // The latest two rooms are kept (a wall is half a megapixel).
 using WallKey = std::tuple<int, float, float, float, float, float, float>;
 constexpr int kWallWidth = 512, kWallHeight = 1024;
-constexpr int kWallBands = 4;
+constexpr int kWallBands = 8;  // a band of 128 rows a step: the busiest sets stay light
 
 WallKey KeyOf(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
   return {static_cast<int>(kind), bottom.r, bottom.g, bottom.b, top.r, top.g, neon.b + neon.r * 3};
