@@ -14,12 +14,12 @@ namespace content::art {
 namespace {
 
 // The latest two rooms are kept (a wall is half a megapixel).
-using WallKey = std::tuple<float, float, float, float, float, float>;
+using WallKey = std::tuple<int, float, float, float, float, float, float>;
 constexpr int kWallWidth = 512, kWallHeight = 1024;
-constexpr int kWallBands = 4;
+constexpr int kWallBands = 8;  // a band of 128 rows a step: the busiest sets stay light
 
-WallKey KeyOf(glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
-  return {bottom.r, bottom.g, bottom.b, top.r, top.g, neon.b + neon.r * 3};
+WallKey KeyOf(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
+  return {static_cast<int>(kind), bottom.r, bottom.g, bottom.b, top.r, top.g, neon.b + neon.r * 3};
 }
 
 RecentCache<WallKey, gs::TexturePtr>& Walls() {
@@ -27,7 +27,7 @@ RecentCache<WallKey, gs::TexturePtr>& Walls() {
   return cache;
 }
 
-// A wall being drawn: the gradient a band of rows a step, then the props and the texture.
+// A wall being drawn: the background a band of rows a step, then the props and the texture.
 struct WallWork {
   WallKey key;
   int next = 0;
@@ -39,23 +39,86 @@ std::optional<WallWork>& Work() {
   return work;
 }
 
-void DrawGradientRows(PixelCanvas& c, glm::vec4 bottom, glm::vec4 top, int y0, int y1) {
-  const int w = c.width(), h = c.height();
-  for (int y = y0; y < y1; ++y)
-    for (int x = 0; x < w; ++x) {
-      glm::vec2 uv((static_cast<float>(x) + 0.5f) / static_cast<float>(w),
-                   (static_cast<float>(y) + 0.5f) / static_cast<float>(h));
-      glm::vec4 col = Mix(bottom, top, Smoothstep(0.0f, 1.0f, uv.y));
+struct WallColors {
+  glm::vec4 bottom, top, neon;
+};
+
+// The background of each set at UV (0..1, from the bottom-left).
+glm::vec4 BackgroundAt(SetKind kind, const WallColors& c, glm::vec2 uv) {
+  const glm::vec2 px(uv.x * kWallWidth, uv.y * kWallHeight);
+  switch (kind) {
+    case SetKind::Bedroom: {
+      glm::vec4 col = Mix(c.bottom, c.top, Smoothstep(0.0f, 1.0f, uv.y));
       // Soft out-of-focus light blobs and a faint vertical panelling.
       float bokeh = Fbm(uv * glm::vec2(5.0f, 10.0f), 21u, 3);
       col = Mix(col, Hex(0xFFFFFF), 0.10f * Smoothstep(0.55f, 0.8f, bokeh));
       float panel = std::fabs(std::fmod(uv.x * 6.0f, 1.0f) - 0.5f);
-      col = Mix(col, Hex(0x000000), 0.04f * Smoothstep(0.46f, 0.5f, panel));
-      c.At(x, y) = col;
+      return Mix(col, Hex(0x000000), 0.04f * Smoothstep(0.46f, 0.5f, panel));
     }
+    case SetKind::Loft: {
+      // Warm plaster over a panelled wainscot with a rail.
+      glm::vec4 col = Mix(c.bottom, c.top, Smoothstep(0.2f, 0.9f, uv.y));
+      col = Mix(col, Hex(0xFFFFFF), 0.08f * Fbm(px * 0.05f, 5u, 3));
+      if (px.y < 330.0f) {
+        col = Mix(c.bottom, Hex(0xFFFFFF), 0.35f);
+        float panel = std::fabs(std::fmod(px.x / 64.0f, 1.0f) - 0.5f);
+        col = Mix(col, Hex(0x6B3F2A), 0.18f * Smoothstep(0.44f, 0.48f, panel));
+      }
+      if (std::fabs(px.y - 333.0f) < 5.0f) col = Mix(c.bottom, Hex(0x6B3F2A), 0.5f);
+      return col;
+    }
+    case SetKind::Garden: {
+      // A sky fading to white at the horizon over a leafy hedge with a wavy top.
+      float horizon =
+          455.0f + 16.0f * std::sin(px.x * 0.045f) + 22.0f * Fbm({px.x * 0.02f, 0}, 9u, 3);
+      if (px.y > horizon) {
+        float t = Smoothstep(horizon, 1024.0f, px.y);
+        glm::vec4 sky = Mix(Hex(0xF4FBFF), c.top, t);
+        float cloud = Fbm(glm::vec2(px.x * 0.008f, px.y * 0.02f), 13u, 4);
+        return Mix(sky, Hex(0xFFFFFF), 0.7f * Smoothstep(0.55f, 0.72f, cloud));
+      }
+      float leaf = Fbm(px * 0.06f, 17u, 4);
+      glm::vec4 hedge = Mix(Mix(c.bottom, Hex(0x0E3A1C), 0.45f),
+                            Mix(c.bottom, Hex(0xE8FFD0), 0.25f), Smoothstep(0.3f, 0.75f, leaf));
+      return Mix(hedge, Hex(0x0E3A1C), 0.25f * Smoothstep(horizon - 30.0f, horizon, px.y));
+    }
+    case SetKind::NeonStudio: {
+      // A dark wall with a faintly glowing grid, brighter towards the floor.
+      glm::vec4 col = Mix(c.bottom, c.top, Smoothstep(0.0f, 1.0f, uv.y));
+      glm::vec2 cell = glm::abs(glm::fract(px / 36.0f) - 0.5f) * 36.0f;
+      float line = 1.0f - Smoothstep(16.0f, 17.5f, std::max(cell.x, cell.y));
+      float fade = 0.10f + 0.22f * (1.0f - Smoothstep(200.0f, 700.0f, px.y));
+      return Mix(col, c.neon, line * fade);
+    }
+    case SetKind::Backstage: {
+      // Velvet curtains: soft folds, darker at the top and in the deep of each fold.
+      float fold = 0.5f + 0.5f * std::sin(px.x * 6.2831853f / 46.0f +
+                                          1.5f * Fbm({px.x * 0.01f, px.y * 0.002f}, 3u, 2));
+      glm::vec4 col = Mix(Mix(c.bottom, Hex(0x000000), 0.35f), c.top, 0.25f + 0.75f * fold * fold);
+      col = Mix(col, Hex(0x000000), 0.35f * Smoothstep(650.0f, 1024.0f, px.y));
+      return Mix(col, Hex(0xFFFFFF), 0.05f * Fbm(px * 0.3f, 8u, 2));
+    }
+    case SetKind::PhotoStudio: {
+      // A seamless paper sweep, lit brighter in the middle.
+      glm::vec4 col = Mix(c.bottom, c.top, Smoothstep(0.1f, 0.75f, uv.y));
+      float r = glm::length((uv - glm::vec2(0.5f, 0.5f)) * glm::vec2(1.4f, 1.0f));
+      return Mix(col, Hex(0xFFFFFF), 0.35f * (1.0f - Smoothstep(0.0f, 0.45f, r)));
+    }
+  }
+  return c.bottom;
 }
 
-void DrawProps(PixelCanvas& c, glm::vec4 top, glm::vec4 neon) {
+void DrawBackgroundRows(PixelCanvas& canvas, SetKind kind, const WallColors& c, int y0, int y1) {
+  const int w = canvas.width(), h = canvas.height();
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < w; ++x)
+      canvas.At(x, y) = BackgroundAt(kind, c,
+                                     {(static_cast<float>(x) + 0.5f) / static_cast<float>(w),
+                                      (static_cast<float>(y) + 0.5f) / static_cast<float>(h)});
+}
+
+void DrawBedroom(PixelCanvas& c, const WallColors& colors) {
+  const glm::vec4 top = colors.top, neon = colors.neon;
   const int w = c.width();
   // Shelves with little bottles on the left.
   for (int s = 0; s < 2; ++s) {
@@ -99,29 +162,209 @@ void DrawProps(PixelCanvas& c, glm::vec4 top, glm::vec4 neon) {
   }
 }
 
+void DrawLoft(PixelCanvas& c, const WallColors& colors) {
+  // A tall window on the left: a sunset sky, the sun, a skyline and the glazing bars.
+  const glm::vec2 centre(150, 480), half(62, 150);
+  c.RoundedRect(centre, half + glm::vec2(9), 4, Hex(0xFFF6EA));
+  c.DrawSdf(centre - half, centre + half, Hex(0xFFFFFF),
+            [&](glm::vec2 p) { return SdBox(p - centre, half); });
+  for (int y = static_cast<int>(centre.y - half.y); y < static_cast<int>(centre.y + half.y); ++y) {
+    float t = (static_cast<float>(y) - (centre.y - half.y)) / (2 * half.y);
+    glm::vec4 sky =
+        Mix(Mix(Hex(0xFFB36B), colors.neon, 0.3f), Hex(0x8C6BD8), Smoothstep(0.2f, 1.0f, t));
+    for (int x = static_cast<int>(centre.x - half.x); x < static_cast<int>(centre.x + half.x); ++x)
+      c.At(x, y) = sky;
+  }
+  c.Glow({170, 400}, 70, Hex(0xFFE08A, 0.8f));
+  c.Disc({170, 400}, 22, Hex(0xFFF1C2), 1.5f);
+  for (int b = 0; b < 7; ++b) {
+    float bx = 96.0f + 18.0f * b;
+    float bh = 30.0f + 70.0f * Hash01(b, 1, 29u);
+    c.RoundedRect({bx, centre.y - half.y + bh * 0.5f}, {8.5f, bh * 0.5f}, 1, Hex(0x4A2E5C));
+    for (int win = 0; win < 3; ++win)
+      if (Hash01(b, win, 31u) > 0.45f)
+        c.RoundedRect({bx - 3 + 6 * (win % 2), centre.y - half.y + 12 + 16 * win}, {1.5f, 2.5f},
+                      0.5f, Hex(0xFFD98A));
+  }
+  c.Line({centre.x, centre.y - half.y}, {centre.x, centre.y + half.y}, 6, Hex(0xFFF6EA));
+  c.Line({centre.x - half.x, centre.y + 40}, {centre.x + half.x, centre.y + 40}, 6, Hex(0xFFF6EA));
+  // A shelf of books on the right, a little plant on top.
+  for (int s = 0; s < 2; ++s) {
+    float y = 420.0f + 130.0f * s;
+    c.RoundedRect({372, y}, {64, 5}, 2, Hex(0x8A5A3A));
+    float x = 318;
+    for (int b = 0; x < 420 && b < 9; ++b) {
+      float bw = 8.0f + 6.0f * Hash01(b, s, 41u);
+      float bh = 34.0f + 22.0f * Hash01(b, s, 43u);
+      glm::vec4 col =
+          Mix(colors.neon, b % 2 ? Hex(0x2F7BFF) : Hex(0xFFFFFF), 0.3f + 0.5f * Hash01(b, s, 47u));
+      c.RoundedRect({x + bw * 0.5f, y + 5 + bh * 0.5f}, {bw * 0.5f - 1, bh * 0.5f}, 1.5f, col);
+      x += bw + 1;
+    }
+  }
+  c.RoundedRect({350, 690}, {16, 14}, 4, Hex(0xE8A27A));
+  for (int l = 0; l < 6; ++l) {
+    float a = -1.2f + 0.48f * l;
+    c.DrawSdf({300, 690}, {400, 780}, Hex(0x3E9B5A), [&](glm::vec2 p) {
+      return SdEllipse(p - glm::vec2(350 + 22 * std::sin(a), 718 + 18 * std::cos(a)), {7, 16});
+    });
+  }
+}
+
+void DrawGarden(PixelCanvas& c, const WallColors& colors) {
+  // Flowers in the hedge.
+  const glm::vec4 petals[] = {Hex(0xFF8FB1), Hex(0xFFFFFF), Hex(0xFFD21F), Hex(0xC7A6FF)};
+  for (int i = 0; i < 90; ++i) {
+    glm::vec2 p(60 + 400 * Hash01(i, 0, 51u), 250 + 190 * Hash01(i, 1, 53u));
+    glm::vec4 col = petals[i % 4];
+    for (int k = 0; k < 5; ++k) {
+      float a = 1.2566f * k;
+      c.Disc(p + 4.0f * glm::vec2(std::cos(a), std::sin(a)), 3.2f, col, 1.0f);
+    }
+    c.Disc(p, 2.2f, Hex(0xFFB020), 1.0f);
+  }
+  // A white trellis arch with climbing roses, lanterns hanging from it.
+  for (float x : {132.0f, 380.0f}) {
+    c.RoundedRect({x, 540}, {7, 300}, 3, Hex(0xFFFFFF, 0.95f));
+    for (int r = 0; r < 12; ++r) {
+      float y = 270 + 26.0f * r;
+      c.Line({x - 6, y}, {x + 6, y + 13}, 2.5f, Hex(0xE8F5E0));
+      c.Disc({x + (r % 2 ? 9.0f : -9.0f), y + 6}, 8, Hex(0x3E9B5A), 1.0f);
+      if (r % 3 == 0) c.Disc({x + (r % 2 ? -8.0f : 8.0f), y}, 6, Hex(0xFF5FA8), 1.0f);
+    }
+  }
+  c.DrawSdf({120, 820}, {400, 880}, Hex(0xFFFFFF, 0.95f), [](glm::vec2 p) {
+    return std::fabs(glm::length((p - glm::vec2(256, 600)) * glm::vec2(1.0f, 1.1f)) - 250.0f) -
+           6.0f;
+  });
+  for (glm::vec2 lantern : {glm::vec2(180, 600), glm::vec2(335, 585)}) {
+    c.Line(lantern + glm::vec2(0, 20), lantern + glm::vec2(0, 200), 1.5f, Hex(0x3A3A3A, 0.6f));
+    c.Glow(lantern, 48, WithAlpha(colors.neon, 0.7f));
+    c.RoundedRect(lantern, {11, 15}, 6, Mix(colors.neon, Hex(0xFFFFFF), 0.4f));
+    c.RoundedRect(lantern + glm::vec2(0, 17), {7, 3}, 1, Hex(0x3A3A3A));
+  }
+}
+
+void DrawNeonStudio(PixelCanvas& c, const WallColors& colors) {
+  const glm::vec4 pink = Hex(0xFF3DB4);
+  auto tube = [&](glm::vec2 a, glm::vec2 b, glm::vec4 col) {
+    c.DrawSdf(
+        glm::min(a, b) - glm::vec2(30), glm::max(a, b) + glm::vec2(30), WithAlpha(col, 0.35f),
+        [&](glm::vec2 p) { return SdSegment(p, a, b) - 14.0f; }, 18.0f);
+    c.DrawSdf(
+        glm::min(a, b) - glm::vec2(8), glm::max(a, b) + glm::vec2(8), col,
+        [&](glm::vec2 p) { return SdSegment(p, a, b) - 4.0f; }, 2.0f);
+    c.DrawSdf(
+        glm::min(a, b) - glm::vec2(4), glm::max(a, b) + glm::vec2(4), Hex(0xFFFFFF, 0.9f),
+        [&](glm::vec2 p) { return SdSegment(p, a, b) - 1.2f; }, 1.5f);
+  };
+  tube({122, 280}, {122, 600}, colors.neon);
+  tube({150, 300}, {150, 520}, pink);
+  tube({395, 280}, {395, 620}, pink);
+  tube({365, 320}, {365, 560}, colors.neon);
+  // A neon star sign high on the right and a lightning bolt on the left.
+  c.Glow({330, 660}, 80, WithAlpha(colors.neon, 0.4f));
+  c.DrawSdf(
+      {240, 570}, {420, 750}, colors.neon,
+      [](glm::vec2 p) { return std::fabs(SdStar(p - glm::vec2(330, 660), 64, 28, 5)) - 4.0f; },
+      2.0f);
+  c.DrawSdf(
+      {240, 570}, {420, 750}, Hex(0xFFFFFF, 0.9f),
+      [](glm::vec2 p) { return std::fabs(SdStar(p - glm::vec2(330, 660), 64, 28, 5)) - 1.3f; },
+      1.5f);
+  c.Glow({190, 650}, 60, WithAlpha(pink, 0.35f));
+  c.DrawSdf(
+      {150, 590}, {240, 720}, pink,
+      [](glm::vec2 p) {
+        float d = SdTriangle(p, {205, 710}, {170, 645}, {200, 650});
+        return std::fabs(std::min(d, SdTriangle(p, {200, 650}, {178, 660}, {210, 595}))) - 3.0f;
+      },
+      2.0f);
+}
+
+void DrawBackstage(PixelCanvas& c, const WallColors& colors) {
+  // Columns of mirror bulbs on both sides (the mirror itself is behind the streamer).
+  for (float x : {128.0f, 386.0f}) {
+    c.RoundedRect({x, 460}, {16, 230}, 6, Hex(0xE8C27A));
+    c.RoundedRect({x, 460}, {11, 225}, 5, Hex(0x8A6A3A));
+    for (int b = 0; b < 10; ++b) {
+      glm::vec2 p(x, 262 + 44.0f * b);
+      c.Glow(p, 34, WithAlpha(colors.neon, 0.55f));
+      c.Disc(p, 10, Mix(colors.neon, Hex(0xFFFFFF), 0.6f), 1.5f);
+      c.Disc(p + glm::vec2(-3, 3), 3.5f, Hex(0xFFFFFF, 0.9f), 1.0f);
+    }
+  }
+  // A gold star above, with a few sparkles.
+  c.Glow({256, 780}, 90, Hex(0xFFD27A, 0.4f));
+  c.Star({256, 780}, 62, 27, 5, Hex(0xF2C45A));
+  c.Star({256, 780}, 50, 22, 5, Hex(0xFFE29A));
+  for (int i = 0; i < 14; ++i)
+    c.Star({110 + 300 * Hash01(i, 0, 61u), 620 + 300 * Hash01(i, 1, 63u)}, 7, 2.5f, 4,
+           Hex(0xFFF1C2, 0.85f));
+}
+
+void DrawPhotoStudio(PixelCanvas& c, const WallColors& colors) {
+  // A softbox on a stand on the left.
+  c.Line({150, 250}, {150, 470}, 4, Hex(0x2A2A33));
+  c.Line({150, 250}, {120, 230}, 3, Hex(0x2A2A33));
+  c.Line({150, 250}, {180, 230}, 3, Hex(0x2A2A33));
+  c.Glow({150, 540}, 110, Hex(0xFFFFFF, 0.55f));
+  c.RoundedRect({150, 540}, {62, 80}, 6, Hex(0x2A2A33));
+  c.RoundedRect({150, 540}, {54, 72}, 4, Hex(0xFFFDF8));
+  c.RoundedRect({150, 540}, {40, 58}, 3, Hex(0xFFFFFF));
+  // A ring light on the right, tinted by the set's colour at its rim.
+  c.Line({372, 250}, {372, 470}, 4, Hex(0x2A2A33));
+  c.Glow({372, 540}, 95, WithAlpha(Mix(colors.neon, Hex(0xFFFFFF), 0.6f), 0.55f));
+  c.Ring({372, 540}, 58, 16, Hex(0x2A2A33));
+  c.Ring({372, 540}, 58, 11, Hex(0xFFFFFF));
+  c.Ring({372, 540}, 48, 2, WithAlpha(colors.neon, 0.8f));
+  c.Disc({372, 540}, 8, Hex(0x2A2A33), 1.0f);
+  // Tape marks on the paper's floor.
+  c.Line({230, 272}, {260, 272}, 4, WithAlpha(colors.neon, 0.7f));
+  c.Line({245, 258}, {245, 286}, 4, WithAlpha(colors.neon, 0.7f));
+}
+
+void DrawProps(PixelCanvas& c, SetKind kind, const WallColors& colors) {
+  switch (kind) {
+    case SetKind::Bedroom:
+      return DrawBedroom(c, colors);
+    case SetKind::Loft:
+      return DrawLoft(c, colors);
+    case SetKind::Garden:
+      return DrawGarden(c, colors);
+    case SetKind::NeonStudio:
+      return DrawNeonStudio(c, colors);
+    case SetKind::Backstage:
+      return DrawBackstage(c, colors);
+    case SetKind::PhotoStudio:
+      return DrawPhotoStudio(c, colors);
+  }
+}
+
 }  // namespace
 
-bool DrawWallTextureStep(glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
-  const WallKey key = KeyOf(bottom, top, neon);
+bool DrawWallTextureStep(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
+  const WallKey key = KeyOf(kind, bottom, top, neon);
   if (Walls().Find(key)) return true;
   std::optional<WallWork>& work = Work();
   if (!work || work->key != key) work.emplace(WallWork{key});
   const int piece = work->next++;
+  const WallColors colors{bottom, top, neon};
   if (piece < kWallBands) {
     const int rows = kWallHeight / kWallBands;
-    DrawGradientRows(work->canvas, bottom, top, piece * rows, (piece + 1) * rows);
+    DrawBackgroundRows(work->canvas, kind, colors, piece * rows, (piece + 1) * rows);
     return false;
   }
-  DrawProps(work->canvas, top, neon);
+  DrawProps(work->canvas, kind, colors);
   Walls().Put(key, work->canvas.ToTexture("Wall"));
   work.reset();
   return true;
 }
 
-gs::TexturePtr WallTexture(glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
-  while (!DrawWallTextureStep(bottom, top, neon)) {
+gs::TexturePtr WallTexture(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
+  while (!DrawWallTextureStep(kind, bottom, top, neon)) {
   }
-  return *Walls().Find(KeyOf(bottom, top, neon));
+  return *Walls().Find(KeyOf(kind, bottom, top, neon));
 }
 
 gs::TexturePtr TableTopTexture(glm::vec4 base) {

@@ -1,10 +1,15 @@
 // The splash and loading-screen scenes.
 #include "content/scenes/framework_scenes.h"
 
+#include <iterator>
+#include <string>
+#include <string_view>
+
 #include "content/art/hud_art.h"
 #include "content/procedural/pixels.h"
 #include "content/scenes/hud_decor.h"
 #include "content/scenes/ui_build.h"
+#include "framework/data_helper.h"
 #include "framework/orvanta_sdk_handler.h"
 #include "framework/scenes/loading_screen.h"
 #include "framework/scenes/scene_catalogue_check.h"
@@ -129,20 +134,48 @@ void BuildSplash() {
   sequence.tagline = &tagline.gameObject();
 }
 
+// A tip for the show to come, a different one for each level.
+std::string_view TipFor(int level) {
+  static constexpr std::string_view kTips[] = {
+      "Tip: tap every colour the order card names, then paint",
+      "Tip: paint inside the dashed line until it turns green",
+      "Tip: drag each lens onto an eye",
+      "Tip: sweep the can over all of the hair",
+      "Tip: a wrong colour costs viewers, not the show",
+      "Tip: collect your coins doubled on the end card",
+  };
+  const auto count = static_cast<int>(std::size(kTips));
+  return kTips[static_cast<std::size_t>(((level % count) + count) % count)];
+}
+
 void BuildLoading() {
   gs::Engine& e = gs::Engine::Current();
   gs::Object& root = Backdrop(e, Hex(0x3B2260), Hex(0xFF7FB6));
-  Image(e, "loadingHeart", root, Centered({0, 220}, {300, 300}), Hex(0xFFFFFF), art::HeartIcon())
-      .gameObject()
-      .AddComponent<Pulse>()
-      .amplitude = 0.08f;
+  Sparkles(e, root).rateOverTime = 14;
+  // The stream's logo: the heart with the streamer's avatar, glowing and beating.
+  gs::Object& logo = Element(e, "loadingLogo", root, Centered({0, 330}, {640, 640}));
+  Image(e, "loadingGlow", logo, Centered({0, 0}, {680, 680}), Hex(0xFFFFFF, 0.45f),
+        art::GlowTexture());
+  Image(e, "loadingHeart", logo, Centered({0, 0}, {400, 400}), Hex(0xFFFFFF), art::HeartIcon());
+  Image(e, "loadingAvatar", logo, Centered({0, 12}, {200, 200}), Hex(0xFFFFFF),
+        art::AvatarIcon(Hex(0x7A3F2A), Hex(0xFFB3CF)));
+  logo.AddComponent<Pulse>().amplitude = 0.06f;
+  // "Going live" on a red pill.
+  gs::Object& live = Element(e, "loadingLive", root, Centered({0, 40}, {420, 86}));
+  Image(e, "loadingLiveBack", live, Stretched(), Hex(0xFF2D55), nullptr, 43);
+  TextStyle liveStyle;
+  liveStyle.size = 48;
+  Label(e, "loadingLiveText", live, Stretched(), "GOING LIVE", liveStyle);
+  live.AddComponent<Pulse>();
   TextStyle title;
   title.size = 70;
   title.outline = true;
   title.outlineColor = Hex(0x7A1046);
-  Label(e, "loadingTitle", root, Centered({0, 0}, {1000, 100}), "setting up the stream", title);
-  gs::Object& bar = Element(e, "loadingSlider", root, Centered({0, -160}, {760, 54}));
-  Image(e, "loadingSliderBack", bar, Stretched(), Hex(0xFFFFFF, 0.3f), nullptr, 27);
+  Label(e, "loadingTitle", root, Centered({0, -90}, {1000, 100}), "setting up the stream", title);
+  // The progress on a soft card.
+  Image(e, "loadingCard", root, Centered({0, -275}, {880, 250}), Hex(0xFFFFFF, 0.16f), nullptr, 40);
+  gs::Object& bar = Element(e, "loadingSlider", root, Centered({0, -230}, {760, 54}));
+  Image(e, "loadingSliderBack", bar, Stretched(), Hex(0x2A1038, 0.35f), nullptr, 27);
   gs::Object& fillArea = Element(e, "loadingFill", bar, Stretched({6, 6, 6, 6}));
   Image(e, "loadingFillImage", fillArea, Stretched(), Hex(0xFFFFFF),
         art::Gradient(Hex(0xFF4F9A), Hex(0xFFB3D6)), 21);
@@ -151,7 +184,13 @@ void BuildLoading() {
   TextStyle label;
   label.size = 52;
   gs::Text& text =
-      Label(e, "loadingText", root, Centered({0, -250}, {800, 80}), "Loading...0%", label);
+      Label(e, "loadingText", root, Centered({0, -325}, {800, 80}), "Loading...0%", label);
+  TextStyle tip;
+  tip.size = 40;
+  tip.bold = false;
+  tip.color = Hex(0xFFE9F4);
+  Label(e, "loadingTip", root, At(kBottom, {0, 220}, {1000, 70}),
+        std::string(TipFor(quorvel::DataHelper::LevelNo())), tip);
   auto& screen = root.AddComponent<quorvel::LoadingScreen>();
   screen.slider = &slider;
   screen.text = &text;

@@ -47,7 +47,7 @@ class SceneTemplates : public gs::Behaviour<SceneTemplates> {
 
 gs::SceneBuild BuildLevel(std::string sceneName) {
   gs::Engine& e = gs::Engine::Current();
-  const SceneLook look = LookOf(sceneName);
+  const SceneLook& look = LookOf(sceneName);
   const int count = static_cast<int>(LevelAssetNames().size());
   const int played = PlayedIndex(quorvel::DataHelper::LevelNo(), count);
   co_yield 0.02f;
@@ -61,7 +61,8 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   co_yield 0.15f;
   character::LookTexture(look.hair, look.top);
   co_yield 0.2f;
-  while (!art::DrawWallTextureStep(look.wallBottom, look.wallTop, look.neon)) co_yield 0.25f;
+  while (!art::DrawWallTextureStep(look.set, look.wallBottom, look.wallTop, look.neon))
+    co_yield 0.25f;
   // The character's meshes, the eyes, the lenses and the reachable hair are made once per run and
   // kept; only the first level of a run spends steps on them.
   static bool sharedArtMade = false;
@@ -84,7 +85,7 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   co_yield 0.45f;
   auto& assets = glam::AssetRegistry::Of(e);
   std::vector<gs::Object*> templates;
-  MakeTableTemplates(e, assets, templates);
+  MakeTableTemplates(e, assets, look, templates);
   MakePaintTargets(e, assets, *world.facePaint, *world.bodyPaint, templates);
   MakeLensTargets(e, assets, templates);
   MakeHairTargets(e, assets, *world.hairPaint, templates);
@@ -168,7 +169,11 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
 }  // namespace
 
 const std::vector<std::string>& LevelSceneNames() {
-  static const std::vector<std::string> names = {"Tutorial1", "Level1", "Level2"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const SceneLook& look : SceneLooks()) out.push_back(look.name);
+    return out;
+  }();
   return names;
 }
 

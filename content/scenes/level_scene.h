@@ -1,6 +1,7 @@
-// The level scenes of the catalogue ("Tutorial1", "Level1", "Level2"): one builder, a look per
-// scene. A build runs over several frames (textures, the room and the streamer, the templates
-// and level assets, the HUD, the stage controller) and reports its progress between them.
+// The level scenes of the catalogue (the tutorials "Tutorial1" and "Tutorial2", then "Level1" to
+// "Level4"): one builder, a look per scene (scene_look.h). A build runs over several frames
+// (textures, the room and the streamer, the templates and level assets, the HUD, the stage
+// controller) and reports its progress between them.
 #pragma once
 
 #include <string>

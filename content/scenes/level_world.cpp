@@ -39,6 +39,7 @@
 #include "platform/physics/raycast.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/renderers.h"
+#include "platform/render/scene_light.h"
 
 namespace content {
 namespace {
@@ -190,15 +191,95 @@ Character BuildCharacter(gs::Engine& e, const SceneLook& look) {
 
 // ---- the room
 
+// The furniture of each set beside the streamer, where the main camera sees past her shoulders.
+void BuildSetPieces(gs::Engine& e, gs::Object& room, const SceneLook& look) {
+  auto cylinder = MakeCylinder(1.0f, 1.0f, 24);
+  auto sphere = MakeUvSphere(1.0f, 24, 12);
+  auto glowing = Unlit("SetGlow", Mix(look.neon, Hex(0xFFFFFF), 0.35f));
+  switch (look.set) {
+    case art::SetKind::Bedroom:
+      return;
+    case art::SetKind::Loft: {
+      // A floor lamp on the right, a fig in a pot on the left.
+      Prop(e, "lampPole", &room, cylinder, Lit("Brass", Hex(0xD8A85A), nullptr, 0.5f),
+           {0.40f, 1.35f, 0.55f}, {0, 0, 0}, {0.01f, 0.9f, 0.01f});
+      Prop(e, "lampShade", &room, cylinder, Unlit("LampShade", Hex(0xFFE2B8)),
+           {0.40f, 1.82f, 0.55f}, {0, 0, 0}, {0.09f, 0.12f, 0.09f});
+      Prop(e, "plantPot", &room, cylinder, Lit("Pot", Hex(0xE8A27A)), {-0.40f, 1.05f, 0.5f},
+           {0, 0, 0}, {0.08f, 0.14f, 0.08f});
+      for (int i = 0; i < 5; ++i)
+        Prop(e, "plantLeaves", &room, sphere, Lit("Leaves", Hex(0x3E9B5A), nullptr, 0.35f),
+             {-0.40f + 0.05f * std::sin(i * 2.1f), 1.22f + 0.09f * i, 0.5f}, {0, 0, 0},
+             {0.09f - 0.008f * i, 0.07f, 0.07f});
+      return;
+    }
+    case art::SetKind::Garden: {
+      // Two clipped box-tree balls in pots.
+      for (float x : {-0.40f, 0.40f}) {
+        Prop(e, "topiaryPot", &room, cylinder, Lit("Pot", Hex(0xFFFFFF), nullptr, 0.4f),
+             {x, 1.05f, 0.5f}, {0, 0, 0}, {0.07f, 0.12f, 0.07f});
+        Prop(e, "topiaryStem", &room, cylinder, Lit("Stem", Hex(0x6B4A2A)), {x, 1.25f, 0.5f},
+             {0, 0, 0}, {0.01f, 0.3f, 0.01f});
+        Prop(e, "topiaryBall", &room, sphere, Lit("Leaves", Hex(0x3E9B5A), nullptr, 0.35f),
+             {x, 1.45f, 0.5f}, {0, 0, 0}, glm::vec3(0.1f));
+        for (int f = 0; f < 4; ++f)
+          Prop(e, "rose", &room, sphere, Lit("Rose", Hex(0xFF5FA8), nullptr, 0.4f),
+               {x + 0.07f * std::cos(f * 1.7f), 1.45f + 0.07f * std::sin(f * 1.7f), 0.42f},
+               {0, 0, 0}, glm::vec3(0.018f));
+      }
+      return;
+    }
+    case art::SetKind::NeonStudio: {
+      // Upright light tubes at both sides.
+      for (float x : {-0.42f, 0.42f})
+        Prop(e, "lightTube", &room, cylinder, glowing, {x, 1.45f, 0.55f}, {0, 0, 0},
+             {0.012f, 0.8f, 0.012f});
+      return;
+    }
+    case art::SetKind::Backstage: {
+      // Bulbs round a dressing mirror that stands behind her.
+      auto bulb = Unlit("Bulb", Hex(0xFFF1C2));
+      for (float x : {-0.40f, 0.40f}) {
+        Prop(e, "mirrorFrame", &room, cylinder, Lit("Gold", Hex(0xC89B45), nullptr, 0.5f),
+             {x, 1.45f, 0.6f}, {0, 0, 0}, {0.02f, 0.9f, 0.02f});
+        for (int b = 0; b < 6; ++b)
+          Prop(e, "mirrorBulb", &room, sphere, bulb, {x, 1.12f + 0.13f * b, 0.57f}, {0, 0, 0},
+               glm::vec3(0.022f));
+      }
+      return;
+    }
+    case art::SetKind::PhotoStudio: {
+      // A silver reflector on a stand on the left, a light stand on the right.
+      Prop(e, "standLeft", &room, cylinder, Lit("Stand", Hex(0x2A2A33), nullptr, 0.5f),
+           {-0.42f, 1.3f, 0.55f}, {0, 0, 0}, {0.008f, 0.8f, 0.008f});
+      Prop(e, "reflector", &room, cylinder, Lit("GoldReflector", Hex(0xE8D49A), nullptr, 0.9f),
+           {-0.42f, 1.66f, 0.55f}, {70, 55, 0}, {0.12f, 0.006f, 0.12f});
+      Prop(e, "standRight", &room, cylinder, Lit("Stand", Hex(0x2A2A33), nullptr, 0.5f),
+           {0.42f, 1.3f, 0.55f}, {0, 0, 0}, {0.008f, 0.8f, 0.008f});
+      Prop(e, "lampHead", &room, cylinder, glowing, {0.42f, 1.72f, 0.52f}, {80, -20, 0},
+           {0.08f, 0.04f, 0.08f});
+      return;
+    }
+  }
+}
+
 void BuildRoom(gs::Engine& e, const SceneLook& look) {
   gs::Object& room = e.CreateObject("room");
+  // The set's light.
+  auto& light = room.AddComponent<gs::SceneLight>();
+  light.towardsLight = look.light.towardsLight;
+  light.lightColor = look.light.color;
+  light.skyColor = look.light.sky;
+  light.groundColor = look.light.ground;
   Prop(e, "wall", &room, MakeQuad(2.6f, 2.8f),
-       Unlit("Wall", glm::vec4(1.0f), art::WallTexture(look.wallBottom, look.wallTop, look.neon)),
+       Unlit("Wall", glm::vec4(1.0f),
+             art::WallTexture(look.set, look.wallBottom, look.wallTop, look.neon)),
        {0.0f, 1.45f, 0.95f});
   // Soft floor and a pouf-like chair back behind the streamer.
   Prop(e, "chairBack", &room, MakeUvSphere(0.5f, 32, 16),
        Lit("Chair", Mix(look.neon, Hex(0xFFFFFF), 0.55f)), {0.0f, 1.12f, 0.3f}, {0, 0, 0},
        {0.5f, 0.42f, 0.18f});
+  BuildSetPieces(e, room, look);
   // The backdrop the brush rests on when the finger is off the character: an invisible plane
   // at the depth of the face.
   gs::Object& backdrop = e.CreateObject("backdrop", &room);
@@ -421,8 +502,34 @@ gs::SpherePainter& BuildPainter(gs::Engine& e) {
 
 // ---- tables
 
-gs::Object& Table(gs::Engine& e, const std::string& name, glm::vec4 top, glm::vec4 trim,
-                  glm::vec4 accent) {
+// The front and the edge of the table in each set: the top's own colour in the bedroom, wood in
+// the loft and the garden, a neon strip in the studio, gold in the dressing room.
+struct TableFinish {
+  glm::vec4 front, edge;
+  bool glowingEdge = false;
+};
+
+TableFinish FinishOf(const SceneLook& look, glm::vec4 top, glm::vec4 trim) {
+  switch (look.set) {
+    case art::SetKind::Bedroom:
+      break;
+    case art::SetKind::Loft:
+      return {Hex(0xB07A52), trim};
+    case art::SetKind::Garden:
+      return {Hex(0x9A6A44), Hex(0xFFFFFF)};
+    case art::SetKind::NeonStudio:
+      return {Hex(0x1E1A2E), look.neon, true};
+    case art::SetKind::Backstage:
+      return {Hex(0x5A2A1E), Hex(0xF2C45A)};
+    case art::SetKind::PhotoStudio:
+      return {Hex(0xF4F4F8), Hex(0x2A2A33)};
+  }
+  return {Mix(top, Hex(0x000000), 0.12f), trim};
+}
+
+gs::Object& Table(gs::Engine& e, const std::string& name, const SceneLook& look, glm::vec4 top,
+                  glm::vec4 trim, glm::vec4 accent) {
+  const TableFinish finish = FinishOf(look, top, trim);
   gs::Object& t = e.CreateTemplate(name);
   auto box = MakeBox({1.0f, 1.0f, 1.0f});
   auto cylinder = MakeCylinder(1.0f, 1.0f, 32);
@@ -430,10 +537,12 @@ gs::Object& Table(gs::Engine& e, const std::string& name, glm::vec4 top, glm::ve
   const float y = character::kTableTopY;
   Prop(e, "tableTop", &t, box, Lit("TableTop", glm::vec4(1.0f), art::TableTopTexture(top), 0.15f),
        {0, y - 0.015f, -0.40f}, {0, 0, 0}, {1.5f, 0.03f, 0.54f});
-  Prop(e, "tableEdge", &t, box, Lit("TableEdge", trim, nullptr, 0.5f), {0, y - 0.034f, -0.667f},
-       {0, 0, 0}, {1.5f, 0.012f, 0.008f});
-  Prop(e, "tableFront", &t, box, Lit("TableFront", Mix(top, Hex(0x000000), 0.12f)),
-       {0, y - 0.3f, -0.64f}, {0, 0, 0}, {1.48f, 0.55f, 0.02f});
+  Prop(e, "tableEdge", &t, box,
+       finish.glowingEdge ? Unlit("TableEdge", finish.edge)
+                          : Lit("TableEdge", finish.edge, nullptr, 0.5f),
+       {0, y - 0.034f, -0.667f}, {0, 0, 0}, {1.5f, 0.012f, 0.008f});
+  Prop(e, "tableFront", &t, box, Lit("TableFront", finish.front), {0, y - 0.3f, -0.64f}, {0, 0, 0},
+       {1.48f, 0.55f, 0.02f});
   // Props: a brush cup, a lipstick, a perfume bottle, a round mirror and a streaming mic.
   Prop(e, "lipstickCase", &t, cylinder, Lit("Gold", Hex(0xF2C45A), nullptr, 0.6f),
        {-0.36f, y + 0.025f, -0.34f}, {0, 0, 0}, {0.012f, 0.05f, 0.012f});
@@ -499,10 +608,10 @@ const std::vector<std::string>& TableNames() {
   return names;
 }
 
-void MakeTableTemplates(gs::Engine& engine, glam::AssetRegistry& assets,
+void MakeTableTemplates(gs::Engine& engine, glam::AssetRegistry& assets, const SceneLook& look,
                         std::vector<gs::Object*>& made) {
   for (const TableStyle& s : kTableStyles) {
-    gs::Object& t = Table(engine, s.name, Hex(s.top), Hex(s.trim), Hex(s.accent));
+    gs::Object& t = Table(engine, s.name, look, Hex(s.top), Hex(s.trim), Hex(s.accent));
     assets.AddTemplate(s.name, t);
     made.push_back(&t);
   }

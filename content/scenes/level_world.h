@@ -1,4 +1,5 @@
-// The 3D part of a level scene: the room, the streamer (face with its eyelids and expression
+// The 3D part of a level scene: the room (the wall, the furniture and the light of the scene's
+// set), the streamer (face with its eyelids and expression
 // blend shapes, eyes with a material slot each, hair, body, all paintable but the eyes), the
 // animation controller with "Win" and "Angry", the palette with one colour object per palette
 // member, the big and small brushes, the backdrop the brush rests on, the painter with its
@@ -53,9 +54,9 @@ WorldParts BuildWorld(gs::Engine& engine, const SceneLook& look);
 
 // The table set-pieces' template names: "TablePink", "TableWhite", "TableMint".
 const std::vector<std::string>& TableNames();
-// Makes the table set-pieces as templates, registers them and appends them to MADE (the scene
-// removes them when it goes).
-void MakeTableTemplates(gs::Engine& engine, glam::AssetRegistry& assets,
+// Makes the table set-pieces as templates, finished for LOOK's set, registers them and appends
+// them to MADE (the scene removes them when it goes).
+void MakeTableTemplates(gs::Engine& engine, glam::AssetRegistry& assets, const SceneLook& look,
                         std::vector<gs::Object*>& made);
 
 }  // namespace content

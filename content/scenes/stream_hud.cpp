@@ -152,6 +152,8 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   gs::Object& root = Element(e, "HUD", canvasObject, Stretched());
   auto& hud = root.AddComponent<glam::CanvasController>();
   parts.hud = &hud;
+  // A level change shows the loading screen (the next set is built meanwhile).
+  hud.loadWithLoadingScreen = true;
   const glm::vec4 accent = look.hudAccent;
 
   // ---- stream chrome, always on screen

@@ -58,6 +58,8 @@ class CanvasController : public gs::Behaviour<CanvasController> {
   std::vector<gs::Object*> ribbons;
   std::vector<gs::Object*> backgrounds;
   std::string winText = "YOU WIN";
+  // Whether Next and Try again show the loading screen while the next level's scene loads.
+  bool loadWithLoadingScreen = false;
   std::string loseText = "YOU LOSE";
   gs::Object* confettiesParent = nullptr;
   gs::Text* inLevelText = nullptr;        // optional

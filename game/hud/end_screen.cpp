@@ -91,7 +91,7 @@ void CanvasController::ShowConfetties() {
 void CanvasController::NextButtonTapped() {
   if (_levelButtonTapped) return;
   _levelButtonTapped = true;
-  quorvel::SceneHandler::LoadLevel(false);
+  quorvel::SceneHandler::LoadLevel(loadWithLoadingScreen);
   gs::Tween::KillAll(false);
 }
 

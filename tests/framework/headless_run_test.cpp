@@ -123,11 +123,11 @@ TEST_F(HeadlessRunTest, AScriptedWinRaisesTheStoredLevelAndTheNextRunGoesOn) {
 
   // The next run starts from the stored level; the tutorial scene has dropped out.
   Run("1.5 tap 270 480\n2.0 tap 270 480\n", 2.2);
-  EXPECT_EQ(WokenLevels().back(), "Level1");
+  EXPECT_EQ(WokenLevels().back(), "Tutorial2");
   auto story = Story();
   ASSERT_GE(story.size(), 6u);
   EXPECT_EQ(story[3], "state Loaded 2 None");
-  EXPECT_EQ(story[4], "scene Level1");
+  EXPECT_EQ(story[4], "scene Tutorial2");
   EXPECT_EQ(story[6], "mission_started 2");
   EXPECT_EQ(nlohmann::json::parse(*ReadFile(PlayerPath()))["gameData"]["level"], 3);
 }

@@ -424,7 +424,7 @@ TEST_F(PlayerDataTest, DataAssetsAreNamedByTheirMarkOrTheirClass) {
   const auto* catalogue = quorvel::SceneDataContainer::Instance();
   ASSERT_NE(catalogue, nullptr);
   EXPECT_EQ(catalogue->LoadingScreen.SceneName, "Loading");
-  ASSERT_EQ(catalogue->Scenes.size(), 3u);
+  ASSERT_EQ(catalogue->Scenes.size(), 6u);
   EXPECT_EQ(catalogue->Scenes[0].SceneType, quorvel::SceneType::Tutorial);
 }
 

@@ -240,26 +240,36 @@ TEST_F(SceneHelperTest, AWonTutorialIsSavedBeforeTheRaisedLevel) {
   EXPECT_EQ(SceneAt(3), "A");
 }
 
-TEST_F(SceneHelperTest, TheShippedCatalogueListsOneTutorialAndTwoLevels) {
+TEST_F(SceneHelperTest, TheShippedCatalogueListsTwoTutorialsAndFourLevels) {
   EXPECT_EQ(SceneHelper::GetLoadingScreen().SceneName, "Loading");
-  EXPECT_EQ(SceneAt(1), "Tutorial1");
-  EXPECT_EQ(SceneAt(2), "Level1");
-  EXPECT_EQ(SceneAt(3), "Level2");
-  EXPECT_EQ(SceneAt(4), "Tutorial1");
+  const std::vector<std::string> order = {"Tutorial1", "Tutorial2", "Level1",
+                                          "Level2",    "Level3",    "Level4"};
+  for (int level = 1; level <= 12; ++level)
+    EXPECT_EQ(SceneAt(level), order[static_cast<std::size_t>(level - 1) % order.size()])
+        << "level " << level << ", no tutorial won yet";
+  // Both tutorials won: the four level scenes cycle from the level after them.
+  DataHelper::Data().playedTutorialScenes = {
+      {"a1f4c7d2e9b84f06b3c5d7e8f9a0b1c2", "Tutorial1", SceneType::Tutorial},
+      {"d4a7f0b5c2e16a39e6f8a0b1c2d3e4f5", "Tutorial2", SceneType::Tutorial}};
+  for (int level = 3; level <= 10; ++level)
+    EXPECT_EQ(SceneAt(level), order[2 + static_cast<std::size_t>(level - 3) % 4])
+        << "level " << level << ", both tutorials won";
 }
 
 // Records an older catalogue left: three unknown tutorials once gave "no level scene is left to
-// play"; one unknown beside the won tutorial made Level1 repeat and Level2 never come.
+// play"; one unknown beside the won tutorial made a level scene repeat and the next never come.
 TEST_F(SceneHelperTest, OldRecordsPlayTheShippedCatalogueInOrder) {
   const SceneData tutorial1{"a1f4c7d2e9b84f06b3c5d7e8f9a0b1c2", "Tutorial1", SceneType::Tutorial};
   DataHelper::Data().playedTutorialScenes = {Renamed, Gone, {"z", "Z", SceneType::Tutorial}};
   EXPECT_EQ(SceneAt(1), "Tutorial1");
-  EXPECT_EQ(SceneAt(2), "Level1");
-  EXPECT_EQ(SceneAt(3), "Level2");
+  EXPECT_EQ(SceneAt(2), "Tutorial2");
+  EXPECT_EQ(SceneAt(3), "Level1");
+  EXPECT_EQ(SceneAt(4), "Level2");
   DataHelper::Data().playedTutorialScenes = {tutorial1, Renamed};
-  EXPECT_EQ(SceneAt(2), "Level1");
-  EXPECT_EQ(SceneAt(3), "Level2");
-  EXPECT_EQ(SceneAt(4), "Level1");
+  EXPECT_EQ(SceneAt(2), "Tutorial2");
+  EXPECT_EQ(SceneAt(3), "Level1");
+  EXPECT_EQ(SceneAt(6), "Level4");
+  EXPECT_EQ(SceneAt(7), "Tutorial2");
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ std::vector<std::string>& WokenLevels() {
 void RegisterStubScenes() {
   gs::SceneManager::Register("Splash", gs::SceneManager::SimpleBuilder(BuildSplash));
   gs::SceneManager::Register("Loading", gs::SceneManager::SimpleBuilder(BuildLoading));
-  for (const char* name : {"Tutorial1", "Level1", "Level2"})
+  for (const char* name : {"Tutorial1", "Tutorial2", "Level1", "Level2", "Level3", "Level4"})
     gs::SceneManager::Register(name, [name] { return BuildLevel(name, {0.5f}, false); });
   gs::SceneManager::Register("Thirds", [] { return BuildLevel("Thirds", {0.333f}, false); });
   gs::SceneManager::Register("Broken", [] { return BuildLevel("Broken", {0.5f}, true); });

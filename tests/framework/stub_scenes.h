@@ -22,8 +22,8 @@ StubConfig& Config();
 // The names of the level scenes whose objects have been created and woken, in order.
 std::vector<std::string>& WokenLevels();
 
-// Registers "Splash", "Loading", "Tutorial1", "Level1", "Level2", plus "Thirds" (reports 0.333
-// after its first step) and "Broken" (its builder fails in its second step).
+// Registers "Splash", "Loading", "Tutorial1", "Tutorial2", "Level1" to "Level4", plus "Thirds"
+// (reports 0.333 after its first step) and "Broken" (its builder fails in its second step).
 void RegisterStubScenes();
 void ResetStubScenes();
 

@@ -184,10 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ContentCheck, WhatMayBeMeantInTheCatalogueIsKept) {
   gs::testing::UseFreshDataFolder("game");
   json catalogue = Shipped("SceneData");
-  catalogue["Scenes"].push_back(catalogue["Scenes"][1]);
+  catalogue["Scenes"].push_back(catalogue["Scenes"][2]);
   catalogue["Scenes"].push_back(
       {{"Guid", catalogue["Scenes"][0]["Guid"]}, {"SceneName", "Level2"}, {"SceneType", 0}});
-  catalogue["Scenes"][2]["note"] = "comes twice a cycle";
+  catalogue["Scenes"][3]["note"] = "comes twice a cycle";
   EXPECT_EQ(Messages(content::CheckSceneCatalogueBytes(catalogue.dump(), "SceneData.json")), "");
 }
 

@@ -349,7 +349,7 @@ TEST_F(EndScreen, RepeatedNextTapsLoadOneLevel) {
       RunUntil([old] { return glam::GameEngine::Instance && glam::GameEngine::Instance != old; }));
   Frames(30);
   EXPECT_EQ(TimesOf("scene", "what", "loading").size(), loadsBefore + 1);
-  EXPECT_EQ(Events("scene").back()["name"], "Level1") << "level 2 follows the tutorial";
+  EXPECT_EQ(Events("scene").back()["name"], "Tutorial2") << "level 2 is the second tutorial";
   EXPECT_EQ(LastState(), "Loaded");
   EXPECT_EQ(Label("levelText"), "LEVEL 2");
 }

@@ -76,7 +76,7 @@ TEST_F(ShowTest, PlaysALevelThroughInputAndReachesTheNext) {
   }));
   Frames(2);
   EXPECT_EQ(Find("levelText").GetComponent<gs::Text>()->text(), "LEVEL 2");
-  EXPECT_EQ(Events("scene").back()["name"], "Level1");
+  EXPECT_EQ(Events("scene").back()["name"], "Tutorial2");
   EXPECT_EQ(Actions(), (std::vector<int>{1, 1, 3}));
   EXPECT_EQ(_log->Count(gs::LogLevel::Warning) + _log->Count(gs::LogLevel::Error), 0)
       << (_log->Lines().empty() ? "" : _log->Lines().back().message);

@@ -346,7 +346,7 @@ void ShowTest::SetUp() {
   gs::Startup::Reset();
   quorvel::ResetFrameworkState();
   Config() = SceneConfig{};
-  for (const char* name : {"Tutorial1", "Level1", "Level2"})
+  for (const char* name : {"Tutorial1", "Tutorial2", "Level1", "Level2", "Level3", "Level4"})
     gs::SceneManager::Register(name, [] { BuildShowScene(); });
   _trace.clear();
   gs::Trace::SetListener([this](const nlohmann::ordered_json& line) { _trace.push_back(line); });

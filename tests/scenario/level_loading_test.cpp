@@ -17,17 +17,20 @@ namespace scenario {
 namespace {
 
 struct Wall {
+  content::art::SetKind kind;
   glm::vec4 bottom, top, neon;
-  gs::TexturePtr Make() const { return content::art::WallTexture(bottom, top, neon); }
-  bool Step() const { return content::art::DrawWallTextureStep(bottom, top, neon); }
+  gs::TexturePtr Make() const { return content::art::WallTexture(kind, bottom, top, neon); }
+  bool Step() const { return content::art::DrawWallTextureStep(kind, bottom, top, neon); }
 };
 
 TEST(WallInSteps, DrawsTheSameWallAsAtOnceEvenWhenAnotherWallCutsIn) {
   using content::Hex;
-  const Wall a{Hex(0x3A1450), Hex(0xFF7AC6), Hex(0x5CF2FF)};
-  const Wall b{Hex(0x102040), Hex(0x80C0FF), Hex(0xFF60A0)};
-  const Wall c{Hex(0x402010), Hex(0xFFC080), Hex(0x60FF90)};
-  const Wall d{Hex(0x203020), Hex(0xC0FFC0), Hex(0xFFE040)};
+  using Set = content::art::SetKind;
+  const Wall a{Set::Garden, Hex(0x3A1450), Hex(0xFF7AC6), Hex(0x5CF2FF)};
+  const Wall b{Set::Bedroom, Hex(0x102040), Hex(0x80C0FF), Hex(0xFF60A0)};
+  const Wall c{Set::Backstage, Hex(0x402010), Hex(0xFFC080), Hex(0x60FF90)};
+  // The same colours as A in another set: another wall.
+  const Wall d{Set::NeonStudio, Hex(0x3A1450), Hex(0xFF7AC6), Hex(0x5CF2FF)};
   // Only the latest two walls are kept: after B and C, A is drawn anew.
   b.Make();
   c.Make();

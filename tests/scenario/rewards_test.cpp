@@ -370,9 +370,14 @@ TEST_F(Rewards, AWonShowOffersItsCoinsBesideNextAndNextStillLeadsOn) {
     pressed = true;
     return true;
   });
+  // The old HUD goes with its scene before the next is built (the loading screen comes between),
+  // so the next level is known by its Loaded state, not by a HUD at another address.
   ASSERT_TRUE(RunUntilTrue(
       [this] {
-        return glam::CanvasController::Instance && glam::CanvasController::Instance != hud;
+        for (const auto& s : Events("state"))
+          if (s["state"] == "Loaded" && s["levelNo"] == 2)
+            return glam::CanvasController::Instance != nullptr;
+        return false;
       },
       10.0, nullptr));
   RunFor(0.2);

@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/gl/shader_sources.h"
 #include "platform/render/renderers.h"
+#include "platform/render/scene_light.h"
 
 namespace gs {
 
@@ -408,10 +409,14 @@ void GlRenderer::DrawMeshes(Engine& engine, const Camera& camera, const glm::mat
 
   _meshProgram.Use();
   glUniformMatrix4fv(_mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(_mu.lightDir, 1, glm::value_ptr(glm::normalize(_lighting.towardsLight)));
-  glUniform3fv(_mu.lightColor, 1, glm::value_ptr(ToLinear(_lighting.lightColor)));
-  glUniform3fv(_mu.skyColor, 1, glm::value_ptr(ToLinear(_lighting.skyColor)));
-  glUniform3fv(_mu.groundColor, 1, glm::value_ptr(ToLinear(_lighting.groundColor)));
+  // The scene's own light when it has one, else the renderer's.
+  SceneLighting light = _lighting;
+  if (const auto* own = engine.FindObjectOfType<SceneLight>(); own && own->enabled())
+    light = {own->towardsLight, own->lightColor, own->skyColor, own->groundColor};
+  glUniform3fv(_mu.lightDir, 1, glm::value_ptr(glm::normalize(light.towardsLight)));
+  glUniform3fv(_mu.lightColor, 1, glm::value_ptr(ToLinear(light.lightColor)));
+  glUniform3fv(_mu.skyColor, 1, glm::value_ptr(ToLinear(light.skyColor)));
+  glUniform3fv(_mu.groundColor, 1, glm::value_ptr(ToLinear(light.groundColor)));
   glUniform3fv(_mu.cameraPos, 1, glm::value_ptr(cameraPos));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
