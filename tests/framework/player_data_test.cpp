@@ -17,6 +17,7 @@
 #include "platform/services/files.h"
 #include "platform/services/json_input.h"
 #include "platform/services/paths.h"
+#include "tests/common/refused_files.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace fwtest {
@@ -256,19 +257,13 @@ TEST_F(PlayerDataTest, TheStaleTemporaryFileOfAKilledSaveIsRemovedAtStartUp) {
   EXPECT_FALSE(std::filesystem::exists(stale));
 }
 
-struct RefusedCase {
-  const char* name;
-  // Puts something unreadable at PATH; returns false when this user can read it anyway.
-  bool (*make)(const std::string& path);
-  const char* said;
-  bool (*unchanged)(const std::string& path);
-};
+using gs::testing::RefusedFileCase;
 
 class RefusedRecordTest : public FrameworkTest,
-                          public ::testing::WithParamInterface<RefusedCase> {};
+                          public ::testing::WithParamInterface<RefusedFileCase> {};
 
 TEST_P(RefusedRecordTest, IsKeptAndNeverSavedOver) {
-  const RefusedCase& c = GetParam();
+  const RefusedFileCase& c = GetParam();
   if (!c.make(PlayerPath())) GTEST_SKIP() << "this user reads files without read permission";
   Game::Init();
   EXPECT_EQ(DataHelper::LevelNo(), 1) << "the run starts with a new record";
@@ -291,28 +286,9 @@ TEST_P(RefusedRecordTest, IsKeptAndNeverSavedOver) {
         << entry.path();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, RefusedRecordTest,
-    ::testing::Values(
-        RefusedCase{"Folder",
-                    [](const std::string& p) { return std::filesystem::create_directory(p); },
-                    "is a directory",
-                    [](const std::string& p) { return std::filesystem::is_directory(p); }},
-        RefusedCase{"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
-                    "is a FIFO", [](const std::string& p) { return std::filesystem::is_fifo(p); }},
-        RefusedCase{"Unreadable",
-                    [](const std::string& p) {
-                      std::ofstream(p) << kPlayedFile;
-                      std::filesystem::permissions(p, std::filesystem::perms::none);
-                      return !gs::Files::ReadText(p).has_value();
-                    },
-                    "Permission denied",
-                    [](const std::string& p) {
-                      std::filesystem::permissions(p, std::filesystem::perms::owner_read |
-                                                          std::filesystem::perms::owner_write);
-                      return gs::Files::ReadText(p) == std::string(kPlayedFile);
-                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, RefusedRecordTest,
+                         ::testing::ValuesIn(gs::testing::RefusedFileCases(kPlayedFile)),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerDataTest, ARecordReadableAgainIsThePlayersProgressAgain) {
   WriteFile(PlayerPath(), kPlayedFile);

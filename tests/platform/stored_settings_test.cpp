@@ -16,6 +16,7 @@
 #include "platform/services/json_input.h"
 #include "platform/services/paths.h"
 #include "tests/common/fresh_data_folder.h"
+#include "tests/common/refused_files.h"
 
 namespace gs {
 namespace {
@@ -194,19 +195,13 @@ TEST_F(StoredSettingsFile, MembersThatAreNotIntegersAreReportedAndKeptAsTheyAre)
   EXPECT_FALSE(Files::Exists(SettingsPath() + ".corrupt"));
 }
 
-struct RefusedCase {
-  const char* name;
-  // Puts something unreadable at PATH; returns false when this user can read it anyway.
-  bool (*make)(const std::string& path);
-  const char* said;
-  bool (*unchanged)(const std::string& path);
-};
+using gs::testing::RefusedFileCase;
 
 class RefusedSettings : public StoredSettingsFile,
-                        public ::testing::WithParamInterface<RefusedCase> {};
+                        public ::testing::WithParamInterface<RefusedFileCase> {};
 
 TEST_P(RefusedSettings, AreKeptAndNeverWrittenOver) {
-  const RefusedCase& c = GetParam();
+  const RefusedFileCase& c = GetParam();
   if (!c.make(SettingsPath())) GTEST_SKIP() << "this user reads files without read permission";
   LogCapture log;
   EXPECT_EQ(StoredSettings::GetInt("Gold", -1), -1);
@@ -220,27 +215,9 @@ TEST_P(RefusedSettings, AreKeptAndNeverWrittenOver) {
   EXPECT_FALSE(std::filesystem::exists(SettingsPath() + ".corrupt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, RefusedSettings,
-    ::testing::Values(
-        RefusedCase{"Folder",
-                    [](const std::string& p) { return std::filesystem::create_directory(p); },
-                    "is a directory",
-                    [](const std::string& p) { return std::filesystem::is_directory(p); }},
-        RefusedCase{"Fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
-                    "is a FIFO", [](const std::string& p) { return std::filesystem::is_fifo(p); }},
-        RefusedCase{"Unreadable",
-                    [](const std::string& p) {
-                      std::ofstream(p) << R"({"Gold": 300})";
-                      std::filesystem::permissions(p, std::filesystem::perms::none);
-                      return !Files::ReadText(p).has_value();
-                    },
-                    "Permission denied",
-                    [](const std::string& p) {
-                      std::filesystem::permissions(p, std::filesystem::perms::owner_read);
-                      return Files::ReadText(p) == R"({"Gold": 300})";
-                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, RefusedSettings,
+                         ::testing::ValuesIn(gs::testing::RefusedFileCases(R"({"Gold": 300})")),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gs
