@@ -94,7 +94,7 @@ Design Blush(std::vector<glm::vec4> colors) {
   };
   d.faceColor = [ellipse, colors](const FacePoint& fp) {
     float e = std::min(ellipse(fp.xy, -1), ellipse(fp.xy, 1));
-    float a = 0.7f * (1.0f - Smoothstep(0.5f, 1.0f, e));
+    float a = 0.85f * (1.0f - Smoothstep(0.62f, 1.0f, e));
     glm::vec4 c = colors[0];
     // A touch of shimmer on the cheekbone.
     float shine =
@@ -114,9 +114,10 @@ Design Lips(std::vector<glm::vec4> colors) {
     float sd = LipsSd(p);
     float a = Coverage(sd, kAa) * 0.95f;
     if (a <= 0) return glm::vec4(0.0f);
-    glm::vec4 c = colors[0];
+    // A touch deeper than the palette colour, so even a pink reads on the natural lips.
+    glm::vec4 c = Darken(colors[0], 0.1f);
     bool lower = p.y < kMouthY;
-    if (lower) c = colors.size() > 1 ? colors[1] : Lighten(c, 0.1f);
+    if (lower) c = colors.size() > 1 ? Darken(colors[1], 0.1f) : colors[0];
     // Darker line between the lips, a glossy highlight on the lower lip.
     float line = 1.0f - Smoothstep(0.0004f, 0.0011f, std::fabs(p.y - (kMouthY + 0.0004f)));
     c = Mix(c, Darken(colors[0], 0.55f), line * 0.85f);
