@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One picture per level at its finished look: for each level of resources/levels/LevelList.json
 # the bot plays that level from a record that starts there (tutorial scenes already played), and
-# a second run takes the picture when the show is won.
+# a second run takes the picture when the show is won. The program runs beside a fresh copy of
+# resources/ (it reads the resources found beside it), so the sheet shows the levels as edited.
 # usage: scripts/contact-sheet.sh [OUTDIR] [BINARY]
 #        (default OUTDIR contact-sheet/, BINARY build/glamstream; pictures OUTDIR/LevelNN.png)
 set -euo pipefail
@@ -11,6 +12,10 @@ bin=${2:-build/glamstream}
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/install"
+cp -r resources "$work/install/resources"
+ln -s "$(realpath "$bin")" "$work/install/glamstream"
+bin="$work/install/glamstream"
 count=$(python3 -c 'import json; print(len(json.load(open("resources/levels/LevelList.json"))["levels"]))')
 tutorials=$(python3 -c '
 import json
