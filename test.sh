@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Glam Stream and runs every test: the optimised build, the same tests under
 # AddressSanitizer + UndefinedBehaviorSanitizer (clang, whose build also makes the fuzz targets),
-# the fuzz targets for a bounded time, a bounded soak, and the browser-toolchain compile check.
+# the content check (glamstream --check-content), the fuzz targets for a bounded time, a bounded
+# soak, and the browser-toolchain compile check.
 # usage: ./test.sh            everything (what CI runs)
 #        ./test.sh --quick    the optimised build's tests only
 set -euo pipefail
@@ -14,6 +15,8 @@ echo "== optimised build and tests"
 cmake --preset default -DGS_BUILD_TESTS=ON -DGS_BUILD_BENCH=ON >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+echo "== content check"
+build/glamstream --check-content
 [[ ${1:-} == --quick ]] && exit 0
 
 echo "== sanitizer build and tests"

@@ -1,12 +1,15 @@
 // glamstream: reads the command line, picks the backend (a window, or headless with a simulated
 // clock), runs the start-up phases around the first scene and then the loop.
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "content/autoplay/autoplay_bot.h"
 #include "content/content.h"
+#include "content/content_audit.h"
 #include "content/content_check.h"
 #include "content/scenes/fault_screen.h"
 #include "content/scenes/save_notice.h"
@@ -58,6 +61,42 @@ std::string SceneList() {
   return list;
 }
 
+// --check-content: every problem of the content on its own line (file, field, value), then a
+// count; exits with the fault code when there is any. The scenes are built with a scratch data
+// folder unless one is given, so a check never touches the player's record.
+int CheckContent(const gs::CommandLine& opt) {
+  std::filesystem::path scratch;
+  if (opt.dataDir.empty()) {
+    std::error_code ec;
+    scratch = std::filesystem::temp_directory_path(ec) /
+              ("glamstream-check-" + std::to_string(std::random_device{}()));
+    gs::Paths::SetDataFolder(scratch.string());
+  }
+  std::vector<std::string> problems;
+  for (const auto& problem : gs::Resources::CheckAll()) problems.push_back(problem);
+  if (std::string problem; problems.empty() && !gs::Paths::CheckDataFolder(&problem))
+    problems.push_back(problem);
+  if (problems.empty()) {
+    try {
+      for (const auto& p : content::AuditContent()) problems.push_back(p.Message());
+    } catch (const std::exception& e) {
+      problems.push_back(std::string("the content check stopped: ") + e.what());
+    }
+  }
+  if (!scratch.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+  }
+  for (const auto& p : problems) std::cout << p << "\n";
+  if (problems.empty()) {
+    std::cout << "glamstream: the content has no problem\n";
+    return 0;
+  }
+  std::cerr << "glamstream: the content has " << problems.size()
+            << (problems.size() == 1 ? " problem" : " problems") << "\n";
+  return kExitFault;
+}
+
 }  // namespace
 
 static int Run(const std::vector<std::string>& args) {
@@ -74,6 +113,7 @@ static int Run(const std::vector<std::string>& args) {
   gs::Paths::SetExecutablePath(args[0]);
   if (!opt.dataDir.empty()) gs::Paths::SetDataFolder(opt.dataDir);
   gs::Application::SetDeveloperMode(opt.dev);
+  if (opt.checkContent) return CheckContent(opt);
   if (!opt.traceFile.empty()) {
     std::string error;
     if (!gs::Trace::Open(opt.traceFile, &error)) return Fail(error);

@@ -21,7 +21,8 @@ const glm::vec4 kSkinShade = Hex(0xF2B7A4);
 const glm::vec4 kWarm = Hex(0xF59A98);
 const glm::vec4 kBrow = Hex(0x5E3A2C);
 const glm::vec4 kLash = Hex(0x2A1820);
-const glm::vec4 kLipNatural = Hex(0xEE7F8C);
+// A soft nude rose: any lipstick the show paints stands out from it.
+const glm::vec4 kLipNatural = Hex(0xE8A29E);
 
 float Gauss(glm::vec2 d, glm::vec2 sigma) {
   glm::vec2 q = d / sigma;
@@ -94,7 +95,7 @@ glm::vec4 FaceFeatures(glm::vec4 c, const FacePoint& fp) {
       c = Over(c, kBrow, 0.93f * stroke * Coverage(bsd, aa));
     }
   }
-  // Lips: rosy, the upper a little darker, a line between them.
+  // Lips: nude rose, the upper a little darker, a line between them.
   float w = kMouthHalfWidth;
   if (ax < w + 0.002f && std::fabs(p.y - kMouthY) < 0.013f) {
     float nx = std::clamp(p.x / w, -1.0f, 1.0f), k = 1 - nx * nx;
@@ -102,7 +103,7 @@ glm::vec4 FaceFeatures(glm::vec4 c, const FacePoint& fp) {
         kMouthY + 0.0074f * std::pow(k, 0.55f) - 0.0014f * std::exp(-std::pow(p.x / 0.0035f, 2.0f));
     float bottom = kMouthY - 0.0098f * std::pow(k, 0.65f);
     float sd = std::max({p.y - top, bottom - p.y, ax - w});
-    glm::vec4 lip = p.y > kMouthY ? Hex(0xE06A7C) : kLipNatural;
+    glm::vec4 lip = p.y > kMouthY ? Hex(0xDB8E8E) : kLipNatural;
     float gloss = std::exp(-std::pow((p.x - 0.006f) / 0.006f, 2.0f) -
                            std::pow((p.y - (kMouthY - 0.005f)) / 0.002f, 2.0f));
     lip = Mix(lip, Hex(0xFFFFFF), 0.3f * gloss);

@@ -38,6 +38,13 @@ glm::vec4 Darken(glm::vec4 c, float t) {
   return Mix(c, glm::vec4(0, 0, 0, c.a), t);
 }
 
+// An outline colour that keeps a light colour readable on pale skin: a deep plum for light
+// colours, a darker shade of the colour itself for the others.
+glm::vec4 InkFor(glm::vec4 c) {
+  float luma = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+  return luma > 0.68f ? Mix(Hex(0x4A2140), Darken(c, 0.6f), 0.35f) : Darken(c, 0.45f);
+}
+
 // Scattered items on a jittered grid inside a zone: calls F(centre, index, hash) for each.
 template <class F>
 void Scatter(glm::vec2 lo, glm::vec2 hi, float cell, std::uint32_t seed, F&& f) {
@@ -87,7 +94,7 @@ Design Blush(std::vector<glm::vec4> colors) {
   };
   d.faceColor = [ellipse, colors](const FacePoint& fp) {
     float e = std::min(ellipse(fp.xy, -1), ellipse(fp.xy, 1));
-    float a = 0.7f * (1.0f - Smoothstep(0.5f, 1.0f, e));
+    float a = 0.85f * (1.0f - Smoothstep(0.62f, 1.0f, e));
     glm::vec4 c = colors[0];
     // A touch of shimmer on the cheekbone.
     float shine =
@@ -107,9 +114,10 @@ Design Lips(std::vector<glm::vec4> colors) {
     float sd = LipsSd(p);
     float a = Coverage(sd, kAa) * 0.95f;
     if (a <= 0) return glm::vec4(0.0f);
-    glm::vec4 c = colors[0];
+    // A touch deeper than the palette colour, so even a pink reads on the natural lips.
+    glm::vec4 c = Darken(colors[0], 0.1f);
     bool lower = p.y < kMouthY;
-    if (lower) c = colors.size() > 1 ? colors[1] : Lighten(c, 0.1f);
+    if (lower) c = colors.size() > 1 ? Darken(colors[1], 0.1f) : colors[0];
     // Darker line between the lips, a glossy highlight on the lower lip.
     float line = 1.0f - Smoothstep(0.0004f, 0.0011f, std::fabs(p.y - (kMouthY + 0.0004f)));
     c = Mix(c, Darken(colors[0], 0.55f), line * 0.85f);
@@ -218,20 +226,97 @@ Design Stars(std::vector<glm::vec4> colors) {
   std::vector<Item> items;
   Scatter(center - radii, center + radii, 0.0115f, 41u, [&](glm::vec2 c, int i, float h) {
     if (zoneSd(c) > -0.004f || h < 0.12f) return;
-    items.push_back({c, 0.0029f + 0.0014f * Hash01(i, 3, 5u), 360.0f * Hash01(i, 4, 5u), i});
+    items.push_back({c, 0.0039f + 0.0016f * Hash01(i, 3, 5u), 360.0f * Hash01(i, 4, 5u), i});
   });
   d.faceColor = [items, colors](const FacePoint& fp) {
     glm::vec4 out(0.0f);
     for (const Item& it : items) {
       glm::vec2 q = fp.xy - it.c;
-      if (std::fabs(q.x) > it.size * 1.3f || std::fabs(q.y) > it.size * 1.3f) continue;
-      float sd = SdStar(Rotate(q, it.angle), it.size, it.size * 0.45f, 5);
-      float a = Coverage(sd, kAa * 0.8f) * 0.97f;
-      if (a > 0)
-        out =
-            Over(out, glm::vec4(glm::vec3(ColorAt(colors, static_cast<std::size_t>(it.color))), a));
+      if (std::fabs(q.x) > it.size * 1.4f || std::fabs(q.y) > it.size * 1.4f) continue;
+      float sd = SdStar(Rotate(q, it.angle), it.size, it.size * 0.47f, 5);
+      float a = Coverage(sd - 0.0004f, kAa * 0.8f) * 0.97f;
+      if (a <= 0) continue;
+      glm::vec4 c = ColorAt(colors, static_cast<std::size_t>(it.color));
+      float rim = Coverage(-sd - 0.00055f, kAa * 0.6f);
+      out = Over(out, glm::vec4(glm::vec3(Mix(InkFor(c), c, rim)), a));
     }
     return out;
+  };
+  return d;
+}
+
+Design Freckles(std::vector<glm::vec4> colors) {
+  Design d;
+  d.kind = "Freckles";
+  // A band over the nose and both cheeks, dotted with freckles of two sizes and a few hearts.
+  const glm::vec2 center(0.0f, -0.02f), radii(0.07f, 0.019f);
+  d.box = {center.x - radii.x, center.y - radii.y, center.x + radii.x, center.y + radii.y};
+  auto zoneSd = [center, radii](glm::vec2 p) {
+    glm::vec2 q = p - center;
+    q.y -= 1.4f * q.x * q.x;  // follows the cheekbones up
+    return (glm::length(q / radii) - 1.0f) * radii.y;
+  };
+  d.zone = zoneSd;
+  std::vector<Item> items;
+  Scatter(center - radii, center + radii + glm::vec2(0, 0.008f), 0.0088f, 57u,
+          [&](glm::vec2 c, int i, float h) {
+            if (zoneSd(c) > -0.003f || h < 0.18f) return;
+            bool heart = Hash01(i, 2, 21u) < 0.12f;
+            items.push_back({c, heart ? 0.0048f : 0.0021f + 0.0013f * Hash01(i, 3, 21u),
+                             heart ? -15.0f + 30.0f * Hash01(i, 4, 21u) : -1.0f, i});
+          });
+  d.faceColor = [items, colors](const FacePoint& fp) {
+    glm::vec4 out(0.0f);
+    for (const Item& it : items) {
+      glm::vec2 q = fp.xy - it.c;
+      if (std::fabs(q.x) > it.size * 1.6f || std::fabs(q.y) > it.size * 1.6f) continue;
+      bool heart = it.angle > -1.0f;
+      float sd = heart ? SdHeart(Rotate(q, it.angle), it.size) : SdCircle(q, it.size);
+      float a = Coverage(sd, kAa * 0.7f) * (heart ? 0.97f : 0.9f);
+      if (a <= 0) continue;
+      glm::vec4 c = ColorAt(colors, static_cast<std::size_t>(it.color));
+      if (heart)
+        c = colors.size() > 1 ? colors[1] : Lighten(c, 0.3f);
+      else if (colors.size() > 1)
+        c = colors[0];
+      float rim = Coverage(-sd - 0.0005f, kAa * 0.6f);
+      out = Over(out, glm::vec4(glm::vec3(heart ? Mix(InkFor(c), c, rim) : c), a));
+    }
+    return out;
+  };
+  return d;
+}
+
+Design Gradient(std::vector<glm::vec4> colors) {
+  Design d;
+  d.kind = "Gradient";
+  d.lids = true;
+  // A wash from the temples over the eyes, fading through the colours from top to bottom, with
+  // a soft glitter line along its lower edge.
+  auto shape = [](glm::vec2 p, float sx) {
+    glm::vec2 q = Rotate(p - glm::vec2(sx * 0.047f, kEyeY + 0.006f), sx * 18.0f);
+    return (glm::length(q / glm::vec2(0.036f, 0.024f)) - 1.0f) * 0.024f;
+  };
+  d.box = {-0.088f, kEyeY - 0.022f, 0.088f, kEyeY + 0.034f};
+  d.zone = [shape](glm::vec2 p) { return std::min(shape(p, -1), shape(p, 1)); };
+  d.faceColor = [shape, colors](const FacePoint& fp) {
+    auto at = [&](float t) {
+      float x = Clamp01(t) * static_cast<float>(colors.size() - 1);
+      std::size_t i = static_cast<std::size_t>(std::floor(x));
+      if (i + 1 >= colors.size()) return colors.back();
+      return Mix(colors[i], colors[i + 1], Smoothstep(0.0f, 1.0f, x - static_cast<float>(i)));
+    };
+    if (fp.lid >= 0)
+      return glm::vec4(glm::vec3(colors[0]), 0.92f * (1.0f - Smoothstep(0.74f, 0.88f, fp.r)));
+    float sd = std::min(shape(fp.xy, -1), shape(fp.xy, 1));
+    float a = 0.93f * Clamp01(0.5f - sd / 0.0025f);
+    if (a <= 0) return glm::vec4(0.0f);
+    float t = 1.0f - Clamp01((fp.xy.y - (kEyeY - 0.016f)) / 0.046f);
+    glm::vec4 c = at(t);
+    float sparkle =
+        Hash01(static_cast<int>(fp.xy.x * 2500.0f), static_cast<int>(fp.xy.y * 2500.0f), 33u);
+    if (sd > -0.004f && sparkle > 0.8f) c = Lighten(c, 0.65f);
+    return glm::vec4(glm::vec3(c), a);
   };
   return d;
 }
@@ -261,11 +346,13 @@ Design Hearts(std::vector<glm::vec4> colors) {
       if (std::fabs(q.x) > it.size * 1.5f || std::fabs(q.y) > it.size * 1.5f) continue;
       glm::vec2 r = Rotate(q, it.angle);
       float sd = SdHeart(r, it.size);
-      float a = Coverage(sd, kAa) * 0.97f;
+      float a = Coverage(sd - 0.0008f, kAa) * 0.97f;
       if (a <= 0) continue;
       glm::vec4 c = ColorAt(colors, static_cast<std::size_t>(it.color));
       float shine = Coverage(SdCircle(r - glm::vec2(-0.35f, 0.25f) * it.size, it.size * 0.2f), kAa);
-      out = Over(out, glm::vec4(glm::vec3(Lighten(c, 0.6f * shine)), a));
+      c = Lighten(c, 0.6f * shine);
+      float rim = Coverage(-sd - 0.0006f, kAa);
+      out = Over(out, glm::vec4(glm::vec3(Mix(InkFor(c), c, rim)), a));
     }
     return out;
   };
@@ -334,12 +421,14 @@ Design Glitter(std::vector<glm::vec4> colors) {
     for (const Item& it : items) {
       glm::vec2 q = cp.xy - it.c;
       if (std::fabs(q.x) > it.size * 1.3f || std::fabs(q.y) > it.size * 1.3f) continue;
-      float sd = SdStar(Rotate(q, it.angle), it.size, it.size * 0.28f, 4);
-      float a = Coverage(sd, kAa) * 0.97f;
+      float sd = SdStar(Rotate(q, it.angle), it.size, it.size * 0.3f, 4);
+      float a = Coverage(sd - 0.0005f, kAa) * 0.97f;
       if (a <= 0) continue;
       glm::vec4 c = ColorAt(colors, static_cast<std::size_t>(it.color));
       float core = Coverage(SdCircle(q, it.size * 0.22f), kAa);
-      out = Over(out, glm::vec4(glm::vec3(Lighten(c, 0.7f * core)), a));
+      float rim = Coverage(-sd - 0.0005f, kAa);
+      c = Mix(InkFor(c), Lighten(c, 0.6f * core), rim);
+      out = Over(out, glm::vec4(glm::vec3(c), a));
     }
     return out;
   };
@@ -372,6 +461,89 @@ Design Stripes(std::vector<glm::vec4> colors) {
   return d;
 }
 
+Design Flames(std::vector<glm::vec4> colors) {
+  Design d;
+  d.chart = Chart::Body;
+  d.kind = "Flames";
+  // Tongues of fire licking up from the neckline band, hottest colour at their roots.
+  const glm::vec2 center(0.0f, kChestY - 0.004f), half(0.124f, 0.046f);
+  d.box = {-half.x, center.y - half.y, half.x, center.y + half.y};
+  auto zoneSd = [center, half](glm::vec2 p) { return SdRoundedBox(p - center, half, 0.03f); };
+  d.zone = zoneSd;
+  auto flameTop = [center, half](float x) {
+    // Tongue heights along x: a sum of bumps with deterministic phases.
+    float u = (x + half.x) / (2.0f * half.x);
+    float tongues = 0.5f + 0.5f * std::cos(u * 2.0f * kPi * 7.0f);
+    float wobble = 0.5f + 0.5f * std::sin(u * 2.0f * kPi * 3.0f + 1.3f);
+    return center.y - half.y + 0.018f + (0.052f * std::pow(tongues, 2.5f) + 0.012f * wobble);
+  };
+  d.chestColor = [zoneSd, flameTop, center, half, colors](const ChestPoint& cp) {
+    glm::vec2 p = cp.xy;
+    float inside = zoneSd(p) + 0.003f;
+    float top = flameTop(p.x);
+    float sd = std::max(inside, p.y - top);
+    float a = Coverage(sd, kAa * 1.5f) * 0.96f;
+    if (a <= 0) return glm::vec4(0.0f);
+    float t = Clamp01((p.y - (center.y - half.y)) / std::max(0.01f, top - (center.y - half.y)));
+    glm::vec4 root = colors[0];
+    glm::vec4 mid = colors.size() > 1 ? colors[1] : Lighten(root, 0.35f);
+    glm::vec4 tip = colors.size() > 2 ? colors[2] : Lighten(mid, 0.5f);
+    glm::vec4 c = t < 0.5f ? Mix(root, mid, t * 2.0f) : Mix(mid, tip, (t - 0.5f) * 2.0f);
+    // A darker lick along the tongues' edges, so light flames read on pale skin.
+    float edge = Coverage(std::fabs(p.y - top) - 0.0012f, kAa) * (inside < -0.002f ? 1.0f : 0.0f);
+    c = Mix(c, InkFor(tip), edge);
+    return glm::vec4(glm::vec3(c), a);
+  };
+  return d;
+}
+
+Design Wings(std::vector<glm::vec4> colors) {
+  Design d;
+  d.chart = Chart::Body;
+  d.kind = "Wings";
+  // A butterfly spread across the chest: two upper and two lower wings round a slim body.
+  const glm::vec2 center(0.0f, kChestY);
+  d.box = {-0.13f, center.y - 0.05f, 0.13f, center.y + 0.05f};
+  auto upper = [center](glm::vec2 p, float sx) {
+    glm::vec2 q = Rotate(p - center - glm::vec2(sx * 0.058f, 0.012f), sx * 20.0f);
+    return glm::length(q / glm::vec2(0.06f, 0.034f));
+  };
+  auto lower = [center](glm::vec2 p, float sx) {
+    glm::vec2 q = Rotate(p - center - glm::vec2(sx * 0.046f, -0.024f), sx * -24.0f);
+    return glm::length(q / glm::vec2(0.04f, 0.021f));
+  };
+  auto wingSd = [upper, lower, center](glm::vec2 p) {
+    float sx = p.x < center.x ? -1.0f : 1.0f;
+    return std::min((upper(p, sx) - 1.0f) * 0.034f, (lower(p, sx) - 1.0f) * 0.021f);
+  };
+  auto bodySd = [center](glm::vec2 p) {
+    return SdSegment(p - center, {0.0f, 0.03f}, {0.0f, -0.032f}) - 0.005f;
+  };
+  d.zone = [wingSd, bodySd](glm::vec2 p) { return std::min(wingSd(p), bodySd(p)) - 0.002f; };
+  d.chestColor = [=](const ChestPoint& cp) {
+    glm::vec2 p = cp.xy;
+    glm::vec4 c0 = colors[0];
+    glm::vec4 c1 = colors.size() > 1 ? colors[1] : Lighten(c0, 0.45f);
+    glm::vec4 c2 = colors.size() > 2 ? colors[2] : Hex(0xFFFFFF);
+    float sx = p.x < center.x ? -1.0f : 1.0f;
+    float wsd = wingSd(p), bsd = bodySd(p);
+    float a = Coverage(std::min(wsd, bsd), kAa) * 0.96f;
+    if (a <= 0) return glm::vec4(0.0f);
+    float e = std::min(upper(p, sx), lower(p, sx));
+    glm::vec4 c = Mix(c1, c0, Smoothstep(0.2f, 0.9f, e));
+    // Spots near the wing tips, a dark rim and body.
+    glm::vec2 spot = center + glm::vec2(sx * 0.085f, 0.022f);
+    float spots = Coverage(SdCircle(p - spot, 0.008f), kAa) +
+                  Coverage(SdCircle(p - spot - glm::vec2(sx * -0.02f, 0.012f), 0.005f), kAa);
+    c = Mix(c, c2, std::min(1.0f, spots));
+    float rim = Coverage(std::fabs(wsd) - 0.0022f, kAa) * (bsd > 0 ? 1.0f : 0.0f);
+    c = Mix(c, InkFor(c0), rim);
+    if (bsd < 0) c = InkFor(c0);
+    return glm::vec4(glm::vec3(c), a);
+  };
+  return d;
+}
+
 }  // namespace
 
 std::optional<Design> MakeDesign(Chart chart, std::string_view kind,
@@ -389,6 +561,10 @@ std::optional<Design> MakeDesign(Chart chart, std::string_view kind,
       d = Butterfly(colors);
     else if (kind == "Stars")
       d = Stars(colors);
+    else if (kind == "Freckles")
+      d = Freckles(colors);
+    else if (kind == "Gradient")
+      d = Gradient(colors);
     else
       return std::nullopt;
   } else {
@@ -400,6 +576,10 @@ std::optional<Design> MakeDesign(Chart chart, std::string_view kind,
       d = Glitter(colors);
     else if (kind == "Stripes")
       d = Stripes(colors);
+    else if (kind == "Flames")
+      d = Flames(colors);
+    else if (kind == "Wings")
+      d = Wings(colors);
     else
       return std::nullopt;
   }
@@ -408,8 +588,9 @@ std::optional<Design> MakeDesign(Chart chart, std::string_view kind,
 }
 
 std::vector<std::string> DesignKinds(Chart chart) {
-  if (chart == Chart::Face) return {"Blush", "Lips", "Eyeshadow", "Butterfly", "Stars"};
-  return {"Hearts", "Tattoo", "Glitter", "Stripes"};
+  if (chart == Chart::Face)
+    return {"Blush", "Lips", "Eyeshadow", "Butterfly", "Stars", "Freckles", "Gradient"};
+  return {"Hearts", "Tattoo", "Glitter", "Stripes", "Flames", "Wings"};
 }
 
 }  // namespace content::character

@@ -1,7 +1,8 @@
 // Makeup and body-art designs: what a painting stage reveals where the player paints.
 //
-// A design has a kind ("Blush", "Lips", "Eyeshadow", "Butterfly", "Stars" on the face; "Hearts",
-// "Tattoo", "Glitter", "Stripes" on the body) and one to three colours. It gives:
+// A design has a kind ("Blush", "Lips", "Eyeshadow", "Butterfly", "Stars", "Freckles",
+// "Gradient" on the face; "Hearts", "Tattoo", "Glitter", "Stripes", "Flames", "Wings" on the
+// body) and one to three colours. It gives:
 //  - the colour and alpha it lays on a chart point (the design texture is the skin with the
 //    design layered on top);
 //  - its zone: a signed distance in face or chest coordinates, negative inside, whose outline is

@@ -73,6 +73,10 @@ std::vector<glm::vec4> DefaultColors(std::string_view kind) {
   if (kind == "Eyeshadow") return {c("Purple"), c("Pink")};
   if (kind == "Butterfly") return {c("Blue"), c("Purple"), c("White")};
   if (kind == "Stars") return {c("Yellow"), c("White")};
+  if (kind == "Freckles") return {c("Orange"), c("Pink")};
+  if (kind == "Gradient") return {c("Purple"), c("Pink"), c("Orange")};
+  if (kind == "Flames") return {c("Red"), c("Orange"), c("Yellow")};
+  if (kind == "Wings") return {c("Blue"), c("Green"), c("White")};
   if (kind == "Hearts") return {c("Pink"), c("Red"), c("White")};
   if (kind == "Tattoo") return {c("Black"), c("Red")};
   if (kind == "Glitter") return {c("Yellow"), c("Purple")};

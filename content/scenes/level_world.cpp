@@ -482,7 +482,7 @@ gs::SpherePainter& BuildPainter(gs::Engine& e) {
   painter.radius = 0.0075f;
   painter.opacity = 0.5f;
   painter.scale = {1, 1, 10};
-  painter.hardness = 0.55f;
+  painter.hardness = 0.3f;
   painter.blendMode.kind = gs::BlendModeKind::Texture;
   // The stages give the painter its texture; until then it paints with the bare face (every
   // paintable texture is closed then anyway).

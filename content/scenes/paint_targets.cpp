@@ -96,10 +96,14 @@ const std::vector<PaintTargetKind>& PaintTargetKinds() {
       {"FaceLine_Eyeshadow", Chart::Face, "Eyeshadow"},
       {"FullFaceLine_Butterfly", Chart::Face, "Butterfly"},
       {"FaceLine_Stars", Chart::Face, "Stars"},
+      {"FaceLine_Freckles", Chart::Face, "Freckles"},
+      {"FaceLine_Gradient", Chart::Face, "Gradient"},
       {"BodyLine_Hearts", Chart::Body, "Hearts"},
       {"BodyLine_Tattoo", Chart::Body, "Tattoo"},
       {"BodyLine_Glitter", Chart::Body, "Glitter"},
       {"BodyLine_Stripes", Chart::Body, "Stripes"},
+      {"BodyLine_Flames", Chart::Body, "Flames"},
+      {"BodyLine_Wings", Chart::Body, "Wings"},
   };
   return kinds;
 }

@@ -4,8 +4,10 @@
 // the root, so the target's screen rectangle is the marked area's). Instantiated at the stage
 // controller's position, the world origin, so the marker's vertices are world positions.
 //
-//   FaceLine_Blush, FaceLine_Lips, FaceLine_Eyeshadow, FullFaceLine_Butterfly, FaceLine_Stars
-//   BodyLine_Hearts, BodyLine_Tattoo, BodyLine_Glitter, BodyLine_Stripes
+//   FaceLine_Blush, FaceLine_Lips, FaceLine_Eyeshadow, FullFaceLine_Butterfly, FaceLine_Stars,
+//   FaceLine_Freckles, FaceLine_Gradient
+//   BodyLine_Hearts, BodyLine_Tattoo, BodyLine_Glitter, BodyLine_Stripes, BodyLine_Flames,
+//   BodyLine_Wings
 #pragma once
 
 #include <string>

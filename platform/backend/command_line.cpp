@@ -53,6 +53,9 @@ const char* CommandLineUsage() {
          "  --screenshot T FILE   write a PNG of the frame at game time T (repeatable)\n"
          "  --scene NAME          start with scene NAME (e.g. showcase)\n"
          "  --size WxH            window or offscreen size in pixels (default 540x960)\n"
+         "  --check-content       check every data asset, build every scene of the catalogue and\n"
+         "                        paint every paint target whole; print each problem and exit\n"
+         "                        (0 none, 3 any)\n"
          "  --help                this text\n"
          "exit codes: 0 the run ended as asked; 1 the script failed; 2 a bad command line;\n"
          "            3 a fault stopped the game (the line on stderr names the file and field)\n";
@@ -76,6 +79,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       o.dev = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--check-content") {
+      o.checkContent = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--seconds") {

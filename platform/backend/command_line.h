@@ -25,6 +25,7 @@ struct CommandLine {
   int width = 540;
   int height = 960;
   bool help = false;
+  bool checkContent = false;  // check every data asset and scene, report, exit
 };
 
 struct CommandLineResult {

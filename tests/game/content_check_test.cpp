@@ -32,7 +32,7 @@ json Shipped(const std::string& name) {
 TEST(ContentCheck, TheShippedContentHasNoProblem) {
   gs::testing::UseFreshDataFolder("game");
   EXPECT_EQ(Messages(content::CheckAllContent()), "");
-  EXPECT_EQ(content::LevelAssetNames().size(), 11u);
+  EXPECT_EQ(content::LevelAssetNames().size(), 20u);
 }
 
 struct Variant {

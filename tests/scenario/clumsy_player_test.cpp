@@ -108,6 +108,7 @@ struct ShippedStage {
   int levelNo;
   int stage;
   StageTypeEnum type;
+  std::string paintLine;
 };
 
 // Every stage of the shipped level assets, in play order (level N plays the N-th asset).
@@ -124,7 +125,7 @@ std::vector<ShippedStage> ShippedStages() {
     int stage = 0;
     for (const auto& s : level.at("stages")) {
       auto type = glam::TryParse<StageTypeEnum>(s.at("stageType").get<std::string>());
-      if (type) out.push_back({levelNo, stage, *type});
+      if (type) out.push_back({levelNo, stage, *type, s.value("paintLine", "")});
       ++stage;
     }
   }
@@ -133,7 +134,7 @@ std::vector<ShippedStage> ShippedStages() {
 
 // The sanitizer build plays a share of the table (every stage once, the scripts in turn): it
 // looks for memory faults, which the same paths show in fewer cases; the optimised build plays
-// all of it.
+// every script on the first stage through each paint line (see StageCases).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kShareOfCases = true;
 #else
@@ -371,9 +372,17 @@ std::vector<Case> StageCases() {
   const std::size_t scriptCount = std::size(scripts);
   std::vector<Case> cases;
   std::size_t n = 0;
+  // The first stage through each paint line (each stage kind and design, the hair and the eyes)
+  // meets every script; the later stages through the same line, which differ only in colours and
+  // in what was painted before, meet the scripts in turn. Twenty levels of every script on every
+  // stage would be several hundred cases that repeat the same areas and cameras.
+  std::vector<std::string> linesMet;
   for (const ShippedStage& st : ShippedStages()) {
+    const bool firstThroughLine =
+        std::find(linesMet.begin(), linesMet.end(), st.paintLine) == linesMet.end();
+    if (firstThroughLine) linesMet.push_back(st.paintLine);
     for (std::size_t i = 0; i < scriptCount; ++i) {
-      if (kShareOfCases && i != n % scriptCount) continue;
+      if ((kShareOfCases || !firstThroughLine) && i != n % scriptCount) continue;
       const Script& sc = scripts[i];
       cases.push_back({sc.name, st.levelNo, st.stage, st.type, sc.finger, sc.seconds});
     }
