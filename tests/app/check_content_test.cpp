@@ -14,30 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/run_program.h"
+
 namespace apptest {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-struct Outcome {
-  int code = -1;
-  std::string output;
-};
-
-Outcome RunProgram(const std::string& program, const std::vector<std::string>& args) {
-  std::string command = "'" + program + "'";
-  for (const auto& a : args) command += " '" + a + "'";
-  command += " 2>&1";
-  Outcome out;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.output.append(buffer, n);
-  int status = ::pclose(pipe);
-  out.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return out;
-}
 
 json Read(const fs::path& file) {
   return json::parse(std::ifstream(file));

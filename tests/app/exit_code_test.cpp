@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/run_program.h"
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
@@ -22,28 +24,6 @@ namespace apptest {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int code = -1;
-  std::string output;  // stdout and stderr together
-};
-
-// Runs the program with ARGS (each quoted for the shell), after ENVIRONMENT ("NAME=value ..."),
-// and waits for it.
-Outcome RunApp(const std::string& program, const std::vector<std::string>& args,
-               const std::string& environment = "") {
-  std::string command = environment + " '" + program + "'";
-  for (const auto& a : args) command += " '" + a + "'";
-  command += " 2>&1";
-  Outcome out;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.output.append(buffer, n);
-  int status = ::pclose(pipe);
-  out.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return out;
-}
 
 std::string LastLine(const std::string& text) {
   std::string t = text;
@@ -129,7 +109,7 @@ TEST_F(ExitCodeTest, EachWayARunGoesWrongHasItsCodeAndALastLineThatNamesIt) {
   for (const Case& c : cases) {
     std::vector<std::string> args{"--headless", "--data-dir", data};
     args.insert(args.end(), c.args.begin(), c.args.end());  // a later --data-dir wins
-    Outcome run = RunApp(GS_APP_BINARY, args);
+    Outcome run = RunProgram(GS_APP_BINARY, args);
     EXPECT_EQ(run.code, c.code) << c.what << "\n" << run.output;
     if (!c.lastLine.empty()) {
       EXPECT_NE(LastLine(run.output).find(c.lastLine), std::string::npos)
@@ -140,8 +120,9 @@ TEST_F(ExitCodeTest, EachWayARunGoesWrongHasItsCodeAndALastLineThatNamesIt) {
 
 TEST_F(ExitCodeTest, ABrokenLevelEndsAHeadlessRunAtOnceWithTheFileAndTheField) {
   std::string trace = _dir + "/trace.jsonl";
-  Outcome run = RunApp(ProgramWithABrokenLevel(), {"--headless", "--autoplay", "--seconds", "600",
-                                                   "--data-dir", _dir + "/data", "--trace", trace});
+  Outcome run =
+      RunProgram(ProgramWithABrokenLevel(), {"--headless", "--autoplay", "--seconds", "600",
+                                             "--data-dir", _dir + "/data", "--trace", trace});
   EXPECT_EQ(run.code, 3) << run.output;
   EXPECT_NE(LastLine(run.output).find("levels/Level01.json: stages[0].paintColors[0] 'Mauve'"),
             std::string::npos)
@@ -157,8 +138,8 @@ TEST_F(ExitCodeTest, SettingsThatAreNotUtf8NeitherStopATracedRunNorItsTrace) {
   std::string data = _dir + "/data", trace = _dir + "/trace.jsonl";
   fs::create_directories(data);
   std::ofstream(data + "/settings.json") << "{\"Gold\": 5, \"x\xFF\": 1}";
-  Outcome run =
-      RunApp(GS_APP_BINARY, {"--headless", "--seconds", "3", "--data-dir", data, "--trace", trace});
+  Outcome run = RunProgram(GS_APP_BINARY,
+                           {"--headless", "--seconds", "3", "--data-dir", data, "--trace", trace});
   EXPECT_EQ(run.code, 0) << run.output;
   EXPECT_TRUE(fs::exists(data + "/settings.json.corrupt")) << "the unreadable file is set aside";
   auto lines = TraceLines(trace);
@@ -181,8 +162,9 @@ TEST_F(ExitCodeTest, AWindowShowsTheFaultUntilTheRunEndsWithTheFaultsCode) {
   std::ofstream(file) << "not a folder";
   // Under the sanitizers, the display's own libraries (D-Bus below SDL) keep memory at exit that
   // the leak checker would report as ours; the headless runs above check our code for leaks.
-  Outcome run = RunApp(GS_APP_BINARY, {"--seconds", "1", "--data-dir", file, "--screenshot", "0.5", shot},
-                       "ASAN_OPTIONS=detect_leaks=0");
+  Outcome run =
+      RunProgram(GS_APP_BINARY, {"--seconds", "1", "--data-dir", file, "--screenshot", "0.5", shot},
+                 "ASAN_OPTIONS=detect_leaks=0");
   if (run.output.find("no display") != std::string::npos) GTEST_SKIP() << run.output;
   EXPECT_EQ(run.code, 3) << run.output;
   int w = 0, h = 0, channels = 0;
