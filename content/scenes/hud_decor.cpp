@@ -8,6 +8,7 @@
 #include "content/art/paint_colors.h"
 #include "game/hud/canvas_controller.h"
 #include "game/show/game_engine.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -36,14 +37,17 @@ constexpr std::array<const char*, 10> kChatter = {
     "more glitter pls", "your hair tho",       "hello hello",      "just followed",
     "can you do blue?", "so relaxing"};
 
-gs::Random& ChatRandom() {
-  static gs::Random random(20240611);
-  return random;
+template <std::size_t N>
+const char* Pick(gs::Random& random, const std::array<const char*, N>& list) {
+  return list[static_cast<std::size_t>(random.Range(0, static_cast<int>(N)))];
 }
 
-template <std::size_t N>
-const char* Pick(const std::array<const char*, N>& list) {
-  return list[static_cast<std::size_t>(ChatRandom().Range(0, static_cast<int>(N)))];
+// A chat line from a viewer: the draws happen one a statement, in this order, so every compiler
+// writes the same chat for the same seed.
+std::string ViewerLine(gs::Random& random, std::string_view text) {
+  const char* color = Pick(random, kNameColors);
+  const char* name = Pick(random, kNames);
+  return std::string("<color=") + color + ">" + name + "</color> " + std::string(text);
 }
 
 }  // namespace
@@ -78,6 +82,12 @@ void Bob::Update() {
 
 // The chat steps aside while the player paints, so it listens again each time it comes back.
 void ChatFeed::OnEnable() {
+  if (!_seeded) {
+    // The chat has a generator of its own (so it never shifts the show's numbers), following
+    // --seed.
+    _random.Seed(gs::Engine::HasCurrent() ? gs::Engine::Current().seed() ^ 0xC4A7F33Du : 1u);
+    _seeded = true;
+  }
   _ge = glam::GameEngine::Instance;
   if (_ge) _subscription = _ge->OnActionDone.Subscribe([this](int s) { OnAction(s); });
   if (!_greeted) Post(std::string("<color=#FF5FA8>mia</color> hiii chat! we're live"));
@@ -93,16 +103,15 @@ void ChatFeed::Update() {
   _idle += gs::Time::Delta();
   if (_idle < idleInterval) return;
   _idle = 0;
-  Post(std::string("<color=") + Pick(kNameColors) + ">" + Pick(kNames) + "</color> " +
-       Pick(kChatter));
+  const char* chatter = Pick(_random, kChatter);
+  Post(ViewerLine(_random, chatter));
 }
 
 void ChatFeed::OnAction(int success) {
   _idle = 0;
-  const char* text = success == 0 ? Pick(kGroans) : Pick(kCheers);
+  const char* text = success == 0 ? Pick(_random, kGroans) : Pick(_random, kCheers);
   std::string extra = success >= 3 ? " <color=#FF4F8B>\u2665\u2665\u2665</color>" : "";
-  Post(std::string("<color=") + Pick(kNameColors) + ">" + Pick(kNames) + "</color> " + text +
-       extra);
+  Post(ViewerLine(_random, text) + extra);
 }
 
 void ChatFeed::Post(const std::string& line) {

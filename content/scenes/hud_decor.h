@@ -10,6 +10,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/core/random.h"
 
 namespace gs {
 class Image;
@@ -79,6 +80,8 @@ class ChatFeed : public gs::Behaviour<ChatFeed> {
   gs::SubscriptionId _subscription = 0;
   float _idle = 0;
   int _next = 0;
+  gs::Random _random;
+  bool _seeded = false;
 };
 
 // Coloured dots under the order text, one per colour the stage asks for, each with a dark rim (so

@@ -21,6 +21,7 @@ Engine::Engine(EngineConfig config)
     : _screenWidth(config.screenWidth),
       _screenHeight(config.screenHeight),
       _random(config.seed),
+      _seed(config.seed),
       _scenes(std::make_unique<SceneManager>(*this)),
       _previous(gCurrent) {
   gCurrent = this;

@@ -121,6 +121,8 @@ class Engine {
   int screenHeight() const { return _screenHeight; }
   void SetScreenSize(int width, int height);
   Random& random() { return _random; }
+  // The run's seed (--seed), for generators of their own that must follow it.
+  std::uint64_t seed() const { return _seed; }
 
   template <class T>
   T& Service() {
@@ -187,6 +189,7 @@ class Engine {
   int _screenWidth;
   int _screenHeight;
   Random _random;
+  std::uint64_t _seed = 1;
 
   std::vector<std::shared_ptr<Object>> _objects;
   std::vector<Component*> _components;  // creation order; null once destroyed

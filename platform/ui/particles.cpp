@@ -137,10 +137,14 @@ void ParticleSystem::EmitOne(const glm::vec3& origin, bool fromShape) {
       offset = radial * (shapeRadius * std::sqrt(r.Value()));
       break;
     }
-    case ParticleShape::Box:
-      offset = glm::vec3(r.Range(-0.5f, 0.5f) * boxSize.x, r.Range(-0.5f, 0.5f) * boxSize.y,
-                         r.Range(-0.5f, 0.5f) * boxSize.z);
+    case ParticleShape::Box: {
+      // One draw a statement: the order of a call's arguments differs between compilers.
+      const float x = r.Range(-0.5f, 0.5f);
+      const float y = r.Range(-0.5f, 0.5f);
+      const float z = r.Range(-0.5f, 0.5f);
+      offset = glm::vec3(x, y, z) * boxSize;
       break;
+    }
   }
   if (space == ParticleSpace::World) {
     glm::quat rot = transform().rotation();
