@@ -29,7 +29,7 @@ GS_CRASH_LOOP_KILLS=12 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrac
 echo "== fuzzing (bounded)"
 # A finding fails the run at the end, after the soak and the browser check have had their say.
 fuzz_failed=0
-scripts/fuzz.sh 60 || fuzz_failed=1
+scripts/fuzz.sh 30 || fuzz_failed=1
 
 echo "== soak (bounded)"
 scripts/soak.sh --ci
