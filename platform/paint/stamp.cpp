@@ -41,10 +41,13 @@ inline Float4 Splat(float v) {
   return Float4{v, v, v, v};
 }
 
-inline Float4 Load4(const float* p) {
-  Float4 v;
+typedef std::uint16_t U16x4 __attribute__((vector_size(8)));
+
+// Four quantised coordinates as floats.
+inline Float4 Load4(const std::uint16_t* p) {
+  U16x4 v;
   std::memcpy(&v, p, sizeof v);
-  return v;
+  return __builtin_convertvector(v, Float4);
 }
 
 struct Run {
@@ -88,16 +91,21 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
 
   Rgba8* const pixels = target.pixels().data();
   const std::uint32_t width = static_cast<std::uint32_t>(map.width());
-  const float* const xs = map.xs();
-  const float* const ys = map.ys();
-  const float* const zs = map.zs();
+  const std::uint16_t* const xs = map.qxs();
+  const std::uint16_t* const ys = map.qys();
+  const std::uint16_t* const zs = map.qzs();
   const std::uint32_t* const texels = map.texels();
   const PackedNormal* const normals = map.normals().data();
-  const glm::mat3& a = shape.unitFromLocal;
+  // The ellipsoid test straight on the quantised coordinates: a point at origin + q * step maps
+  // to unit space as A (origin + q * step - centre) = (A diag(step)) q - A (centre - origin).
+  glm::mat3 a = shape.unitFromLocal;
+  const glm::vec3 step = map.quantStep();
+  for (int c = 0; c < 3; ++c) a[c] *= step[c];
+  const glm::vec3 c0 = shape.unitFromLocal * (shape.centre - map.quantOrigin());
   const Float4 a00 = Splat(a[0][0]), a01 = Splat(a[1][0]), a02 = Splat(a[2][0]);
   const Float4 a10 = Splat(a[0][1]), a11 = Splat(a[1][1]), a12 = Splat(a[2][1]);
   const Float4 a20 = Splat(a[0][2]), a21 = Splat(a[1][2]), a22 = Splat(a[2][2]);
-  const Float4 cx = Splat(shape.centre.x), cy = Splat(shape.centre.y), cz = Splat(shape.centre.z);
+  const Float4 cx = Splat(c0.x), cy = Splat(c0.y), cz = Splat(c0.z);
   // The facing test in integers: normal bytes times the direction scaled to 2^14.
   const bool backFaces = brush.paintBackFaces;
   const glm::vec3 dirUnit =
@@ -124,10 +132,10 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
       const std::uint32_t stop = std::min(run.end, i + kChunk);
       std::uint32_t n = 0;
       for (; i + 4 <= stop; i += 4) {
-        const Float4 vx = Load4(xs + i) - cx, vy = Load4(ys + i) - cy, vz = Load4(zs + i) - cz;
-        const Float4 qx = a00 * vx + a01 * vy + a02 * vz;
-        const Float4 qy = a10 * vx + a11 * vy + a12 * vz;
-        const Float4 qz = a20 * vx + a21 * vy + a22 * vz;
+        const Float4 vx = Load4(xs + i), vy = Load4(ys + i), vz = Load4(zs + i);
+        const Float4 qx = a00 * vx + a01 * vy + a02 * vz - cx;
+        const Float4 qy = a10 * vx + a11 * vy + a12 * vz - cy;
+        const Float4 qz = a20 * vx + a21 * vy + a22 * vz - cz;
         const Float4 d2 = qx * qx + qy * qy + qz * qz;
         // Most candidates lie outside: skip the lanes when none is in.
         const Int4 in = d2 < Splat(1.0f);
@@ -139,8 +147,7 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
         }
       }
       for (; i < stop; ++i) {
-        const glm::vec3 v = glm::vec3(xs[i], ys[i], zs[i]) - shape.centre;
-        const glm::vec3 q = a * v;
+        const glm::vec3 q = a * glm::vec3(xs[i], ys[i], zs[i]) - c0;
         const float d2 = glm::dot(q, q);
         inside[n] = i;
         distance2[n] = d2;

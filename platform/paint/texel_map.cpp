@@ -23,6 +23,12 @@ PackedNormal Pack(glm::vec3 n) {
   return {q(n.x), q(n.y), q(n.z), 0};
 }
 
+// The 16-bit step of a coordinate already on the quantisation grid.
+std::uint16_t Quantise(float v, float origin, float step) {
+  if (!(step > 0)) return 0;
+  return static_cast<std::uint16_t>(std::clamp(std::round((v - origin) / step), 0.0f, 65535.0f));
+}
+
 constexpr int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 
 }  // namespace
@@ -240,8 +246,20 @@ void TexelMapBuild::MakeGrid() {
     lo = glm::min(lo, p.position);
     hi = glm::max(hi, p.position);
   }
+  // Positions become 16-bit steps across the bounds; the grid is built from the stepped
+  // positions, so a brush finds every point where it tests it.
+  constexpr float kSteps16 = 65535.0f;
+  const glm::vec3 step = (hi - lo) / kSteps16;
+  map._step = step;
+  for (TexelPoint& p : _points) {
+    glm::vec3 q(0.0f);
+    for (int c = 0; c < 3; ++c)
+      if (step[c] > 0)
+        q[c] = std::clamp(std::round((p.position[c] - lo[c]) / step[c]), 0.0f, kSteps16);
+    p.position = lo + q * step;
+  }
   map._boundsMin = lo;
-  map._boundsMax = hi;
+  map._boundsMax = lo + kSteps16 * step;
 
   // Cell size: a few texel spacings, so an occupied cell holds some dozens of points; coarser
   // if the grid would get too large.
@@ -302,9 +320,9 @@ void TexelMapBuild::FillSome() {
   TexelMap& map = *_map;
   const std::size_t n = _points.size();
   if (_filled == 0) {
-    map._xs.resize(n);
-    map._ys.resize(n);
-    map._zs.resize(n);
+    map._qx.resize(n);
+    map._qy.resize(n);
+    map._qz.resize(n);
     map._texels.resize(n);
     map._normals.resize(n);
     _fill.assign(_start.begin(), _start.end() - 1);
@@ -314,9 +332,9 @@ void TexelMapBuild::FillSome() {
   _budget -= 6 * static_cast<std::int64_t>(last - _filled);
   for (std::size_t i = _filled; i < last; ++i) {
     std::uint32_t at = _fill[_cellOf[i]]++;
-    map._xs[at] = _points[i].position.x;
-    map._ys[at] = _points[i].position.y;
-    map._zs[at] = _points[i].position.z;
+    map._qx[at] = Quantise(_points[i].position.x, map._origin.x, map._step.x);
+    map._qy[at] = Quantise(_points[i].position.y, map._origin.y, map._step.y);
+    map._qz[at] = Quantise(_points[i].position.z, map._origin.z, map._step.z);
     map._texels[at] = static_cast<std::uint32_t>(_points[i].y) << 16 | _points[i].x;
     map._normals[at] = _normals[i];
   }

@@ -8,6 +8,10 @@
 // covered neighbour, so it is painted whenever that neighbour is and filtered sampling across a
 // UV seam finds no unpainted texels. Building is pure work on plain data (no engine, no objects),
 // so a loader may run it off the main thread.
+//
+// Only mapped texels are stored, and each in 14 bytes: its position as three 16-bit steps across
+// the map's bounds (a step is the extent / 65535, a few hundredths of a millimetre on a body),
+// its texel and its packed normal.
 #pragma once
 
 #include <algorithm>
@@ -48,17 +52,29 @@ class TexelMap {
   int height() const { return _height; }
   int padding() const { return _padding; }
   // The mapped points, sorted by grid cell, stored as separate arrays so a brush can test four
-  // at a time: coordinates, texel (y << 16 | x) and normal of point i.
-  std::size_t size() const { return _xs.size(); }
-  const float* xs() const { return _xs.data(); }
-  const float* ys() const { return _ys.data(); }
-  const float* zs() const { return _zs.data(); }
+  // at a time: quantised coordinates, texel (y << 16 | x) and normal of point i. Coordinate c of
+  // point i is quantOrigin()[c] + q[c][i] * quantStep()[c].
+  std::size_t size() const { return _qx.size(); }
+  const std::uint16_t* qxs() const { return _qx.data(); }
+  const std::uint16_t* qys() const { return _qy.data(); }
+  const std::uint16_t* qzs() const { return _qz.data(); }
+  glm::vec3 quantOrigin() const { return _origin; }
+  glm::vec3 quantStep() const { return _step; }
   const std::uint32_t* texels() const { return _texels.data(); }
   std::span<const PackedNormal> normals() const { return _normals; }
+  glm::vec3 position(std::size_t i) const {
+    return _origin + glm::vec3(_qx[i], _qy[i], _qz[i]) * _step;
+  }
   TexelPoint point(std::size_t i) const {
-    return {{_xs[i], _ys[i], _zs[i]},
-            static_cast<std::uint16_t>(_texels[i] & 0xFFFFu),
+    return {position(i), static_cast<std::uint16_t>(_texels[i] & 0xFFFFu),
             static_cast<std::uint16_t>(_texels[i] >> 16)};
+  }
+  // Bytes held by the map's arrays (what a level pays for it).
+  std::size_t memoryBytes() const {
+    return (_qx.capacity() + _qy.capacity() + _qz.capacity()) * sizeof(std::uint16_t) +
+           _texels.capacity() * sizeof(std::uint32_t) + _normals.capacity() * sizeof(PackedNormal) +
+           _cellStart.capacity() * sizeof(std::uint32_t) +
+           _rowBins.capacity() * sizeof(std::uint64_t);
   }
   // Every point (a copy, for checks and tools).
   std::vector<TexelPoint> Points() const {
@@ -87,12 +103,13 @@ class TexelMap {
   int _height = 0;
   int _padding = 0;
   int _covered = 0;
-  std::vector<float> _xs, _ys, _zs;
+  std::vector<std::uint16_t> _qx, _qy, _qz;
   std::vector<std::uint32_t> _texels;
   std::vector<PackedNormal> _normals;
   glm::vec3 _boundsMin{0.0f};
   glm::vec3 _boundsMax{0.0f};
-  glm::vec3 _origin{0.0f};
+  glm::vec3 _origin{0.0f};  // the grid's and the quantised coordinates' origin
+  glm::vec3 _step{0.0f};    // one quantisation step along each axis
   float _cellSize = 1.0f;
   glm::ivec3 _dims{1};
   std::vector<std::uint32_t> _cellStart;  // dims.x*dims.y*dims.z + 1 entries
@@ -114,7 +131,7 @@ class TexelMap {
 template <class Run>
 void TexelMap::ForEachCandidateRun(const glm::mat3& unitFromLocal, const glm::mat3& localFromUnit,
                                    const glm::vec3& centre, Run&& run) const {
-  if (_xs.empty()) return;
+  if (_qx.empty()) return;
   // Bounding box of the ellipsoid: half extent along axis i is the length of row i of
   // localFromUnit.
   glm::vec3 half;

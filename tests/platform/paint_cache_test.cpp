@@ -47,7 +47,7 @@ TEST(TexelMapCacheTest, APreparedMapIsBuiltInStepsAndSharedWithItsUse) {
     EXPECT_EQ(used->cells(), whole->cells());
     for (std::size_t i = 0; i < used->size(); i += 97) {
       EXPECT_EQ(used->texels()[i], whole->texels()[i]);
-      EXPECT_EQ(used->xs()[i], whole->xs()[i]);
+      EXPECT_EQ(used->qxs()[i], whole->qxs()[i]);
     }
   }
 }
