@@ -16,6 +16,7 @@
 #include "content/scenes/level_world.h"
 #include "content/scenes/paint_targets.h"
 #include "content/scenes/scene_look.h"
+#include "content/scenes/scene_memory.h"
 #include "content/scenes/scene_warmup.h"
 #include "content/scenes/spray_holder.h"
 #include "content/scenes/stream_hud.h"
@@ -46,6 +47,7 @@ class SceneTemplates : public gs::Behaviour<SceneTemplates> {
 };
 
 gs::SceneBuild BuildLevel(std::string sceneName) {
+  KeepLargeBuffersOffTheHeap();
   gs::Engine& e = gs::Engine::Current();
   const SceneLook& look = LookOf(sceneName);
   const int count = static_cast<int>(LevelAssetNames().size());

@@ -95,10 +95,11 @@ void ChangeCounter::Rebuild() {
   _width = texture.width();
   _height = texture.height();
   const std::size_t n = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
-  _reference.resize(n);
-  // Reference: the given texture, else the snapshot taken on creation.
+  // Reference: the given texture, else the snapshot taken on creation. The snapshot moves in
+  // whole when the sizes match, so a second texture-sized array is never held next to it.
   _referenceUsed = reference.get();
   _referenceVersion = reference ? reference->version() : 0;
+  if (Usable(reference) || !sameSize) _reference.resize(n);
   if (Usable(reference)) {
     for (int y = 0; y < _height; ++y)
       for (int x = 0; x < _width; ++x)

@@ -49,6 +49,10 @@ class ChangeCounter : public Behaviour<ChangeCounter> {
   float ratio() const {
     return _total > 0 ? static_cast<float>(_count) / static_cast<float>(_total) : 0.0f;
   }
+  // Bytes held by the counter's own per-texel arrays (reference, mask, snapshot).
+  std::size_t memoryBytes() const {
+    return (_snapshot.capacity() + _reference.capacity()) * sizeof(Rgba8);
+  }
   // The watched texture, or null once it is gone (the count then stays as it was).
   PaintableTexture* watched() const { return _watched; }
 

@@ -20,7 +20,7 @@ PackedNormal Pack(glm::vec3 n) {
     float f = std::clamp(v * 127.0f, -127.0f, 127.0f);
     return static_cast<std::int8_t>(f >= 0 ? f + 0.5f : f - 0.5f);
   };
-  return {q(n.x), q(n.y), q(n.z), 0};
+  return {q(n.x), q(n.y), q(n.z)};
 }
 
 // The 16-bit step of a coordinate already on the quantisation grid.

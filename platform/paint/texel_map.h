@@ -9,7 +9,7 @@
 // UV seam finds no unpainted texels. Building is pure work on plain data (no engine, no objects),
 // so a loader may run it off the main thread.
 //
-// Only mapped texels are stored, and each in 14 bytes: its position as three 16-bit steps across
+// Only mapped texels are stored, and each in 13 bytes: its position as three 16-bit steps across
 // the map's bounds (a step is the extent / 65535, a few hundredths of a millimetre on a body),
 // its texel and its packed normal.
 #pragma once
@@ -34,9 +34,9 @@ struct TexelPoint {
   std::uint16_t y;
 };
 
-// A unit normal stored as signed bytes (value / 127).
+// A unit normal stored as three signed bytes (value / 127).
 struct PackedNormal {
-  std::int8_t x, y, z, w;
+  std::int8_t x, y, z;
   glm::vec3 Unpack() const { return glm::vec3(x, y, z) * (1.0f / 127.0f); }
 };
 
