@@ -107,6 +107,9 @@ Breakdown Measure(const gs::Engine& engine) {
   }
   for (auto* counter : engine.FindObjectsOfType<gs::ChangeCounter>(true)) {
     texture(counter->mask, "masks");
+    if (counter->maskBits)
+      add(counter->maskBits.get(), "masks", counter->gameObject().name(),
+          counter->maskBits->memoryBytes());
     add(counter, "counters", counter->gameObject().name(), counter->memoryBytes());
   }
   for (auto* ge : engine.FindObjectsOfType<glam::GameEngine>(true))

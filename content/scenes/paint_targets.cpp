@@ -144,7 +144,12 @@ bool PreparePaintTarget(gs::Object& target, const gs::Texture& before, const gs:
   if (!kind || !counter || !meter || !renderer) return false;
   character::DesignMask mask =
       character::StageMask(kind->chart, kind->design, before, after, kMaskDifference);
-  counter->mask = mask.texture;
+  // The counter keeps the mask as bits; the drawn mask goes once they are taken.
+  counter->maskBits =
+      mask.texture
+          ? std::make_shared<const gs::TexelMask>(gs::TexelMask::FromTexture(*mask.texture))
+          : nullptr;
+  counter->mask = nullptr;
   meter->maxCount = std::max(1.0f, kFullShare * static_cast<float>(mask.chartTexels));
   // The marker follows the zone of the design (its colours do not change the outline).
   if (auto design = character::MakeDesign(kind->chart, kind->design, {Hex(0xFF5FA8)}))

@@ -31,6 +31,7 @@ ChangeCounter::ChangeCounter(const ChangeCounter& other)
       paintableTexture(other.paintableTexture),
       reference(other.reference),
       mask(other.mask),
+      maskBits(other.maskBits),
       threshold(other.threshold) {}
 
 void ChangeCounter::RemapReferences(const CloneMap& map) {
@@ -78,6 +79,7 @@ bool ChangeCounter::Stale() const {
   if (_generation != _watched->generation() || t.width() != _width || t.height() != _height)
     return true;
   if (threshold != _thresholdUsed) return true;
+  if (maskBits.get() != _maskBitsUsed) return true;
   if (mask.get() != _maskUsed || (mask && mask->version() != _maskVersion)) return true;
   if (reference.get() != _referenceUsed || (reference && reference->version() != _referenceVersion))
     return true;
@@ -122,8 +124,32 @@ void ChangeCounter::Rebuild() {
   // Mask, into the reference's alpha.
   _maskUsed = mask.get();
   _maskVersion = mask ? mask->version() : 0;
+  _maskBitsUsed = maskBits.get();
   _total = 0;
-  if (Usable(mask) && mask->width() == _width && mask->height() == _height) {
+  if (maskBits && !maskBits->empty()) {
+    // Bits: texel for texel at the same size, else the nearest mask texel by UV.
+    const TexelMask& bits = *maskBits;
+    const bool same = bits.width() == _width && bits.height() == _height;
+    for (int y = 0; y < _height; ++y) {
+      const int my =
+          same ? y
+               : std::min(bits.height() - 1, static_cast<int>((static_cast<float>(y) + 0.5f) *
+                                                              static_cast<float>(bits.height()) /
+                                                              static_cast<float>(_height)));
+      for (int x = 0; x < _width; ++x) {
+        const int mx =
+            same ? x
+                 : std::min(bits.width() - 1, static_cast<int>((static_cast<float>(x) + 0.5f) *
+                                                               static_cast<float>(bits.width()) /
+                                                               static_cast<float>(_width)));
+        const bool in = bits.Get(mx, my);
+        _reference[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+                   static_cast<std::size_t>(x)]
+            .a = in ? 1 : 0;
+        _total += in;
+      }
+    }
+  } else if (Usable(mask) && mask->width() == _width && mask->height() == _height) {
     // Same size: texel for texel, without the lookup.
     const Rgba8* m = mask->pixels().data();
     for (std::size_t i = 0; i < n; ++i) {

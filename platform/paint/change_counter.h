@@ -2,10 +2,10 @@
 // reference state by more than a threshold.
 //
 // The reference is a snapshot of the texture taken when the counter is created, or a given
-// texture; the mask is a texture in the same UV space (texels whose mask colour has a red
-// channel of at least 128 count) or, without one, every texel. Colour distance is the largest
-// difference of the red, green and blue channels, on a 0..1 scale; a texel counts when it is
-// more than `threshold`.
+// texture; the mask is a texel mask or a texture in the same UV space (texels whose mask colour
+// has a red channel of at least 128 count) or, without either, every texel. Colour distance is the
+// largest difference of the red, green and blue channels, on a 0..1 scale; a texel counts when it
+// is more than `threshold`.
 //
 // `count` is kept up to date from the texels each stamp changed, never by rescanning the
 // texture every frame. Only when the texture changed in a way stamps do not report (another
@@ -22,6 +22,7 @@
 
 #include "platform/core/component.h"
 #include "platform/paint/stamp.h"
+#include "platform/paint/texel_mask.h"
 #include "platform/render/texture.h"
 
 namespace gs {
@@ -39,6 +40,9 @@ class ChangeCounter : public Behaviour<ChangeCounter> {
   PaintableTexture* paintableTexture = nullptr;  // the texture watched
   TexturePtr reference;  // none: a snapshot of the texture when the counter is created
   TexturePtr mask;       // none: every texel counts
+  // The mask as one bit a texel; when set (and not empty) it is used instead of `mask`. It is
+  // never changed once given: give a new one to change the mask.
+  std::shared_ptr<const TexelMask> maskBits;
   float threshold = 0.1f;
 
   // ---- run-time state
@@ -101,6 +105,7 @@ class ChangeCounter : public Behaviour<ChangeCounter> {
   // What the prepared arrays were made from.
   std::uint64_t _generation = 0;
   const Texture* _maskUsed = nullptr;
+  const TexelMask* _maskBitsUsed = nullptr;
   std::uint64_t _maskVersion = 0;
   const Texture* _referenceUsed = nullptr;
   std::uint64_t _referenceVersion = 0;

@@ -82,6 +82,60 @@ TEST(ChangeCounterTest, IncrementalCountEqualsAFullRecountAfterRandomStrokes) {
   EXPECT_LT(masked->count(), plain->count());
 }
 
+// A mask given as bits counts exactly what the same mask drawn as a texture counts, at the
+// texture's own size and at another size (looked up by UV), through random strokes; and the
+// bits are taken from red >= 128 only.
+TEST(ChangeCounterTest, AMaskGivenAsBitsCountsLikeTheSameMaskAsATexture) {
+  Engine engine;
+  Surface ball;
+  SpherePainter* painter = nullptr;
+  const int size = 128;
+  const int maskSizes[] = {size, 48};
+  std::vector<std::pair<ChangeCounter*, ChangeCounter*>> pairs;  // texture, bits
+  LoadSceneNow(engine, [&] {
+    ball = AddSurface(engine, "Ball", MakeSphere(0.5f, 64, 32), size, 0, Rgba8{230, 190, 170, 255});
+    painter = &AddPainter(engine, 0.1f);
+    auto& target = engine.CreateObject("target");
+    for (int maskSize : maskSizes) {
+      TexturePtr drawn = DiscMask(maskSize, 5);
+      auto& byTexture = target.AddComponent<ChangeCounter>(ball.paintable);
+      byTexture.mask = drawn;
+      auto& byBits = target.AddComponent<ChangeCounter>(ball.paintable);
+      byBits.maskBits = std::make_shared<const TexelMask>(TexelMask::FromTexture(*drawn));
+      pairs.emplace_back(&byTexture, &byBits);
+    }
+  });
+  for (auto [byTexture, byBits] : pairs) {
+    ASSERT_GT(byTexture->total(), 0);
+    EXPECT_LT(byTexture->total(), size * size);
+    EXPECT_EQ(byBits->total(), byTexture->total());
+  }
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int stroke = 0; stroke < 40; ++stroke) {
+    painter->radius = 0.05f + 0.2f * unit(rng);
+    painter->color = {unit(rng), unit(rng), unit(rng), 1};
+    glm::vec3 from = glm::normalize(glm::vec3(unit(rng), unit(rng), unit(rng)) - 0.5f) * 0.5f;
+    glm::vec3 to =
+        glm::normalize(from + (glm::vec3(unit(rng), unit(rng), unit(rng)) - 0.5f)) * 0.5f;
+    painter->PaintLine(from, to, -from, -to, {0, 1, 0}, 0.5f);
+    for (auto [byTexture, byBits] : pairs) {
+      ASSERT_EQ(byBits->count(), byTexture->count()) << "stroke " << stroke;
+      ASSERT_EQ(byBits->count(), byBits->FullCount()) << "stroke " << stroke;
+    }
+  }
+  EXPECT_GT(pairs[0].second->count(), 0);
+
+  Texture edge("edge", 3, 1, Rgba8{0, 0, 0, 255});
+  edge.Set(1, 0, Rgba8{127, 255, 255, 255});
+  edge.Set(2, 0, Rgba8{128, 0, 0, 255});
+  TexelMask bits = TexelMask::FromTexture(edge);
+  EXPECT_FALSE(bits.Get(0, 0));
+  EXPECT_FALSE(bits.Get(1, 0)) << "only red decides";
+  EXPECT_TRUE(bits.Get(2, 0));
+  EXPECT_EQ(bits.count(), 1);
+}
+
 class PlaneCounterTest : public ::testing::Test {
  protected:
   static constexpr int kSize = 32;

@@ -112,7 +112,8 @@ TEST_F(LevelContent, EveryStageCanBePaintedToTheFull) {
       ASSERT_EQ(look->width(), 1024) << "the played look should be made, not a stand-in";
       auto* counter = stage.paintLine->GetComponent<gs::ChangeCounter>();
       ASSERT_NE(counter, nullptr);
-      ASSERT_NE(counter->mask, nullptr);
+      ASSERT_NE(counter->maskBits, nullptr);
+      const gs::TexelMask& mask = *counter->maskBits;
       gs::TexturePtr base = before[isBody];
       if (!base) base = ge->paintableTextures[isBody ? 1 : 0]->texture();
       ASSERT_NE(base, nullptr);
@@ -120,9 +121,7 @@ TEST_F(LevelContent, EveryStageCanBePaintedToTheFull) {
       int inside = 0, quiet = 0;
       for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-          if (counter->mask->Get(x * counter->mask->width() / n, y * counter->mask->height() / n)
-                  .r < 128)
-            continue;
+          if (!mask.Get(x * mask.width() / n, y * mask.height() / n)) continue;
           ++inside;
           gs::Rgba8 a = look->Get(x, y), b = base->Get(x, y);
           int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
