@@ -6,6 +6,11 @@
 //
 // --quiet prints only the start-up, the peak and the largest level. Heap is what malloc has
 // handed out (in use, mapped chunks included); resident is the process's resident set.
+//
+// Measured on the development machine, one core, 1500 s (113 scenes): peak heap 105 MiB (texel
+// maps 30, stage looks 14, paint textures 9, counter 4; the rest is the caches of base textures,
+// walls and hair, triangle trees and meshes), peak resident 126 MiB. Before texel maps kept
+// quantised positions and counters took bit masks, the same run peaked at 159 MiB resident.
 #include <malloc.h>
 #include <unistd.h>
 
