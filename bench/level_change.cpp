@@ -12,8 +12,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,9 @@ struct FrameTimes {
   std::vector<double> change;      // ms, frames while a scene loads or on which one activates
   std::vector<double> play;        // ms, every other frame
   int levels = 0;
+  // The CPU of each level change (its loading frames and the frame it activates on), by the
+  // scene it brought in.
+  std::map<std::string, std::vector<double>> buildByScene;
 };
 
 double Percentile(std::vector<double> v, double q) {
@@ -75,6 +81,7 @@ FrameTimes PlayHeadless(double seconds) {
     gs::Startup::Run(gs::StartupPhase::AfterFirstScene);
     content::AutoplayBot bot(engine);
     const double step = 1.0 / 60.0;
+    double changeMs = 0;
     while (true) {
       double now = static_cast<double>(engine.frameCount()) * step;
       if (now > seconds + 1e-9) break;
@@ -87,7 +94,12 @@ FrameTimes PlayHeadless(double seconds) {
       engine.RunFrame(input);
       double ms = ThreadCpuMs() - start;
       bool activated = engine.scenes().GetActiveScene().handle != active;
-      if (activated) ++out.levels;
+      if (loading || activated) changeMs += ms;
+      if (activated) {
+        ++out.levels;
+        out.buildByScene[engine.scenes().GetActiveScene().name].push_back(changeMs);
+        changeMs = 0;
+      }
       (loading || activated ? out.change : out.play).push_back(ms);
       out.slowest.push_back({ms, engine.frameCount() - 1, loading || activated});
       std::sort(out.slowest.begin(), out.slowest.end(),
@@ -119,6 +131,22 @@ void BM_LevelChangeFrames(benchmark::State& state) {
   state.counters["change_p90_ms"] = Percentile(times.change, 0.9);
   state.counters["play_max_ms"] = max(times.play);
   state.counters["play_p99_ms"] = Percentile(times.play, 0.99);
+  // What a level change costs in all, per scene (the first build of a run included).
+  std::vector<double> all;
+  for (const auto& [name, builds] : times.buildByScene) {
+    all.insert(all.end(), builds.begin(), builds.end());
+    std::printf(
+        "  %-12s %3zu builds  mean %6.1f ms  max %6.1f ms  (CPU of the change frames)\n",
+        name.c_str(), builds.size(),
+        std::accumulate(builds.begin(), builds.end(), 0.0) / static_cast<double>(builds.size()),
+        *std::max_element(builds.begin(), builds.end()));
+  }
+  if (!all.empty()) {
+    state.counters["build_mean_ms"] =
+        std::accumulate(all.begin(), all.end(), 0.0) / static_cast<double>(all.size());
+    // The median: the first build of a run also makes what every level shares.
+    state.counters["build_p50_ms"] = Percentile(all, 0.5);
+  }
 }
 BENCHMARK(BM_LevelChangeFrames)->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -13,7 +13,8 @@ namespace content::art {
 
 namespace {
 
-// The latest two rooms are kept (a wall is half a megapixel).
+// Every set's wall is kept once drawn: the level scenes come back round, and six walls are 12 MB
+// (a wall is half a megapixel of RGBA8). More colourings than that drop the oldest.
 using WallKey = std::tuple<int, float, float, float, float, float, float>;
 constexpr int kWallWidth = 512, kWallHeight = 1024;
 constexpr int kWallBands = 8;  // a band of 128 rows a step: the busiest sets stay light
@@ -23,7 +24,7 @@ WallKey KeyOf(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
 }
 
 RecentCache<WallKey, gs::TexturePtr>& Walls() {
-  static RecentCache<WallKey, gs::TexturePtr> cache(2);
+  static RecentCache<WallKey, gs::TexturePtr> cache(6);
   return cache;
 }
 

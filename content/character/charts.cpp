@@ -100,18 +100,27 @@ CoordGrid& ChestGridSlot(int size) {
   return *slot;
 }
 
-const CoordGrid& FaceGrid(int size) {
-  CoordGrid& grid = FaceGridSlot(size);
+// The complete grid of a size, remembered for the size last asked for: the walkers ask once a
+// texel, and nearly always for the same size.
+template <CoordGrid& (*Slot)(int)>
+const CoordGrid& CompleteGrid(int size) {
+  static int lastSize = -1;
+  static const CoordGrid* last = nullptr;
+  if (size == lastSize) return *last;
+  CoordGrid& grid = Slot(size);
   while (!grid.BuildRows(std::numeric_limits<int>::max() / 2)) {
   }
+  lastSize = size;
+  last = &grid;
   return grid;
 }
 
+const CoordGrid& FaceGrid(int size) {
+  return CompleteGrid<FaceGridSlot>(size);
+}
+
 const CoordGrid& ChestGrid(int size) {
-  CoordGrid& grid = ChestGridSlot(size);
-  while (!grid.BuildRows(std::numeric_limits<int>::max() / 2)) {
-  }
-  return grid;
+  return CompleteGrid<ChestGridSlot>(size);
 }
 
 template <class UvOf>
