@@ -9,6 +9,7 @@
 
 #include "content/art/paint_colors.h"
 #include "content/character/character_art.h"
+#include "content/character/kept_bases.h"
 #include "content/procedural/pixels.h"
 
 namespace content::character {
@@ -152,7 +153,7 @@ std::optional<LookSpec> ParseLook(std::string_view name, std::string* error) {
 gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* error) {
   auto parsed = ParseLook(name, error);
   if (!parsed) return nullptr;
-  if (parsed->kind == LookSpec::Kind::Hair) return HairTexture(parsed->root, parsed->tips);
+  if (parsed->kind == LookSpec::Kind::Hair) return KeptHair(parsed->root, parsed->tips);
   std::string key(name);
   if (parsed->kind == LookSpec::Kind::Body) {
     gs::Rgba8 t = ToRgba8(top);
@@ -161,7 +162,7 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
   auto& slot = Cache()[key];
   if (auto made = slot.lock()) return made;
   const gs::TexturePtr base =
-      parsed->kind == LookSpec::Kind::Face ? FaceBaseTexture() : BodyBaseTexture(top);
+      parsed->kind == LookSpec::Kind::Face ? FaceBaseTexture() : KeptBodyBase(top);
   auto texture = std::make_shared<gs::Texture>(std::string(name), base->width(), base->height());
   texture->pixels() = base->pixels();
   Chart chart = parsed->kind == LookSpec::Kind::Face ? Chart::Face : Chart::Body;
