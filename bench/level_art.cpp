@@ -1,0 +1,102 @@
+// The generated art a level scene draws the first time it is built: each set's wall, the hair and
+// the bare body under the top of each scene, and all the looks the shipped levels name (with the
+// stage mask of each). Each is drawn anew every iteration (a fresh colouring, or nothing kept).
+//
+//   taskset -c 3 ./build/bench_level_art
+#include <benchmark/benchmark.h>
+
+#include <set>
+#include <string>
+
+#include "content/art/room_art.h"
+#include "content/character/character_art.h"
+#include "content/character/look_library.h"
+#include "content/content.h"
+#include "content/scenes/level_assets.h"
+#include "content/scenes/scene_look.h"
+#include "platform/services/paths.h"
+
+namespace {
+
+const content::SceneLook& Look(std::int64_t i) {
+  return content::SceneLooks()[static_cast<std::size_t>(i)];
+}
+
+// A colour a hair's breadth from C, so no cache has it.
+glm::vec4 Fresh(glm::vec4 c, int n) {
+  c.b += (c.b < 0.5f ? 1e-6f : -1e-6f) * static_cast<float>(n);
+  return c;
+}
+
+void BM_Wall(benchmark::State& state) {
+  const content::SceneLook& look = Look(state.range(0));
+  state.SetLabel(look.name);
+  int n = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        content::art::WallTexture(look.set, Fresh(look.wallBottom, ++n), look.wallTop, look.neon));
+}
+BENCHMARK(BM_Wall)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+void BM_Hair(benchmark::State& state) {
+  auto spec = content::character::ParseLook(Look(state.range(0)).hair);
+  state.SetLabel(Look(state.range(0)).hair);
+  int n = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(content::character::HairTexture(Fresh(spec->root, ++n), spec->tips));
+}
+BENCHMARK(BM_Hair)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_BodyUnderTop(benchmark::State& state) {
+  content::character::FaceBaseTexture();
+  int n = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(content::character::BodyBaseTexture(Fresh(Look(0).top, ++n)));
+}
+BENCHMARK(BM_BodyUnderTop)->Unit(benchmark::kMillisecond);
+
+std::vector<std::string> ShippedLooks() {
+  gs::Paths::SetResourceFolder(GS_SOURCE_RESOURCES);
+  std::set<std::string> names;
+  const int count = static_cast<int>(content::LevelAssetNames().size());
+  for (int i = 0; i < count; ++i)
+    for (const std::string& name : content::LookNamesOf(i))
+      if (auto spec = content::character::ParseLook(name);
+          spec && spec->kind != content::character::LookSpec::Kind::Hair)
+        names.insert(name);
+  return {names.begin(), names.end()};
+}
+
+// Every shipped look once (nothing is kept between iterations: no one holds them).
+void BM_ShippedLooks(benchmark::State& state) {
+  const auto names = ShippedLooks();
+  content::character::FaceBaseTexture();
+  content::character::BodyBaseTexture(Look(0).top);
+  for (auto _ : state)
+    for (const std::string& name : names)
+      benchmark::DoNotOptimize(content::character::LookTexture(name, Look(0).top));
+  state.counters["looks"] = static_cast<double>(names.size());
+}
+BENCHMARK(BM_ShippedLooks)->Unit(benchmark::kMillisecond);
+
+// The stage mask of the first design of every shipped look against the bare chart.
+void BM_ShippedMasks(benchmark::State& state) {
+  using namespace content::character;
+  const auto names = ShippedLooks();
+  std::vector<std::pair<LookSpec, gs::TexturePtr>> looks;
+  for (const std::string& name : names)
+    looks.emplace_back(*ParseLook(name), LookTexture(name, Look(0).top));
+  for (auto _ : state)
+    for (const auto& [spec, texture] : looks) {
+      if (spec.layers.empty()) continue;
+      const bool face = spec.kind == LookSpec::Kind::Face;
+      benchmark::DoNotOptimize(StageMask(face ? Chart::Face : Chart::Body, spec.layers[0].kind,
+                                         face ? *FaceBaseTexture() : *BodyBaseTexture(Look(0).top),
+                                         *texture, 0.04f));
+    }
+}
+BENCHMARK(BM_ShippedMasks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
