@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "content/procedural/pixels.h"
 #include "content/procedural/recent_cache.h"
@@ -44,14 +45,28 @@ struct WallColors {
   glm::vec4 bottom, top, neon;
 };
 
-// The background of each set at UV (0..1, from the bottom-left).
-glm::vec4 BackgroundAt(SetKind kind, const WallColors& c, glm::vec2 uv) {
+// The noise a background reads, walked along its rows, and the garden's horizon by column.
+struct WallNoise {
+  FbmWalk bedroomBokeh{21u, 3};
+  FbmWalk loftPlaster{5u, 3};
+  FbmWalk gardenCloud{13u, 4}, gardenLeaf{17u, 4};
+  FbmWalk backstageFold{3u, 2}, backstageVelvet{8u, 2};
+  std::vector<float> horizon;  // the garden's, a value a column
+};
+
+float GardenHorizon(float x) {
+  return 455.0f + 16.0f * std::sin(x * 0.045f) + 22.0f * Fbm({x * 0.02f, 0}, 9u, 3);
+}
+
+// The background of each set at UV (0..1, from the bottom-left), in column COLUMN.
+glm::vec4 BackgroundAt(SetKind kind, const WallColors& c, glm::vec2 uv, WallNoise& noise,
+                       int column) {
   const glm::vec2 px(uv.x * kWallWidth, uv.y * kWallHeight);
   switch (kind) {
     case SetKind::Bedroom: {
       glm::vec4 col = Mix(c.bottom, c.top, Smoothstep(0.0f, 1.0f, uv.y));
       // Soft out-of-focus light blobs and a faint vertical panelling.
-      float bokeh = Fbm(uv * glm::vec2(5.0f, 10.0f), 21u, 3);
+      float bokeh = noise.bedroomBokeh(uv * glm::vec2(5.0f, 10.0f));
       col = Mix(col, Hex(0xFFFFFF), 0.10f * Smoothstep(0.55f, 0.8f, bokeh));
       float panel = std::fabs(std::fmod(uv.x * 6.0f, 1.0f) - 0.5f);
       return Mix(col, Hex(0x000000), 0.04f * Smoothstep(0.46f, 0.5f, panel));
@@ -59,7 +74,7 @@ glm::vec4 BackgroundAt(SetKind kind, const WallColors& c, glm::vec2 uv) {
     case SetKind::Loft: {
       // Warm plaster over a panelled wainscot with a rail.
       glm::vec4 col = Mix(c.bottom, c.top, Smoothstep(0.2f, 0.9f, uv.y));
-      col = Mix(col, Hex(0xFFFFFF), 0.08f * Fbm(px * 0.05f, 5u, 3));
+      col = Mix(col, Hex(0xFFFFFF), 0.08f * noise.loftPlaster(px * 0.05f));
       if (px.y < 330.0f) {
         col = Mix(c.bottom, Hex(0xFFFFFF), 0.35f);
         float panel = std::fabs(std::fmod(px.x / 64.0f, 1.0f) - 0.5f);
@@ -70,15 +85,14 @@ glm::vec4 BackgroundAt(SetKind kind, const WallColors& c, glm::vec2 uv) {
     }
     case SetKind::Garden: {
       // A sky fading to white at the horizon over a leafy hedge with a wavy top.
-      float horizon =
-          455.0f + 16.0f * std::sin(px.x * 0.045f) + 22.0f * Fbm({px.x * 0.02f, 0}, 9u, 3);
+      float horizon = noise.horizon[static_cast<std::size_t>(column)];
       if (px.y > horizon) {
         float t = Smoothstep(horizon, 1024.0f, px.y);
         glm::vec4 sky = Mix(Hex(0xF4FBFF), c.top, t);
-        float cloud = Fbm(glm::vec2(px.x * 0.008f, px.y * 0.02f), 13u, 4);
+        float cloud = noise.gardenCloud(glm::vec2(px.x * 0.008f, px.y * 0.02f));
         return Mix(sky, Hex(0xFFFFFF), 0.7f * Smoothstep(0.55f, 0.72f, cloud));
       }
-      float leaf = Fbm(px * 0.06f, 17u, 4);
+      float leaf = noise.gardenLeaf(px * 0.06f);
       glm::vec4 hedge = Mix(Mix(c.bottom, Hex(0x0E3A1C), 0.45f),
                             Mix(c.bottom, Hex(0xE8FFD0), 0.25f), Smoothstep(0.3f, 0.75f, leaf));
       return Mix(hedge, Hex(0x0E3A1C), 0.25f * Smoothstep(horizon - 30.0f, horizon, px.y));
@@ -93,11 +107,12 @@ glm::vec4 BackgroundAt(SetKind kind, const WallColors& c, glm::vec2 uv) {
     }
     case SetKind::Backstage: {
       // Velvet curtains: soft folds, darker at the top and in the deep of each fold.
-      float fold = 0.5f + 0.5f * std::sin(px.x * 6.2831853f / 46.0f +
-                                          1.5f * Fbm({px.x * 0.01f, px.y * 0.002f}, 3u, 2));
+      float fold =
+          0.5f + 0.5f * std::sin(px.x * 6.2831853f / 46.0f +
+                                 1.5f * noise.backstageFold({px.x * 0.01f, px.y * 0.002f}));
       glm::vec4 col = Mix(Mix(c.bottom, Hex(0x000000), 0.35f), c.top, 0.25f + 0.75f * fold * fold);
       col = Mix(col, Hex(0x000000), 0.35f * Smoothstep(650.0f, 1024.0f, px.y));
-      return Mix(col, Hex(0xFFFFFF), 0.05f * Fbm(px * 0.3f, 8u, 2));
+      return Mix(col, Hex(0xFFFFFF), 0.05f * noise.backstageVelvet(px * 0.3f));
     }
     case SetKind::PhotoStudio: {
       // A seamless paper sweep, lit brighter in the middle.
@@ -111,11 +126,19 @@ glm::vec4 BackgroundAt(SetKind kind, const WallColors& c, glm::vec2 uv) {
 
 void DrawBackgroundRows(PixelCanvas& canvas, SetKind kind, const WallColors& c, int y0, int y1) {
   const int w = canvas.width(), h = canvas.height();
+  WallNoise noise;
+  if (kind == SetKind::Garden) {
+    noise.horizon.resize(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x)
+      noise.horizon[static_cast<std::size_t>(x)] =
+          GardenHorizon((static_cast<float>(x) + 0.5f) / static_cast<float>(w) * kWallWidth);
+  }
   for (int y = y0; y < y1; ++y)
     for (int x = 0; x < w; ++x)
       canvas.At(x, y) = BackgroundAt(kind, c,
                                      {(static_cast<float>(x) + 0.5f) / static_cast<float>(w),
-                                      (static_cast<float>(y) + 0.5f) / static_cast<float>(h)});
+                                      (static_cast<float>(y) + 0.5f) / static_cast<float>(h)},
+                                     noise, x);
 }
 
 void DrawBedroom(PixelCanvas& c, const WallColors& colors) {

@@ -7,12 +7,6 @@
 
 namespace content {
 
-glm::vec4 Hex(std::uint32_t rgb, float a) {
-  return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
-          static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
-          a};
-}
-
 float SdCircle(glm::vec2 p, float r) {
   return glm::length(p) - r;
 }
@@ -113,9 +107,36 @@ float Fbm(glm::vec2 p, std::uint32_t seed, int octaves) {
   return sum / norm;
 }
 
-gs::Rgba8 ToRgba8(const glm::vec4& c) {
-  auto b = [](float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
-  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+FbmWalk::FbmWalk(std::uint32_t seed, int octaves)
+    : _seed(seed), _octaves(std::clamp(octaves, 0, kMaxOctaves)) {}
+
+float FbmWalk::operator()(glm::vec2 p) {
+  // The arithmetic of Fbm and ValueNoise step by step, so the sums round the same way.
+  float sum = 0, amp = 0.5f, norm = 0;
+  for (int i = 0; i < _octaves; ++i) {
+    const std::uint32_t seed = _seed + static_cast<std::uint32_t>(i) * 101u;
+    float fx = std::floor(p.x), fy = std::floor(p.y);
+    int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    Cell& cell = _cells[i];
+    if (!cell.known || cell.ix != ix || cell.iy != iy) {
+      cell = {ix,
+              iy,
+              true,
+              Hash01(ix, iy, seed),
+              Hash01(ix + 1, iy, seed),
+              Hash01(ix, iy + 1, seed),
+              Hash01(ix + 1, iy + 1, seed)};
+    }
+    float tx = p.x - fx, ty = p.y - fy;
+    tx = tx * tx * (3 - 2 * tx);
+    ty = ty * ty * (3 - 2 * ty);
+    const float a = cell.a, b = cell.b, c = cell.c, d = cell.d;
+    sum += ((a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty) * amp;
+    norm += amp;
+    amp *= 0.5f;
+    p *= 2.03f;
+  }
+  return sum / norm;
 }
 
 PixelCanvas::PixelCanvas(int width, int height, glm::vec4 fill)

@@ -14,8 +14,12 @@
 
 namespace content {
 
-// 0xRRGGBB as a colour with alpha A.
-glm::vec4 Hex(std::uint32_t rgb, float a = 1.0f);
+// 0xRRGGBB as a colour with alpha A (inline: art code calls it a pixel with constant colours).
+inline glm::vec4 Hex(std::uint32_t rgb, float a = 1.0f) {
+  return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+          static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
+          a};
+}
 inline glm::vec4 Mix(const glm::vec4& a, const glm::vec4& b, float t) {
   return a + (b - a) * t;
 }
@@ -56,6 +60,26 @@ float ValueNoise(glm::vec2 p, std::uint32_t seed);
 float Fbm(glm::vec2 p, std::uint32_t seed, int octaves = 4);
 // A hash of integer coordinates to [0, 1).
 float Hash01(int x, int y, std::uint32_t seed);
+
+// Fbm(p, seed, octaves) for a run of nearby points, with the same values: each octave keeps the
+// four lattice corners of the cell it last looked in, so walking a row only hashes when a cell
+// is left (most texture rows cross a lattice cell every few pixels or fewer).
+class FbmWalk {
+ public:
+  FbmWalk(std::uint32_t seed, int octaves);
+  float operator()(glm::vec2 p);
+
+ private:
+  struct Cell {
+    int ix = 0, iy = 0;
+    bool known = false;
+    float a = 0, b = 0, c = 0, d = 0;
+  };
+  static constexpr int kMaxOctaves = 8;
+  std::uint32_t _seed;
+  int _octaves;
+  Cell _cells[kMaxOctaves];
+};
 
 class PixelCanvas {
  public:
@@ -119,6 +143,9 @@ class PixelCanvas {
   std::vector<glm::vec4> _pixels;
 };
 
-gs::Rgba8 ToRgba8(const glm::vec4& c);
+inline gs::Rgba8 ToRgba8(const glm::vec4& c) {
+  auto b = [](float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
 
 }  // namespace content
