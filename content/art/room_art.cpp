@@ -14,8 +14,8 @@ namespace content::art {
 
 namespace {
 
-// Every set's wall is kept once drawn: the level scenes come back round, and six walls are 12 MB
-// (a wall is half a megapixel of RGBA8). More colourings than that drop the oldest.
+// The latest four walls are kept (8 MB; a wall is half a megapixel of RGBA8): once the tutorials
+// are done a run comes back round four level scenes, so each draws its wall once.
 using WallKey = std::tuple<int, float, float, float, float, float, float>;
 constexpr int kWallWidth = 512, kWallHeight = 1024;
 constexpr int kWallBands = 8;  // a band of 128 rows a step: the busiest sets stay light
@@ -25,7 +25,7 @@ WallKey KeyOf(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
 }
 
 RecentCache<WallKey, gs::TexturePtr>& Walls() {
-  static RecentCache<WallKey, gs::TexturePtr> cache(6);
+  static RecentCache<WallKey, gs::TexturePtr> cache(4);
   return cache;
 }
 

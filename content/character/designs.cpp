@@ -2,6 +2,7 @@
 #include "content/character/designs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -180,6 +181,17 @@ Design Butterfly(std::vector<glm::vec4> colors) {
   };
   auto bodySd = [](glm::vec2 p) { return SdSegment(p, {0.0f, 0.030f}, {0.0f, -0.024f}) - 0.0042f; };
   d.zone = [wingSd, bodySd](glm::vec2 p) { return std::min(wingSd(p), bodySd(p)) - 0.002f; };
+  // The dots along the upper wings' edges, left wing first.
+  std::array<glm::vec2, 14> dotCentres;
+  for (int side = 0; side < 2; ++side) {
+    const float sx = side == 0 ? -1.0f : 1.0f;
+    for (int k = 0; k < 7; ++k) {
+      float t = static_cast<float>(k) / 6.0f;
+      float aa = (-0.9f + 1.8f * t);
+      dotCentres[static_cast<std::size_t>(side * 7 + k)] =
+          glm::vec2(sx * (0.043f + 0.029f * std::cos(aa)), 0.017f + 0.024f * std::sin(aa) + 0.006f);
+    }
+  }
   d.faceColor = [=](const FacePoint& fp) {
     glm::vec2 p = fp.xy;
     glm::vec4 c0 = colors[0];
@@ -200,9 +212,7 @@ Design Butterfly(std::vector<glm::vec4> colors) {
     c = Mix(c, Darken(c0, 0.35f), vein * 0.35f * Smoothstep(0.3f, 0.6f, e));
     float dots = 0;
     for (int k = 0; k < 7; ++k) {
-      float t = static_cast<float>(k) / 6.0f;
-      float aa = (-0.9f + 1.8f * t);
-      glm::vec2 dc(sx * (0.043f + 0.029f * std::cos(aa)), 0.017f + 0.024f * std::sin(aa) + 0.006f);
+      const glm::vec2 dc = dotCentres[static_cast<std::size_t>((sx < 0 ? 0 : 7) + k)];
       dots = std::max(dots, Coverage(SdCircle(p - dc, 0.0024f), kAa));
     }
     c = Mix(c, c2, dots);

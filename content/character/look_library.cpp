@@ -9,7 +9,7 @@
 
 #include "content/art/paint_colors.h"
 #include "content/character/character_art.h"
-#include "content/character/kept_bases.h"
+#include "content/character/kept_hair.h"
 #include "content/procedural/pixels.h"
 
 namespace content::character {
@@ -162,7 +162,7 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
   auto& slot = Cache()[key];
   if (auto made = slot.lock()) return made;
   const gs::TexturePtr base =
-      parsed->kind == LookSpec::Kind::Face ? FaceBaseTexture() : KeptBodyBase(top);
+      parsed->kind == LookSpec::Kind::Face ? FaceBaseTexture() : BodyBaseTexture(top);
   auto texture = std::make_shared<gs::Texture>(std::string(name), base->width(), base->height());
   texture->pixels() = base->pixels();
   Chart chart = parsed->kind == LookSpec::Kind::Face ? Chart::Face : Chart::Body;

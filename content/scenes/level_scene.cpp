@@ -9,7 +9,6 @@
 #include "content/character/character_art.h"
 #include "content/character/character_meshes.h"
 #include "content/character/charts.h"
-#include "content/character/kept_bases.h"
 #include "content/character/look_library.h"
 #include "content/scenes/lens_art.h"
 #include "content/scenes/lens_tray.h"
@@ -60,7 +59,7 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   while (!character::BuildChartGridsStep(character::kFaceTextureSize)) co_yield 0.03f;
   while (!character::DrawFaceBaseStep()) co_yield 0.05f;
   while (!character::DrawBareBodyStep()) co_yield 0.1f;
-  character::KeptBodyBase(look.top);
+  character::BodyBaseTexture(look.top);
   co_yield 0.15f;
   character::LookTexture(look.hair, look.top);
   co_yield 0.2f;
@@ -106,7 +105,7 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   // level keeps the mask of its first stage.
   {
     gs::TexturePtr face = character::FaceBaseTexture();
-    gs::TexturePtr body = character::KeptBodyBase(look.top);
+    gs::TexturePtr body = character::BodyBaseTexture(look.top);
     std::set<const gs::Object*> prepared;
     const glam::LevelDetail& level = levels.at(static_cast<std::size_t>(played));
     // The hair as the show starts: the scene's own, or the level's default on index 2 only.

@@ -10,7 +10,6 @@
 #include "content/character/body_shape.h"
 #include "content/character/character_art.h"
 #include "content/character/character_meshes.h"
-#include "content/character/kept_bases.h"
 #include "content/character/look_library.h"
 #include "content/procedural/meshes.h"
 #include "content/procedural/pixels.h"
@@ -142,7 +141,8 @@ Character BuildCharacter(gs::Engine& e, const SceneLook& look) {
   body.SetLayer(kCharacterLayer);
   auto& bodyRenderer = body.AddComponent<gs::SkinnedMeshRenderer>();
   bodyRenderer.mesh = character::BodyMesh();
-  bodyRenderer.SetMaterial(Lit("Body", glm::vec4(1.0f), character::KeptBodyBase(look.top), 0.3f));
+  bodyRenderer.SetMaterial(
+      Lit("Body", glm::vec4(1.0f), character::BodyBaseTexture(look.top), 0.3f));
   body.AddComponent<gs::MeshCollider>().mesh = bodyRenderer.mesh;
   c.body = &body.AddComponent<gs::PaintableTexture>();
 

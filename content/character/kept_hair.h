@@ -1,0 +1,15 @@
+// The hair textures kept for the level scenes as they come back round: the hair's own cache holds
+// only the latest four, fewer than the hairs a run cycles through (each scene's own and the looks
+// of its dye stages), so without this most level changes would draw their hair again.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/render/texture.h"
+
+namespace content::character {
+
+// HairTexture(ROOT, TIPS), kept for the latest six pairs (1 MB each).
+gs::TexturePtr KeptHair(glm::vec4 root, glm::vec4 tips);
+
+}  // namespace content::character
