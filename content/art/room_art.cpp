@@ -45,28 +45,83 @@ struct WallColors {
   glm::vec4 bottom, top, neon;
 };
 
-// The noise a background reads, walked along its rows, and the garden's horizon by column.
-struct WallNoise {
-  FbmWalk bedroomBokeh{21u, 3};
-  FbmWalk loftPlaster{5u, 3};
-  FbmWalk gardenCloud{13u, 4}, gardenLeaf{17u, 4};
-  FbmWalk backstageFold{3u, 2}, backstageVelvet{8u, 2};
-  std::vector<float> horizon;  // the garden's, a value a column
+// The noise a set's background reads: up to two fractal noises at points (x * xScale, y * yScale),
+// with x and y the texel centre in UV or in pixels, worked out a row at a time; and the garden's
+// horizon, a value a column.
+struct NoiseSite {
+  std::uint32_t seed;
+  int octaves;
+  float xScale, yScale;
+  bool inPixels;
 };
 
-float GardenHorizon(float x) {
-  return 455.0f + 16.0f * std::sin(x * 0.045f) + 22.0f * Fbm({x * 0.02f, 0}, 9u, 3);
-}
+class WallNoise {
+ public:
+  WallNoise(SetKind kind, int width) {
+    switch (kind) {
+      case SetKind::Bedroom:
+        _sites = {{21u, 3, 5.0f, 10.0f, false}};
+        break;
+      case SetKind::Loft:
+        _sites = {{5u, 3, 0.05f, 0.05f, true}};
+        break;
+      case SetKind::Garden:  // clouds, then leaves
+        _sites = {{13u, 4, 0.008f, 0.02f, true}, {17u, 4, 0.06f, 0.06f, true}};
+        break;
+      case SetKind::Backstage:  // the folds' wander, then the velvet's grain
+        _sites = {{3u, 2, 0.01f, 0.002f, true}, {8u, 2, 0.3f, 0.3f, true}};
+        break;
+      case SetKind::NeonStudio:
+      case SetKind::PhotoStudio:
+        break;
+    }
+    for (std::size_t i = 0; i < _sites.size(); ++i) {
+      _rows.emplace_back(_sites[i].seed, _sites[i].octaves);
+      _xs[i].resize(static_cast<std::size_t>(width));
+      _values[i].resize(static_cast<std::size_t>(width));
+      for (int x = 0; x < width; ++x) {
+        const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+        _xs[i][static_cast<std::size_t>(x)] =
+            (_sites[i].inPixels ? u * kWallWidth : u) * _sites[i].xScale;
+      }
+    }
+    if (kind == SetKind::Garden) {
+      horizon.resize(static_cast<std::size_t>(width));
+      for (int x = 0; x < width; ++x)
+        horizon[static_cast<std::size_t>(x)] =
+            GardenHorizon((static_cast<float>(x) + 0.5f) / static_cast<float>(width) * kWallWidth);
+    }
+  }
+
+  // Works out the noises of the row at V (the texel centre's v).
+  void Row(float v) {
+    for (std::size_t i = 0; i < _sites.size(); ++i)
+      _rows[i].Row(_xs[i], (_sites[i].inPixels ? v * kWallHeight : v) * _sites[i].yScale,
+                   _values[i]);
+  }
+  // Noise I of the current row at column X.
+  float At(std::size_t i, int x) const { return _values[i][static_cast<std::size_t>(x)]; }
+
+  std::vector<float> horizon;  // the garden's
+
+ private:
+  static float GardenHorizon(float x) {
+    return 455.0f + 16.0f * std::sin(x * 0.045f) + 22.0f * Fbm({x * 0.02f, 0}, 9u, 3);
+  }
+  std::vector<NoiseSite> _sites;
+  std::vector<FbmRows> _rows;
+  std::vector<float> _xs[2], _values[2];
+};
 
 // The background of each set at UV (0..1, from the bottom-left), in column COLUMN.
-glm::vec4 BackgroundAt(SetKind kind, const WallColors& c, glm::vec2 uv, WallNoise& noise,
+glm::vec4 BackgroundAt(SetKind kind, const WallColors& c, glm::vec2 uv, const WallNoise& noise,
                        int column) {
   const glm::vec2 px(uv.x * kWallWidth, uv.y * kWallHeight);
   switch (kind) {
     case SetKind::Bedroom: {
       glm::vec4 col = Mix(c.bottom, c.top, Smoothstep(0.0f, 1.0f, uv.y));
       // Soft out-of-focus light blobs and a faint vertical panelling.
-      float bokeh = noise.bedroomBokeh(uv * glm::vec2(5.0f, 10.0f));
+      float bokeh = noise.At(0, column);
       col = Mix(col, Hex(0xFFFFFF), 0.10f * Smoothstep(0.55f, 0.8f, bokeh));
       float panel = std::fabs(std::fmod(uv.x * 6.0f, 1.0f) - 0.5f);
       return Mix(col, Hex(0x000000), 0.04f * Smoothstep(0.46f, 0.5f, panel));
@@ -74,7 +129,7 @@ glm::vec4 BackgroundAt(SetKind kind, const WallColors& c, glm::vec2 uv, WallNois
     case SetKind::Loft: {
       // Warm plaster over a panelled wainscot with a rail.
       glm::vec4 col = Mix(c.bottom, c.top, Smoothstep(0.2f, 0.9f, uv.y));
-      col = Mix(col, Hex(0xFFFFFF), 0.08f * noise.loftPlaster(px * 0.05f));
+      col = Mix(col, Hex(0xFFFFFF), 0.08f * noise.At(0, column));
       if (px.y < 330.0f) {
         col = Mix(c.bottom, Hex(0xFFFFFF), 0.35f);
         float panel = std::fabs(std::fmod(px.x / 64.0f, 1.0f) - 0.5f);
@@ -89,10 +144,10 @@ glm::vec4 BackgroundAt(SetKind kind, const WallColors& c, glm::vec2 uv, WallNois
       if (px.y > horizon) {
         float t = Smoothstep(horizon, 1024.0f, px.y);
         glm::vec4 sky = Mix(Hex(0xF4FBFF), c.top, t);
-        float cloud = noise.gardenCloud(glm::vec2(px.x * 0.008f, px.y * 0.02f));
+        float cloud = noise.At(0, column);
         return Mix(sky, Hex(0xFFFFFF), 0.7f * Smoothstep(0.55f, 0.72f, cloud));
       }
-      float leaf = noise.gardenLeaf(px * 0.06f);
+      float leaf = noise.At(1, column);
       glm::vec4 hedge = Mix(Mix(c.bottom, Hex(0x0E3A1C), 0.45f),
                             Mix(c.bottom, Hex(0xE8FFD0), 0.25f), Smoothstep(0.3f, 0.75f, leaf));
       return Mix(hedge, Hex(0x0E3A1C), 0.25f * Smoothstep(horizon - 30.0f, horizon, px.y));
@@ -107,12 +162,10 @@ glm::vec4 BackgroundAt(SetKind kind, const WallColors& c, glm::vec2 uv, WallNois
     }
     case SetKind::Backstage: {
       // Velvet curtains: soft folds, darker at the top and in the deep of each fold.
-      float fold =
-          0.5f + 0.5f * std::sin(px.x * 6.2831853f / 46.0f +
-                                 1.5f * noise.backstageFold({px.x * 0.01f, px.y * 0.002f}));
+      float fold = 0.5f + 0.5f * std::sin(px.x * 6.2831853f / 46.0f + 1.5f * noise.At(0, column));
       glm::vec4 col = Mix(Mix(c.bottom, Hex(0x000000), 0.35f), c.top, 0.25f + 0.75f * fold * fold);
       col = Mix(col, Hex(0x000000), 0.35f * Smoothstep(650.0f, 1024.0f, px.y));
-      return Mix(col, Hex(0xFFFFFF), 0.05f * noise.backstageVelvet(px * 0.3f));
+      return Mix(col, Hex(0xFFFFFF), 0.05f * noise.At(1, column));
     }
     case SetKind::PhotoStudio: {
       // A seamless paper sweep, lit brighter in the middle.
@@ -126,19 +179,14 @@ glm::vec4 BackgroundAt(SetKind kind, const WallColors& c, glm::vec2 uv, WallNois
 
 void DrawBackgroundRows(PixelCanvas& canvas, SetKind kind, const WallColors& c, int y0, int y1) {
   const int w = canvas.width(), h = canvas.height();
-  WallNoise noise;
-  if (kind == SetKind::Garden) {
-    noise.horizon.resize(static_cast<std::size_t>(w));
+  WallNoise noise(kind, w);
+  for (int y = y0; y < y1; ++y) {
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+    noise.Row(v);
     for (int x = 0; x < w; ++x)
-      noise.horizon[static_cast<std::size_t>(x)] =
-          GardenHorizon((static_cast<float>(x) + 0.5f) / static_cast<float>(w) * kWallWidth);
+      canvas.At(x, y) = BackgroundAt(
+          kind, c, {(static_cast<float>(x) + 0.5f) / static_cast<float>(w), v}, noise, x);
   }
-  for (int y = y0; y < y1; ++y)
-    for (int x = 0; x < w; ++x)
-      canvas.At(x, y) = BackgroundAt(kind, c,
-                                     {(static_cast<float>(x) + 0.5f) / static_cast<float>(w),
-                                      (static_cast<float>(y) + 0.5f) / static_cast<float>(h)},
-                                     noise, x);
 }
 
 void DrawBedroom(PixelCanvas& c, const WallColors& colors) {

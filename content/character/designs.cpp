@@ -16,10 +16,24 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kAa = 0.0007f;  // soft edge of crisp shapes, metres
 
-glm::vec2 Rotate(glm::vec2 p, float degrees) {
-  float a = degrees * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
-  return {c * p.x - s * p.y, s * p.x + c * p.y};
-}
+// A rotation by a fixed angle (degrees, counter-clockwise), its cosine and sine worked out once
+// rather than at every texel.
+struct Turn {
+  explicit Turn(float degrees) {
+    float a = degrees * kPi / 180.0f;
+    c = std::cos(a);
+    s = std::sin(a);
+  }
+  glm::vec2 operator()(glm::vec2 p) const { return {c * p.x - s * p.y, s * p.x + c * p.y}; }
+  float c = 1, s = 0;
+};
+
+// The turns of a mirrored pair of shapes: by -DEGREES on the left (side -1), DEGREES on the right.
+struct SideTurns {
+  explicit SideTurns(float degrees) : left(-1.0f * degrees), right(1.0f * degrees) {}
+  const Turn& operator[](float sx) const { return sx < 0 ? left : right; }
+  Turn left, right;
+};
 
 glm::vec4 ColorAt(const std::vector<glm::vec4>& colors, std::size_t i) {
   return colors[i % colors.size()];
@@ -63,9 +77,12 @@ void Scatter(glm::vec2 lo, glm::vec2 hi, float cell, std::uint32_t seed, F&& f) 
 }
 
 struct Item {
+  Item(glm::vec2 centre, float size, float angle, int color)
+      : c(centre), size(size), angle(angle), color(color), turn(angle) {}
   glm::vec2 c;
   float size, angle;
   int color;
+  Turn turn;  // by ANGLE
 };
 
 // ---- face
@@ -86,8 +103,8 @@ Design Blush(std::vector<glm::vec4> colors) {
   Design d;
   d.kind = "Blush";
   d.box = {-0.08f, -0.056f, 0.08f, -0.004f};
-  auto ellipse = [](glm::vec2 p, float sx) {
-    glm::vec2 q = Rotate(p - glm::vec2(sx * kCheekX, kCheekY - 0.002f), sx * -14.0f);
+  auto ellipse = [turn = SideTurns(-14.0f)](glm::vec2 p, float sx) {
+    glm::vec2 q = turn[sx](p - glm::vec2(sx * kCheekX, kCheekY - 0.002f));
     return glm::length(q / glm::vec2(0.021f, 0.0145f));
   };
   d.zone = [ellipse](glm::vec2 p) {
@@ -136,9 +153,9 @@ Design Eyeshadow(std::vector<glm::vec4> colors) {
   d.box = {-0.07f, kEyeY - 0.012f, 0.07f, kEyeY + 0.032f};
   d.lids = true;
   // The shadow: a wide ellipse over the eye with the eye (and its lid) cut out.
-  auto shape = [](glm::vec2 p, float sx) {
+  auto shape = [turn = SideTurns(8.0f)](glm::vec2 p, float sx) {
     glm::vec2 q(p.x - sx * kEyeX, p.y - kEyeY);
-    glm::vec2 big = Rotate(q - glm::vec2(sx * 0.004f, 0.005f), sx * 8.0f);
+    glm::vec2 big = turn[sx](q - glm::vec2(sx * 0.004f, 0.005f));
     float outer = (glm::length(big / glm::vec2(0.0265f, 0.0185f)) - 1.0f) * 0.0185f;
     float eye = (glm::length(q / glm::vec2(kEyeHalfWidth * 1.14f + 0.0015f,
                                            kEyeHalfHeight * 1.14f + 0.0018f)) -
@@ -167,12 +184,12 @@ Design Butterfly(std::vector<glm::vec4> colors) {
   d.kind = "Butterfly";
   d.box = {-0.09f, -0.058f, 0.09f, 0.058f};
   d.lids = true;
-  auto upper = [](glm::vec2 p, float sx) {
-    glm::vec2 q = Rotate(p - glm::vec2(sx * 0.043f, 0.017f), sx * 28.0f);
+  auto upper = [turn = SideTurns(28.0f)](glm::vec2 p, float sx) {
+    glm::vec2 q = turn[sx](p - glm::vec2(sx * 0.043f, 0.017f));
     return glm::length(q / glm::vec2(0.037f, 0.029f));
   };
-  auto lower = [](glm::vec2 p, float sx) {
-    glm::vec2 q = Rotate(p - glm::vec2(sx * 0.037f, -0.030f), sx * -28.0f);
+  auto lower = [turn = SideTurns(-28.0f)](glm::vec2 p, float sx) {
+    glm::vec2 q = turn[sx](p - glm::vec2(sx * 0.037f, -0.030f));
     return glm::length(q / glm::vec2(0.025f, 0.019f));
   };
   auto wingSd = [upper, lower](glm::vec2 p) {
@@ -243,7 +260,7 @@ Design Stars(std::vector<glm::vec4> colors) {
     for (const Item& it : items) {
       glm::vec2 q = fp.xy - it.c;
       if (std::fabs(q.x) > it.size * 1.4f || std::fabs(q.y) > it.size * 1.4f) continue;
-      float sd = SdStar(Rotate(q, it.angle), it.size, it.size * 0.47f, 5);
+      float sd = SdStar(it.turn(q), it.size, it.size * 0.47f, 5);
       float a = Coverage(sd - 0.0004f, kAa * 0.8f) * 0.97f;
       if (a <= 0) continue;
       glm::vec4 c = ColorAt(colors, static_cast<std::size_t>(it.color));
@@ -281,7 +298,7 @@ Design Freckles(std::vector<glm::vec4> colors) {
       glm::vec2 q = fp.xy - it.c;
       if (std::fabs(q.x) > it.size * 1.6f || std::fabs(q.y) > it.size * 1.6f) continue;
       bool heart = it.angle > -1.0f;
-      float sd = heart ? SdHeart(Rotate(q, it.angle), it.size) : SdCircle(q, it.size);
+      float sd = heart ? SdHeart(it.turn(q), it.size) : SdCircle(q, it.size);
       float a = Coverage(sd, kAa * 0.7f) * (heart ? 0.97f : 0.9f);
       if (a <= 0) continue;
       glm::vec4 c = ColorAt(colors, static_cast<std::size_t>(it.color));
@@ -303,8 +320,8 @@ Design Gradient(std::vector<glm::vec4> colors) {
   d.lids = true;
   // A wash from the temples over the eyes, fading through the colours from top to bottom, with
   // a soft glitter line along its lower edge.
-  auto shape = [](glm::vec2 p, float sx) {
-    glm::vec2 q = Rotate(p - glm::vec2(sx * 0.047f, kEyeY + 0.006f), sx * 18.0f);
+  auto shape = [turn = SideTurns(18.0f)](glm::vec2 p, float sx) {
+    glm::vec2 q = turn[sx](p - glm::vec2(sx * 0.047f, kEyeY + 0.006f));
     return (glm::length(q / glm::vec2(0.036f, 0.024f)) - 1.0f) * 0.024f;
   };
   d.box = {-0.088f, kEyeY - 0.022f, 0.088f, kEyeY + 0.034f};
@@ -354,7 +371,7 @@ Design Hearts(std::vector<glm::vec4> colors) {
     for (const Item& it : items) {
       glm::vec2 q = cp.xy - it.c;
       if (std::fabs(q.x) > it.size * 1.5f || std::fabs(q.y) > it.size * 1.5f) continue;
-      glm::vec2 r = Rotate(q, it.angle);
+      glm::vec2 r = it.turn(q);
       float sd = SdHeart(r, it.size);
       float a = Coverage(sd - 0.0008f, kAa) * 0.97f;
       if (a <= 0) continue;
@@ -378,7 +395,9 @@ Design Tattoo(std::vector<glm::vec4> colors) {
   d.zone = [center, radii](glm::vec2 p) {
     return (glm::length((p - center) / radii) - 1.0f) * radii.y;
   };
-  d.chestColor = [center, colors](const ChestPoint& cp) {
+  const std::array<Turn, 3> feathers{Turn(-(14.0f + 13.0f * 0.0f)), Turn(-(14.0f + 13.0f * 1.0f)),
+                                     Turn(-(14.0f + 13.0f * 2.0f))};
+  d.chestColor = [center, colors, feathers](const ChestPoint& cp) {
     glm::vec4 ink = colors[0];
     glm::vec4 fill = colors.size() > 1 ? colors[1] : Lighten(colors[0], 0.5f);
     glm::vec2 p = cp.xy - center;
@@ -389,7 +408,7 @@ Design Tattoo(std::vector<glm::vec4> colors) {
     for (int k = 0; k < 3; ++k) {
       float fk = static_cast<float>(k);
       glm::vec2 fc(0.038f + 0.024f * fk, 0.006f - 0.006f * fk);
-      glm::vec2 q = Rotate(glm::vec2(ax, p.y) - fc, -(14.0f + 13.0f * fk));
+      glm::vec2 q = feathers[static_cast<std::size_t>(k)](glm::vec2(ax, p.y) - fc);
       wing = std::min(wing,
                       (glm::length(q / glm::vec2(0.03f - 0.004f * fk, 0.0085f)) - 1.0f) * 0.0085f);
     }
@@ -431,7 +450,7 @@ Design Glitter(std::vector<glm::vec4> colors) {
     for (const Item& it : items) {
       glm::vec2 q = cp.xy - it.c;
       if (std::fabs(q.x) > it.size * 1.3f || std::fabs(q.y) > it.size * 1.3f) continue;
-      float sd = SdStar(Rotate(q, it.angle), it.size, it.size * 0.3f, 4);
+      float sd = SdStar(it.turn(q), it.size, it.size * 0.3f, 4);
       float a = Coverage(sd - 0.0005f, kAa) * 0.97f;
       if (a <= 0) continue;
       glm::vec4 c = ColorAt(colors, static_cast<std::size_t>(it.color));
@@ -514,12 +533,12 @@ Design Wings(std::vector<glm::vec4> colors) {
   // A butterfly spread across the chest: two upper and two lower wings round a slim body.
   const glm::vec2 center(0.0f, kChestY);
   d.box = {-0.13f, center.y - 0.05f, 0.13f, center.y + 0.05f};
-  auto upper = [center](glm::vec2 p, float sx) {
-    glm::vec2 q = Rotate(p - center - glm::vec2(sx * 0.058f, 0.012f), sx * 20.0f);
+  auto upper = [center, turn = SideTurns(20.0f)](glm::vec2 p, float sx) {
+    glm::vec2 q = turn[sx](p - center - glm::vec2(sx * 0.058f, 0.012f));
     return glm::length(q / glm::vec2(0.06f, 0.034f));
   };
-  auto lower = [center](glm::vec2 p, float sx) {
-    glm::vec2 q = Rotate(p - center - glm::vec2(sx * 0.046f, -0.024f), sx * -24.0f);
+  auto lower = [center, turn = SideTurns(-24.0f)](glm::vec2 p, float sx) {
+    glm::vec2 q = turn[sx](p - center - glm::vec2(sx * 0.046f, -0.024f));
     return glm::length(q / glm::vec2(0.04f, 0.021f));
   };
   auto wingSd = [upper, lower, center](glm::vec2 p) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,24 +62,18 @@ float Fbm(glm::vec2 p, std::uint32_t seed, int octaves = 4);
 // A hash of integer coordinates to [0, 1).
 float Hash01(int x, int y, std::uint32_t seed);
 
-// Fbm(p, seed, octaves) for a run of nearby points, with the same values: each octave keeps the
-// four lattice corners of the cell it last looked in, so walking a row only hashes when a cell
-// is left (most texture rows cross a lattice cell every few pixels or fewer).
-class FbmWalk {
+// Fbm(p, seed, octaves) along a row of a texture, with the same values: for every octave the row
+// crosses one band of lattice cells, whose corners are hashed once for the row.
+class FbmRows {
  public:
-  FbmWalk(std::uint32_t seed, int octaves);
-  float operator()(glm::vec2 p);
+  FbmRows(std::uint32_t seed, int octaves) : _seed(seed), _octaves(octaves) {}
+  // OUT[i] = Fbm((XS[i], Y), seed, octaves); XS ascending, OUT as long as XS.
+  void Row(std::span<const float> xs, float y, std::span<float> out);
 
  private:
-  struct Cell {
-    int ix = 0, iy = 0;
-    bool known = false;
-    float a = 0, b = 0, c = 0, d = 0;
-  };
-  static constexpr int kMaxOctaves = 8;
   std::uint32_t _seed;
   int _octaves;
-  Cell _cells[kMaxOctaves];
+  std::vector<float> _x, _sum, _below, _above;  // scratch kept from row to row
 };
 
 class PixelCanvas {
