@@ -135,11 +135,12 @@ void BM_LevelChangeFrames(benchmark::State& state) {
   std::vector<double> all;
   for (const auto& [name, builds] : times.buildByScene) {
     all.insert(all.end(), builds.begin(), builds.end());
-    std::printf(
-        "  %-12s %3zu builds  mean %6.1f ms  max %6.1f ms  (CPU of the change frames)\n",
-        name.c_str(), builds.size(),
-        std::accumulate(builds.begin(), builds.end(), 0.0) / static_cast<double>(builds.size()),
-        *std::max_element(builds.begin(), builds.end()));
+    const double later = builds.size() > 1
+                             ? std::accumulate(builds.begin() + 1, builds.end(), 0.0) /
+                                   static_cast<double>(builds.size() - 1)
+                             : 0.0;
+    std::printf("  %-12s %3zu builds  first %6.1f ms  later ones %6.1f ms on average\n",
+                name.c_str(), builds.size(), builds.front(), later);
   }
   if (!all.empty()) {
     state.counters["build_mean_ms"] =
