@@ -1,6 +1,7 @@
 // The streamer's room art.
 #include "content/art/room_art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -90,14 +91,19 @@ class WallNoise {
       for (int x = 0; x < width; ++x)
         horizon[static_cast<std::size_t>(x)] =
             GardenHorizon((static_cast<float>(x) + 0.5f) / static_cast<float>(width) * kWallWidth);
+      _lowestHorizon = *std::min_element(horizon.begin(), horizon.end());
+      _highestHorizon = *std::max_element(horizon.begin(), horizon.end());
     }
   }
 
-  // Works out the noises of the row at V (the texel centre's v).
+  // Works out the noises of the row at V (the texel centre's v). The garden's rows wholly above
+  // its horizon read only the clouds, those wholly below only the leaves.
   void Row(float v) {
-    for (std::size_t i = 0; i < _sites.size(); ++i)
-      _rows[i].Row(_xs[i], (_sites[i].inPixels ? v * kWallHeight : v) * _sites[i].yScale,
-                   _values[i]);
+    const float py = v * kWallHeight;
+    for (std::size_t i = 0; i < _sites.size(); ++i) {
+      if (!horizon.empty() && (i == 0 ? py <= _lowestHorizon : py > _highestHorizon)) continue;
+      _rows[i].Row(_xs[i], (_sites[i].inPixels ? py : v) * _sites[i].yScale, _values[i]);
+    }
   }
   // Noise I of the current row at column X.
   float At(std::size_t i, int x) const { return _values[i][static_cast<std::size_t>(x)]; }
@@ -108,6 +114,7 @@ class WallNoise {
   static float GardenHorizon(float x) {
     return 455.0f + 16.0f * std::sin(x * 0.045f) + 22.0f * Fbm({x * 0.02f, 0}, 9u, 3);
   }
+  float _lowestHorizon = 0, _highestHorizon = 0;
   std::vector<NoiseSite> _sites;
   std::vector<FbmRows> _rows;
   std::vector<float> _xs[2], _values[2];
