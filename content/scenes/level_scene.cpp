@@ -145,6 +145,13 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
       WarmTriangleTree(*collider);
     co_yield 0.84f;
   }
+  // The hair texels the hair camera shows, once a run: the same for every level scene.
+  static bool visibleHairMade = false;
+  if (!visibleHairMade && world.hairPaint) {
+    WarmVisibleHair(*world.hairPaint);
+    visibleHairMade = true;
+    co_yield 0.845f;
+  }
   co_yield 0.85f;
 
   gs::Object& controller = e.CreateObject("GameEngine");

@@ -337,4 +337,14 @@ bool PrepareHairTarget(gs::Object& target, const gs::Texture& before, const gs::
   return true;
 }
 
+void WarmVisibleHair(gs::PaintableTexture& hair) {
+  // A hair that cannot be painted fails again, with its message, when it wakes.
+  try {
+    hair.Prepare();
+  } catch (const std::exception&) {
+    return;
+  }
+  VisibleHair(hair);
+}
+
 }  // namespace content
