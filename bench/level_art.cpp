@@ -3,6 +3,11 @@
 // stage mask of each). Each is drawn anew every iteration (a fresh colouring, or nothing kept).
 //
 //   taskset -c 3 ./build/bench_level_art
+//
+// Measured on the development machine, one core, before the walls worked out their noise a row
+// at a time and after: walls 27.5 / 22.1 / 48.1 / 11.4 / 39.1 / 9.1 ms (Tutorial1 .. Level4)
+// to 12.9 / 10.1 / 11.4 / 9.1 / 16.5 / 4.4 ms; hair 4.4 ms, body under a top 12.5-13 ms (both
+// unchanged); the 33 shipped looks 146 ms to 134 ms; their masks 70 ms.
 #include <benchmark/benchmark.h>
 
 #include <set>
