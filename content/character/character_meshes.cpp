@@ -37,21 +37,24 @@ glm::vec3 ExpressionDelta(int shape, glm::vec2 p) {
     glm::vec2 browIn(sx * 0.02f, kBrowY), browOut(sx * 0.056f, kBrowY - 0.003f);
     switch (shape) {
       case kShapeSad: {
+        // Corners down, the lower lip pushed up a little, inner brows raised, outer ones down.
         float g = Gauss(p - corner, {0.010f, 0.009f});
-        d.y -= 0.0062f * g;
-        d.x -= sx * 0.001f * g;
-        d.y += 0.0048f * Gauss(p - browIn, {0.011f, 0.009f});
-        d.y -= 0.0024f * Gauss(p - browOut, {0.011f, 0.009f});
+        d.y -= 0.0095f * g;
+        d.x -= sx * 0.0015f * g;
+        d.y += 0.0075f * Gauss(p - browIn, {0.012f, 0.009f});
+        d.y -= 0.0035f * Gauss(p - browOut, {0.012f, 0.009f});
         break;
       }
       case kShapeSmile: {
+        // Corners up and out, round cheeks lifted, brows raised a touch.
         float g = Gauss(p - corner, {0.011f, 0.010f});
-        d.y += 0.0068f * g;
-        d.x += sx * 0.003f * g;
-        d.z -= 0.0012f * g;
-        float c = Gauss(p - glm::vec2(sx * 0.040f, -0.034f), {0.016f, 0.013f});
-        d.y += 0.0032f * c;
-        d.z -= 0.0022f * c;
+        d.y += 0.0095f * g;
+        d.x += sx * 0.0042f * g;
+        d.z -= 0.0016f * g;
+        float c = Gauss(p - glm::vec2(sx * 0.042f, -0.032f), {0.017f, 0.013f});
+        d.y += 0.0042f * c;
+        d.z -= 0.0030f * c;
+        d.y += 0.0018f * Gauss(p - glm::vec2(sx * 0.04f, kBrowY), {0.025f, 0.01f});
         break;
       }
       case kShapeFrown: {
@@ -62,7 +65,7 @@ glm::vec3 ExpressionDelta(int shape, glm::vec2 p) {
         break;
       }
       case kShapeSurprise:
-        d.y += 0.0068f * Gauss(p - glm::vec2(sx * kEyeX, kBrowY + 0.002f), {0.03f, 0.012f});
+        d.y += 0.0095f * Gauss(p - glm::vec2(sx * kEyeX, kBrowY + 0.002f), {0.03f, 0.012f});
         break;
       default:
         break;
@@ -73,12 +76,16 @@ glm::vec3 ExpressionDelta(int shape, glm::vec2 p) {
   if (shape == kShapeSmile)
     d.y -= 0.0016f * Gauss(p - glm::vec2(0, kMouthY - 0.007f), {0.012f, 0.005f});
   if (shape == kShapeSurprise) {
-    float w = Gauss(p - glm::vec2(0, kMouthY), {0.028f, 0.013f});
-    d.y += (p.y - kMouthY) * 0.9f * w;
-    d.x -= p.x * 0.35f * w;
+    // An "oh": the lips part round the mouth line and the mouth narrows, the jaw drops.
+    float w = Gauss(p - glm::vec2(0, kMouthY), {0.026f, 0.011f});
+    d.y += (p.y - kMouthY) * 1.1f * w;
+    d.x -= p.x * 0.42f * w;
+    float part = std::exp(-std::pow(p.x / 0.016f, 2.0f)) *
+                 std::exp(-std::pow((p.y - kMouthY) / 0.004f, 2.0f));
+    d.y += (p.y > kMouthY ? 0.0022f : -0.0022f) * part;
     float jaw =
         Smooth(kMouthY - 0.004f, kMouthY - 0.03f, p.y) * std::exp(-std::pow(p.x / 0.055f, 2.0f));
-    d.y -= 0.006f * jaw;
+    d.y -= 0.0085f * jaw;
   }
   return d;
 }
@@ -86,15 +93,16 @@ glm::vec3 ExpressionDelta(int shape, glm::vec2 p) {
 float LidClosureOf(int shape) {
   switch (shape) {
     case kShapeSad:
-      return 0.40f;
+      return 0.42f;
     case kShapeEyesShut:
+    case kShapeIdleBlink:
       return kLidClosed;
     case kShapeSmile:
-      return 0.37f;
+      return 0.40f;
     case kShapeFrown:
       return 0.43f;
     case kShapeSurprise:
-      return 0.05f;
+      return 0.02f;
     default:
       return kLidRest;
   }
@@ -110,9 +118,47 @@ const char* ShapeName(int shape) {
       return "Smile";
     case kShapeFrown:
       return "Frown";
-    default:
+    case kShapeSurprise:
       return "Surprise";
+    default:
+      return "IdleBlink";
   }
+}
+
+// The gentle smile the face wears at rest: a share of the smile shape built into the rest mesh
+// (markers on the face add the same, see FaceSurfacePoint).
+constexpr float kRestSmile = 0.45f;
+
+glm::vec3 RestSmile(glm::vec2 p, float front) {
+  return ExpressionDelta(kShapeSmile, p) * (kRestSmile * front);
+}
+
+// ---- lashes: a fan of tapered spikes along each upper lid's edge, longer towards the outer
+// corner, sweeping up while the eye is open and down once the lid has closed.
+constexpr int kLashCount = 26;
+constexpr int kLashRows = 3;
+const glm::vec2 kLashUv{0.5f, 0.945f};
+
+glm::vec3 LashPoint(int side, int k, float a, float b, float closure) {
+  const EyeFrame f = EyeFrameOf(side);
+  const float sx = side == 0 ? 1.0f : -1.0f;
+  float s = -0.86f + 1.84f * static_cast<float>(k) / (kLashCount - 1);
+  if (sx < 0) s = -s;  // the first lash at the inner corner on both sides
+  const float outer = s * sx;
+  const float e = 0.02f;
+  glm::vec3 base = LidPoint(side, s, 1.0f, closure) + f.out * 0.0003f;
+  glm::vec3 along =
+      glm::normalize(LidPoint(side, s + e, 1.0f, closure) - LidPoint(side, s - e, 1.0f, closure));
+  float lift = 0.95f - 1.75f * closure;
+  glm::vec3 dir = glm::normalize(f.out * 0.6f + f.up * lift + f.right * (s * 0.5f));
+  // The tip curls further up (or down, shut) than the root.
+  glm::vec3 curl = glm::normalize(dir + f.up * (lift > 0 ? 0.55f : -0.35f));
+  // Every third lash a little longer: clumps read better than an even comb.
+  float clump = k % 3 == 1 ? 1.25f : 1.0f;
+  float length = (0.0024f + 0.0052f * Smooth(-0.7f, 0.98f, outer)) * clump;
+  float width = 0.0026f * (0.65f + 0.35f * Smooth(-0.8f, 0.6f, outer));
+  glm::vec3 spine = base + (dir * std::min(b, 0.5f) + curl * std::max(0.0f, b - 0.5f)) * length;
+  return spine + along * ((a - 0.5f) * width * std::pow(1.0f - b, 0.8f));
 }
 
 gs::MeshPtr BuildFace() {
@@ -132,7 +178,8 @@ gs::MeshPtr BuildFace() {
       *m, kHeadCols, kHeadRows,
       [&](float a, float b) {
         glm::vec2 an = angles(a, b);
-        return GridVertex{HeadPoint(an.x, an.y), {a, b * kHeadVMax}};
+        glm::vec3 p = HeadPoint(an.x, an.y);
+        return GridVertex{p + RestSmile({p.x, p.y}, Frontness(an.x, an.y)), {a, b * kHeadVMax}};
       },
       [](const glm::vec3& p, float, float) { return p; });
   // Analytic normals for the head (the grid's own differ at the poles and the back seam).
@@ -154,11 +201,23 @@ gs::MeshPtr BuildFace() {
         [frame](const glm::vec3&, float, float) { return frame.out; });
   }
 
-  for (int shape = 0; shape <= kShapeSurprise; ++shape) {
+  std::uint32_t lashes[2][kLashCount];
+  for (int side = 0; side < 2; ++side) {
+    EyeFrame frame = EyeFrameOf(side);
+    for (int k = 0; k < kLashCount; ++k)
+      lashes[side][k] = AppendGrid(
+          *m, 1, kLashRows,
+          [&](float a, float b) {
+            return GridVertex{LashPoint(side, k, a, b, kLidRest), kLashUv};
+          },
+          [frame](const glm::vec3&, float, float) { return frame.out; });
+  }
+
+  for (int shape = 0; shape <= kShapeIdleBlink; ++shape) {
     gs::BlendShape bs;
     bs.name = ShapeName(shape);
     bs.deltaPositions.assign(m->positions.size(), glm::vec3(0.0f));
-    if (shape != kShapeEyesShut) {
+    if (shape != kShapeEyesShut && shape != kShapeIdleBlink) {
       for (std::uint32_t k = 0; k < headCount; ++k) {
         int i = static_cast<int>(k) % (kHeadCols + 1), j = static_cast<int>(k) / (kHeadCols + 1);
         float phi = phis[static_cast<std::size_t>(i)], theta = thetas[static_cast<std::size_t>(j)];
@@ -177,6 +236,15 @@ gs::MeshPtr BuildFace() {
           glm::vec3 moved = LidPoint(side, s, r, closure);
           bs.deltaPositions[v] = moved - m->positions[v];
         }
+    for (int side = 0; side < 2; ++side)
+      for (int k = 0; k < kLashCount; ++k)
+        for (int j = 0; j <= kLashRows; ++j)
+          for (int i = 0; i <= 1; ++i) {
+            std::uint32_t v = lashes[side][k] + static_cast<std::uint32_t>(j * 2 + i);
+            glm::vec3 moved = LashPoint(side, k, static_cast<float>(i),
+                                        static_cast<float>(j) / kLashRows, closure);
+            bs.deltaPositions[v] = moved - m->positions[v];
+          }
     m->blendShapes.push_back(std::move(bs));
   }
   return m;
@@ -356,7 +424,8 @@ glm::vec3 FaceSurfacePoint(glm::vec2 xy, float lift, glm::vec3* normal) {
   glm::vec2 a = AnglesAtFace(xy);
   glm::vec3 n = HeadNormal(a.x, a.y);
   if (normal) *normal = n;
-  return HeadPoint(a.x, a.y) + n * lift;
+  glm::vec3 p = HeadPoint(a.x, a.y);
+  return p + RestSmile({p.x, p.y}, Frontness(a.x, a.y)) + n * lift;
 }
 
 glm::vec3 ChestSurfacePoint(glm::vec2 xy, float lift, glm::vec3* normal) {

@@ -28,23 +28,26 @@ float FaceRelief(glm::vec2 p) {
   const float top = 0.012f;
   if (p.y < top + 0.01f) {
     float t = std::clamp((top - p.y) / (top - kNoseTipY), 0.0f, 1.0f);
-    float h = 0.0015f + 0.0135f * std::pow(t, 1.7f);
-    float w = 0.0055f + 0.0045f * t;
+    // A small, soft button nose.
+    float h = 0.0012f + 0.0100f * std::pow(t, 1.9f);
+    float w = 0.0048f + 0.0036f * t;
     float along = p.y < kNoseTipY ? std::exp(-std::pow((p.y - kNoseTipY) / 0.0055f, 2.0f)) : 1.0f;
     float fadeTop = Smooth(top + 0.01f, top - 0.004f, p.y);
     relief += h * std::exp(-(p.x / w) * (p.x / w)) * along * fadeTop;
   }
-  relief += 0.0045f * Gauss({ax - 0.0105f, p.y - (kNoseTipY + 0.002f)}, {0.0065f, 0.0055f});
+  relief += 0.0032f * Gauss({ax - 0.0092f, p.y - (kNoseTipY + 0.002f)}, {0.0055f, 0.005f});
   // Eye sockets, brow ridge and cheeks.
-  relief -= 0.0042f * Gauss({ax - kEyeX, p.y - kEyeY}, {0.019f, 0.015f});
+  relief -= 0.0046f * Gauss({ax - kEyeX, p.y - kEyeY}, {kEyeHalfWidth, kEyeHalfHeight});
   relief += 0.0022f * Gauss({ax - 0.03f, p.y - (kBrowY + 0.002f)}, {0.028f, 0.007f});
   relief += 0.0048f * Gauss({ax - kCheekX, p.y - kCheekY}, {0.02f, 0.02f});
   // Lips and chin.
   float lipX = std::exp(-std::pow(p.x / 0.021f, 4.0f));
-  relief += 0.0036f * lipX * std::exp(-std::pow((p.y - (kMouthY + 0.0035f)) / 0.0055f, 2.0f));
-  relief += 0.0042f * lipX * std::exp(-std::pow((p.y - (kMouthY - 0.0055f)) / 0.0055f, 2.0f));
+  relief += 0.0036f * lipX *
+            std::exp(-std::pow((p.y - (kMouthY + MouthCurve(p.x) + 0.0035f)) / 0.0055f, 2.0f));
+  relief += 0.0042f * lipX *
+            std::exp(-std::pow((p.y - (kMouthY + MouthCurve(p.x) - 0.0055f)) / 0.0055f, 2.0f));
   relief -= 0.0015f * Gauss({p.x, p.y - (kMouthY - 0.0145f)}, {0.018f, 0.004f});
-  relief += 0.0055f * Gauss({p.x, p.y + 0.098f}, {0.017f, 0.012f});
+  relief += 0.0055f * Gauss({p.x, p.y + 0.094f}, {0.017f, 0.012f});
   return relief;
 }
 
@@ -59,7 +62,7 @@ glm::vec3 BasePoint(float phi, float theta) {
   float top = std::max(0.0f, std::sin(theta));
   kx *= 1.0f + 0.03f * top;
   // A shorter chin than crown: a rounder, younger face.
-  float ry = d.y < 0 ? kHeadRy * 0.9f : kHeadRy;
+  float ry = d.y < 0 ? kHeadRy * 0.87f : kHeadRy;
   return {kHeadRx * kx * d.x, ry * d.y, kHeadRz * kz * d.z};
 }
 
