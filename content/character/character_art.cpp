@@ -272,13 +272,20 @@ void DrawBodyPiece(PiecewiseTexture& w, int piece) {
         float dy = cp.xy.y - kTopLineY - 0.012f;
         if (std::fabs(dy) < 0.03f)
           col = Over(col, kSkinShade, 0.25f * std::exp(-dy * dy / 0.0001f));
-      } else if (v >= kArmV0 && v < 0.988f) {
+      } else if (v >= kArmV0 && v < kHandV0) {
         // Arms: a little shade on the underside.
         float b = u < 0.5f ? (u - 0.01f) / 0.48f : (u - 0.51f) / 0.48f;
         col = Mix(kSkin, kSkinShade, 0.35f * (0.5f + 0.5f * std::cos(b * 6.2832f)));
-      } else if (v >= 0.988f) {
-        float cc = (v - 0.988f) / 0.009f;
-        col = Over(kSkin, Hex(0xFF4F9A), Smoothstep(0.86f, 0.9f, cc));  // nails
+      } else if (v >= kHandV0) {
+        // Hands: a warmer tint, and pink nails on the top quarter of each fingertip.
+        float cc = (v - kHandV0) / (kHandV1 - kHandV0);
+        float b = u < 0.5f ? (u - 0.01f) / 0.48f : (u - 0.51f) / 0.48f;
+        col = Mix(kSkin, kWarm, 0.12f * Smoothstep(0.6f, 1.0f, cc));
+        float across = std::fabs(b - 0.25f) / 0.13f;
+        float nail = Smoothstep(0.74f, 0.79f, cc) * (1.0f - Smoothstep(0.8f, 1.0f, across));
+        glm::vec4 polish = Mix(Hex(0xFF4F9A), Hex(0xFFD0E6),
+                               0.5f * Smoothstep(0.5f, 0.0f, across) * Smoothstep(0.8f, 0.9f, cc));
+        col = Over(col, polish, nail);
       }
       c.At(x, y) = col;
     }

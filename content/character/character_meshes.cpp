@@ -394,6 +394,17 @@ gs::MeshPtr BuildBody() {
           glm::vec3 opposite = HandPoint(side, std::fmod(a + 0.5f, 1.0f), 0.5f);
           return p - opposite;
         });
+    for (int finger = 0; finger < kFingerCount; ++finger)
+      AppendGrid(
+          *m, 12, 12,
+          [side, finger](float a, float b) {
+            return GridVertex{FingerPoint(side, finger, a, b), FingerUv(side, a, b)};
+          },
+          [side, finger](const glm::vec3& p, float a, float b) {
+            glm::vec3 opposite =
+                FingerPoint(side, finger, std::fmod(a + 0.5f, 1.0f), std::min(b, 0.7f));
+            return p - opposite;
+          });
   }
   return m;
 }
