@@ -279,8 +279,8 @@ gs::MeshPtr BuildEyes() {
 float Hairline(float psi) {
   float a = std::fabs(psi);
   // A side-swept fringe: lower over her right brow (negative psi), with strand tips.
-  float front = 0.52f - 0.13f * Smooth(0.25f, -0.55f, psi) + 0.04f * Smooth(0.2f, 0.6f, psi);
-  front -= 0.03f * std::fabs(std::sin(psi * 16.0f)) * (1.0f - Smooth(0.6f, 0.9f, a));
+  // A smooth line: the fringe's tips are locks of their own (see FringeLockPoint).
+  float front = 0.55f - 0.07f * Smooth(0.25f, -0.55f, psi) + 0.03f * Smooth(0.2f, 0.6f, psi);
   if (a < 0.7f) return front;
   float temple = 0.26f;
   if (a < 1.05f) return front + (temple - front) * Smooth(0.7f, 1.05f, a);
@@ -321,6 +321,75 @@ glm::vec3 CurtainPoint(float psi, float s) {
   return {dir.x * r, y, dir.y * r};
 }
 
+// ---- locks: tapered ribbons laid over the cap and the hanging part, so the hair's edges end in
+// soft points instead of a cut. Each lock takes its colour from the part of the chart under it,
+// so the spray dye and every scene's hair colours reach the locks too.
+constexpr int kFringeLocks = 12;
+constexpr int kHangingLocks = 22;
+constexpr int kLockRows = 12;
+
+// Full width near the root, narrowing to a point at the tip.
+float LockTaper(float s, float from) {
+  if (s <= from) return 1.0f;
+  return std::pow(std::max(0.0f, 1.0f - (s - from) / (1.0f - from)), 0.8f);
+}
+
+float FringeLockPsi(int k) {
+  return -0.78f + 1.56f * (static_cast<float>(k) + 0.5f) / kFringeLocks;
+}
+
+// Fringe lock K: from high on the crown, over the hairline, to a tip a little above the brows.
+// A across the lock (0..1), S from the root (0) to the tip (1).
+glm::vec3 FringeLockPoint(int k, float a, float s) {
+  float psi0 = FringeLockPsi(k);
+  float h = Hairline(psi0);
+  float drop = 0.045f + 0.035f * std::fabs(std::sin(static_cast<float>(k) * 2.3f));
+  float theta = (h + 0.3f) + (h - drop - (h + 0.3f)) * s;
+  // Locks sweep a little to her right, the way the parting sends them.
+  float width = 0.19f * LockTaper(s, 0.55f);
+  float psi = psi0 - 0.07f * s * s + (a - 0.5f) * width;
+  theta = std::min(theta, kPi * 0.5f - 1e-3f);
+  glm::vec3 p = HeadPoint(psi, theta);
+  glm::vec3 n =
+      glm::normalize(p / glm::vec3(kHeadRx * kHeadRx, kHeadRy * kHeadRy, kHeadRz * kHeadRz));
+  float t = std::clamp((kPi * 0.5f - theta) / (kPi * 0.5f - Hairline(psi)), 0.0f, 1.0f);
+  float above = theta >= Hairline(psi) ? HairThickness(psi, t) + 0.0012f
+                                       : HairThickness(psi, 1.0f) * (1.0f - s) + 0.0016f;
+  // Rounded across, so a lock has a soft crest rather than a flat edge.
+  above += 0.0016f * std::sin(a * kPi);
+  return p + n * above;
+}
+
+glm::vec2 FringeLockUv(int k, float s) {
+  float psi = FringeLockPsi(k);
+  return {0.5f + psi / (2 * kPi), 1.0f - 0.5f * std::min(1.0f, 0.7f + 0.3f * s)};
+}
+
+float HangingLockPsi(int k) {
+  // Round the sides and the back, from one temple to the other.
+  float f = (static_cast<float>(k) + 0.5f) / kHangingLocks;
+  float psi = kCurtainStart - 0.08f + f * (2 * kPi - 2 * (kCurtainStart - 0.08f));
+  return psi > kPi ? psi - 2 * kPi : psi;
+}
+
+// Hanging lock K: down the hanging part, a little outside it, ending below its edge in a point.
+glm::vec3 HangingLockPoint(int k, float a, float s) {
+  float psi0 = HangingLockPsi(k);
+  float sway = 0.05f * std::sin(s * 2.6f + static_cast<float>(k) * 1.7f);
+  float reach = 1.06f + 0.06f * std::fabs(std::sin(static_cast<float>(k) * 1.9f));
+  float width = 0.2f * LockTaper(s, 0.5f);
+  float psi = psi0 + sway + (a - 0.5f) * width;
+  glm::vec3 p = CurtainPoint(psi, s * reach);
+  glm::vec2 dir(std::sin(psi), -std::cos(psi));
+  float out = 0.0022f + 0.0032f * std::sin(std::min(1.0f, s) * kPi) * std::sin(a * kPi);
+  return p + glm::vec3(dir.x, 0.0f, dir.y) * out;
+}
+
+glm::vec2 HangingLockUv(int k, float s) {
+  float psi = HangingLockPsi(k);
+  return {0.5f + psi / (2 * kPi), 0.5f - 0.5f * std::min(1.0f, s * 1.06f)};
+}
+
 gs::MeshPtr BuildHair() {
   auto m = std::make_shared<gs::Mesh>();
   m->name = "Hair";
@@ -356,6 +425,20 @@ gs::MeshPtr BuildHair() {
   for (std::size_t i = 0; i < outerIndices; i += 3)
     m->indices.insert(m->indices.end(), {m->indices[i] + outer, m->indices[i + 2] + outer,
                                          m->indices[i + 1] + outer});
+  for (int k = 0; k < kFringeLocks; ++k)
+    AppendGrid(
+        *m, 2, kLockRows,
+        [k](float a, float b) {
+          return GridVertex{FringeLockPoint(k, a, b), FringeLockUv(k, b)};
+        },
+        out);
+  for (int k = 0; k < kHangingLocks; ++k)
+    AppendGrid(
+        *m, 2, kLockRows,
+        [k](float a, float b) {
+          return GridVertex{HangingLockPoint(k, a, b), HangingLockUv(k, b)};
+        },
+        [](const glm::vec3& p, float, float) { return glm::vec3(p.x, 0.0f, p.z); });
   return m;
 }
 
