@@ -76,16 +76,18 @@ glm::vec3 ExpressionDelta(int shape, glm::vec2 p) {
   if (shape == kShapeSmile)
     d.y -= 0.0016f * Gauss(p - glm::vec2(0, kMouthY - 0.007f), {0.012f, 0.005f});
   if (shape == kShapeSurprise) {
-    // An "oh": the lips part round the mouth line and the mouth narrows, the jaw drops.
+    // An "oh": the mouth gathers into a small round shape, the lips part a little round the
+    // mouth line and the jaw drops.
     float w = Gauss(p - glm::vec2(0, kMouthY), {0.026f, 0.011f});
-    d.y += (p.y - kMouthY) * 1.1f * w;
+    d.y += (p.y - kMouthY) * 0.3f * w;
     d.x -= p.x * 0.42f * w;
-    float part = std::exp(-std::pow(p.x / 0.016f, 2.0f)) *
-                 std::exp(-std::pow((p.y - kMouthY) / 0.004f, 2.0f));
-    d.y += (p.y > kMouthY ? 0.0022f : -0.0022f) * part;
+    d.z -= 0.0015f * w;
+    float part = std::exp(-std::pow(p.x / 0.014f, 2.0f)) *
+                 std::exp(-std::pow((p.y - kMouthY) / 0.0035f, 2.0f));
+    d.y += (p.y > kMouthY ? 0.0014f : -0.0018f) * part;
     float jaw =
         Smooth(kMouthY - 0.004f, kMouthY - 0.03f, p.y) * std::exp(-std::pow(p.x / 0.055f, 2.0f));
-    d.y -= 0.0085f * jaw;
+    d.y -= 0.005f * jaw;
   }
   return d;
 }

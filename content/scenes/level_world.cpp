@@ -19,6 +19,7 @@
 #include "content/scenes/palette_feedback.h"
 #include "content/scenes/props.h"
 #include "content/scenes/spray_holder.h"
+#include "content/scenes/streamer_idle.h"
 #include "game/show/asset_registry.h"
 #include "game/show/enums.h"
 #include "game/show/game_engine.h"
@@ -178,6 +179,11 @@ Character BuildCharacter(gs::Engine& e, const SceneLook& look) {
   hairPaint.width = hairPaint.height = character::kHairTextureSize;
   c.hair = &hairPaint;
   c.hairRenderer = &hairRenderer;
+
+  auto& idle = root.AddComponent<StreamerIdle>();
+  idle.head = &head;
+  idle.body = &body;
+  idle.face = &faceRenderer;
 
   auto& animator = root.AddComponent<gs::Animator>();
   animator.crossFadeTime = 0.12f;
