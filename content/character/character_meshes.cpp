@@ -21,7 +21,9 @@ constexpr int kLidRows = 7;
 
 float Gauss(glm::vec2 d, glm::vec2 sigma) {
   glm::vec2 q = d / sigma;
-  return std::exp(-glm::dot(q, q));
+  float qq = glm::dot(q, q);
+  // Far out the bump is below a millionth: skip the exponential (most of the head is far out).
+  return qq > 14.0f ? 0.0f : std::exp(-qq);
 }
 
 float Smooth(float e0, float e1, float x) {
@@ -495,6 +497,19 @@ gs::MeshPtr BuildBody() {
 }
 
 }  // namespace
+
+gs::MeshPtr MakeFaceMesh() {
+  return BuildFace();
+}
+gs::MeshPtr MakeEyesMesh() {
+  return BuildEyes();
+}
+gs::MeshPtr MakeHairMesh() {
+  return BuildHair();
+}
+gs::MeshPtr MakeBodyMesh() {
+  return BuildBody();
+}
 
 const gs::MeshPtr& FaceMesh() {
   static const gs::MeshPtr mesh = BuildFace();

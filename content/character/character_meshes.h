@@ -29,6 +29,13 @@ const gs::MeshPtr& HairMesh();
 // Character space (see body_shape.h).
 const gs::MeshPtr& BodyMesh();
 
+// Fresh copies of the four meshes, made on every call: for measuring what building them costs.
+// The game always uses the shared ones above.
+gs::MeshPtr MakeFaceMesh();
+gs::MeshPtr MakeEyesMesh();
+gs::MeshPtr MakeHairMesh();
+gs::MeshPtr MakeBodyMesh();
+
 // The rest surface of the face mesh at face coordinates XY, pushed LIFT metres outward, and its
 // outward normal (head-local). Markers lie on the face this way.
 glm::vec3 FaceSurfacePoint(glm::vec2 xy, float lift, glm::vec3* normal = nullptr);

@@ -12,7 +12,9 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 float Gauss(glm::vec2 d, glm::vec2 sigma) {
   glm::vec2 q = d / sigma;
-  return std::exp(-glm::dot(q, q));
+  float qq = glm::dot(q, q);
+  // Far out the bump is below a millionth: skip the exponential (most of the head is far out).
+  return qq > 14.0f ? 0.0f : std::exp(-qq);
 }
 
 float Smooth(float e0, float e1, float x) {
