@@ -121,8 +121,8 @@ float ArmRadius(float a) {
     float q = (a - at) / width;
     return std::exp(-q * q);
   };
-  float r = 0.0335f - 0.0125f * std::pow(std::clamp(a, 0.0f, 1.0f), 1.6f);
-  r += 0.0060f * bump(0.08f, 0.12f);  // shoulder
+  float r = 0.0315f - 0.0110f * std::pow(std::clamp(a, 0.0f, 1.0f), 1.6f);
+  r += 0.0055f * bump(0.08f, 0.12f);  // shoulder
   r += 0.0012f * bump(0.30f, 0.1f);   // upper arm
   r -= 0.0030f * bump(0.50f, 0.07f);  // elbow
   r += 0.0022f * bump(0.66f, 0.1f);   // forearm

@@ -86,6 +86,13 @@ glm::vec4 FaceFeatures(glm::vec4 c, const FacePoint& fp) {
     glm::vec2 q(p.x - sx * kEyeX, p.y - kEyeY);
     float e = glm::length(q / glm::vec2(kEyeHalfWidth, kEyeHalfHeight));
     c = Over(c, Hex(0xD89484), 0.14f * Clamp01(1.0f - std::fabs(e - 1.04f) / 0.1f));
+    // A soft lower lash line, strongest towards the outer corner, so the eye reads as a shape.
+    if (q.y < 0.0f) {
+      float outer = Smoothstep(-0.6f, 0.9f, sx * q.x / kEyeHalfWidth);
+      float line = Clamp01(1.0f - std::fabs(e - 1.02f) / 0.045f);
+      float low = Smoothstep(0.0f, -0.35f * kEyeHalfHeight, q.y);
+      c = Over(c, Hex(0x7A4A52), (0.18f + 0.4f * outer) * line * low);
+    }
   }
   // Brows, with a hint of hair strokes.
   if (near(0.041f, kBrowY, 0.032f, 0.012f)) {

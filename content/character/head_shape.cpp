@@ -39,7 +39,7 @@ float FaceRelief(glm::vec2 p) {
   }
   relief += 0.0032f * Gauss({ax - 0.0092f, p.y - (kNoseTipY + 0.002f)}, {0.0055f, 0.005f});
   // Eye sockets, brow ridge and cheeks.
-  relief -= 0.0046f * Gauss({ax - kEyeX, p.y - kEyeY}, {kEyeHalfWidth, kEyeHalfHeight});
+  relief -= 0.0075f * Gauss({ax - kEyeX, p.y - kEyeY}, {kEyeHalfWidth, kEyeHalfHeight});
   relief += 0.0022f * Gauss({ax - 0.03f, p.y - (kBrowY + 0.002f)}, {0.028f, 0.007f});
   relief += 0.0048f * Gauss({ax - kCheekX, p.y - kCheekY}, {0.02f, 0.02f});
   // Lips and chin.
@@ -170,7 +170,8 @@ EyeFrame ComputeEyeFrame(int side) {
   f.out = glm::normalize(n * 0.6f + glm::vec3(0, 0, -1) * 0.4f);
   f.right = glm::normalize(glm::cross(f.out, glm::vec3(0, 1, 0)));
   f.up = glm::cross(f.right, f.out);
-  f.center = surface - f.out * (kEyeDepth - 0.0035f);
+  // The eyeball stands out of its socket, so the socket's rim meets it near its widest.
+  f.center = surface - f.out * (kEyeDepth - 0.0065f);
   return f;
 }
 }  // namespace
