@@ -130,6 +130,9 @@ float ArmRadius(float a) {
   return r;
 }
 
+// The forearm's height over its width at the wrist.
+constexpr float kWristFlatness = 0.7f;
+
 struct ArmFrame {
   glm::vec3 c, n, b;
   float r;
@@ -243,7 +246,7 @@ glm::vec3 ArmPoint(int side, float a, float b) {
   float ang = b * 2 * kPi;
   glm::vec3 offset = (n * std::cos(ang) + bn * std::sin(ang)) * r;
   // The forearm flattens towards the wrist, as forearms do.
-  offset.y *= 1.0f - 0.3f * Smooth01((a - 0.7f) / 0.3f);
+  offset.y *= 1.0f - (1.0f - kWristFlatness) * Smooth01((a - 0.7f) / 0.3f);
   glm::vec3 point = c + offset;
   if (side == 1) point.x = -point.x;
   return point;
@@ -295,20 +298,27 @@ glm::vec3 Mirror(int side, glm::vec3 p) {
 }  // namespace
 
 glm::vec3 HandPoint(int side, float b, float c) {
-  // The palm: a rounded slab, closed at both ends, wider at the knuckles, thinner at its edges.
+  // The palm: a rounded slab, wider at the knuckles, closed at the fingers' end. Its wrist end is
+  // a sleeve that starts round the arm's last ring, a little behind it and a hair wider, so the
+  // forearm runs into the back of the hand with no edge showing.
   const HandFrame h;
+  c = std::clamp(c, 0.0f, 1.0f);
   float ang = b * 2 * kPi;
-  float close = std::pow(std::max(0.0f, std::sin(kPi * std::clamp(c, 0.0f, 1.0f))), 0.45f);
+  float close = c < 0.5f ? 1.0f : std::pow(std::max(0.0f, std::sin(kPi * c)), 0.45f);
   float halfWidth = (0.0195f + 0.0045f * c) * close;
   float halfHeight = (0.0088f - 0.0012f * c) * close;
   float ca = std::cos(ang), sa = std::sin(ang);
   // A superellipse section: flat top and bottom, round sides.
   float ex = (ca < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(ca), 0.7f);
   float ey = (sa < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(sa), 0.7f);
-  float z = -0.006f + kPalmLength * c;
   // The back of the hand rises a little towards the wrist.
-  float y = 0.0012f * (1.0f - c) + halfHeight * ey;
-  return Mirror(side, h.At({halfWidth * ex, y, z}));
+  glm::vec3 palm(halfWidth * ex, 0.0012f * (1.0f - c) + halfHeight * ey, -0.006f + kPalmLength * c);
+  const ArmFrame& end = Arm().frames.back();
+  glm::vec3 wrist = end.c - h.origin;
+  wrist = {glm::dot(wrist, h.outward), glm::dot(wrist, h.up), glm::dot(wrist, h.forward)};
+  const float r = end.r * 1.02f;
+  glm::vec3 ring = wrist + glm::vec3(ca * r, sa * r * kWristFlatness, -0.005f);
+  return Mirror(side, h.At(glm::mix(ring, palm, Smooth01(c / 0.45f))));
 }
 
 glm::vec2 HandUv(int side, float b, float c) {

@@ -121,8 +121,11 @@ glm::vec4 FaceFeatures(glm::vec4 c, const FacePoint& fp) {
                            std::pow((p.y - (kMouthY + 0.0042f)) / 0.0012f, 2.0f));
     lip = Mix(lip, Hex(0xFFFFFF), 0.55f * gloss + 0.35f * glint);
     c = Over(c, lip, 0.9f * Coverage(sd, aa));
-    float line = std::fabs(p.y - (mouth + 0.0004f * k)) - 0.00045f * (0.4f + 0.6f * k);
-    c = Over(c, Hex(0x8E3F4A), 0.9f * Coverage(line, aa) * Clamp01((w + 0.0015f - ax) / 0.002f));
+    // The lips just parted in the middle: a dark gap that the surprised "oh" opens wide.
+    float line = std::fabs(p.y - (mouth + 0.0004f * k)) - 0.00045f * (0.4f + 0.6f * k) -
+                 0.00035f * k * k * k;
+    glm::vec4 gap = Mix(Hex(0x8E3F4A), Hex(0x5E2233), k * k);
+    c = Over(c, gap, 0.92f * Coverage(line, aa) * Clamp01((w + 0.0015f - ax) / 0.002f));
   }
   // Soft dimples that tuck the corners of the smile in.
   if (near(kMouthHalfWidth + 0.002f, kMouthY + 0.003f, 0.006f, 0.007f)) {

@@ -84,9 +84,9 @@ glm::vec3 ExpressionDelta(int shape, glm::vec2 p) {
     d.y += (p.y - kMouthY) * 0.3f * w;
     d.x -= p.x * 0.42f * w;
     d.z -= 0.0015f * w;
-    float part = std::exp(-std::pow(p.x / 0.014f, 2.0f)) *
-                 std::exp(-std::pow((p.y - kMouthY) / 0.0035f, 2.0f));
-    d.y += (p.y > kMouthY ? 0.0014f : -0.0018f) * part;
+    float part = std::exp(-std::pow(p.x / 0.013f, 2.0f)) *
+                 std::exp(-std::pow((p.y - kMouthY) / 0.0028f, 2.0f));
+    d.y += (p.y > kMouthY ? 0.002f : -0.0026f) * part;
     float jaw =
         Smooth(kMouthY - 0.004f, kMouthY - 0.03f, p.y) * std::exp(-std::pow(p.x / 0.055f, 2.0f));
     d.y -= 0.005f * jaw;

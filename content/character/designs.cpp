@@ -119,8 +119,11 @@ Design Lips(std::vector<glm::vec4> colors) {
     bool lower = p.y < kMouthY + MouthCurve(p.x);
     if (lower) c = colors.size() > 1 ? Darken(colors[1], 0.1f) : colors[0];
     // Darker line between the lips, a glossy highlight on the lower lip.
-    float line =
-        1.0f - Smoothstep(0.0004f, 0.0011f, std::fabs(p.y - (kMouthY + MouthCurve(p.x) + 0.0004f)));
+    // As wide as the bare lips' parted middle, so the gap still shows through the colour.
+    float nx = std::clamp(p.x / kMouthHalfWidth, -1.0f, 1.0f), k = 1.0f - nx * nx;
+    float gap = 0.00035f * k * k * k;
+    float line = 1.0f - Smoothstep(0.0004f + gap, 0.0011f + gap,
+                                   std::fabs(p.y - (kMouthY + MouthCurve(p.x) + 0.0004f)));
     c = Mix(c, Darken(colors[0], 0.55f), line * 0.85f);
     float gloss = std::exp(-std::pow((p.x - 0.006f) / 0.0055f, 2.0f) -
                            std::pow((p.y - (kMouthY - 0.0048f)) / 0.0019f, 2.0f));
