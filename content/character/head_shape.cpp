@@ -17,6 +17,11 @@ float Gauss(glm::vec2 d, glm::vec2 sigma) {
   return qq > 14.0f ? 0.0f : std::exp(-qq);
 }
 
+// exp(-x^2), skipped where it is below a millionth.
+float Bump(float x) {
+  return x * x > 14.0f ? 0.0f : std::exp(-x * x);
+}
+
 float Smooth(float e0, float e1, float x) {
   float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
   return t * t * (3 - 2 * t);
@@ -31,11 +36,11 @@ float FaceRelief(glm::vec2 p) {
   if (p.y < top + 0.01f) {
     float t = std::clamp((top - p.y) / (top - kNoseTipY), 0.0f, 1.0f);
     // A small, soft button nose.
-    float h = 0.0012f + 0.0100f * std::pow(t, 1.9f);
+    float h = 0.0012f + 0.0100f * t * t;
     float w = 0.0048f + 0.0036f * t;
-    float along = p.y < kNoseTipY ? std::exp(-std::pow((p.y - kNoseTipY) / 0.0055f, 2.0f)) : 1.0f;
+    float along = p.y < kNoseTipY ? Bump((p.y - kNoseTipY) / 0.0055f) : 1.0f;
     float fadeTop = Smooth(top + 0.01f, top - 0.004f, p.y);
-    relief += h * std::exp(-(p.x / w) * (p.x / w)) * along * fadeTop;
+    relief += h * Bump(p.x / w) * along * fadeTop;
   }
   relief += 0.0032f * Gauss({ax - 0.0092f, p.y - (kNoseTipY + 0.002f)}, {0.0055f, 0.005f});
   // Eye sockets, brow ridge and cheeks.
@@ -43,11 +48,13 @@ float FaceRelief(glm::vec2 p) {
   relief += 0.0022f * Gauss({ax - 0.03f, p.y - (kBrowY + 0.002f)}, {0.028f, 0.007f});
   relief += 0.0048f * Gauss({ax - kCheekX, p.y - kCheekY}, {0.02f, 0.02f});
   // Lips and chin.
-  float lipX = std::exp(-std::pow(p.x / 0.021f, 4.0f));
-  relief += 0.0036f * lipX *
-            std::exp(-std::pow((p.y - (kMouthY + MouthCurve(p.x) + 0.0035f)) / 0.0055f, 2.0f));
-  relief += 0.0042f * lipX *
-            std::exp(-std::pow((p.y - (kMouthY + MouthCurve(p.x) - 0.0055f)) / 0.0055f, 2.0f));
+  if (std::fabs(p.y - kMouthY) < 0.03f && ax < 0.045f) {
+    float lx = p.x / 0.021f;
+    float lipX = std::exp(-(lx * lx) * (lx * lx));
+    float mouth = kMouthY + MouthCurve(p.x);
+    relief += 0.0036f * lipX * Bump((p.y - (mouth + 0.0035f)) / 0.0055f);
+    relief += 0.0042f * lipX * Bump((p.y - (mouth - 0.0055f)) / 0.0055f);
+  }
   relief -= 0.0015f * Gauss({p.x, p.y - (kMouthY - 0.0145f)}, {0.018f, 0.004f});
   relief += 0.0055f * Gauss({p.x, p.y + 0.094f}, {0.017f, 0.012f});
   return relief;
