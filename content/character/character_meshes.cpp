@@ -328,9 +328,10 @@ glm::vec3 CurtainPoint(float psi, float s) {
 // ---- locks: tapered ribbons laid over the cap and the hanging part, so the hair's edges end in
 // soft points instead of a cut. Each lock takes its colour from the part of the chart under it,
 // so the spray dye and every scene's hair colours reach the locks too.
-constexpr int kFringeLocks = 12;
+constexpr int kFringeLocks = 15;
 constexpr int kHangingLocks = 22;
 constexpr int kLockRows = 12;
+constexpr int kLockCols = 4;
 
 // Full width near the root, narrowing to a point at the tip.
 float LockTaper(float s, float from) {
@@ -350,17 +351,19 @@ glm::vec3 FringeLockPoint(int k, float a, float s) {
   float drop = 0.045f + 0.035f * std::fabs(std::sin(static_cast<float>(k) * 2.3f));
   float theta = (h + 0.3f) + (h - drop - (h + 0.3f)) * s;
   // Locks sweep a little to her right, the way the parting sends them.
-  float width = 0.19f * LockTaper(s, 0.55f);
+  float width = 0.16f * LockTaper(s, 0.55f);
   float psi = psi0 - 0.07f * s * s + (a - 0.5f) * width;
   theta = std::min(theta, kPi * 0.5f - 1e-3f);
   glm::vec3 p = HeadPoint(psi, theta);
   glm::vec3 n =
       glm::normalize(p / glm::vec3(kHeadRx * kHeadRx, kHeadRy * kHeadRy, kHeadRz * kHeadRz));
   float t = std::clamp((kPi * 0.5f - theta) / (kPi * 0.5f - Hairline(psi)), 0.0f, 1.0f);
-  float above = theta >= Hairline(psi) ? HairThickness(psi, t) + 0.0012f
-                                       : HairThickness(psi, 1.0f) * (1.0f - s) + 0.0016f;
-  // Rounded across, so a lock has a soft crest rather than a flat edge.
-  above += 0.0016f * std::sin(a * kPi);
+  // Rounded across: the edges tuck into the cap (or lie close on the skin past the hairline) and
+  // the middle stands up, so a lock is a soft ridge rather than a slab with a cut edge.
+  float crest = std::pow(std::max(0.0f, std::sin(a * kPi)), 0.7f);
+  float above = theta >= Hairline(psi)
+                    ? HairThickness(psi, t) - 0.0005f + 0.0028f * crest
+                    : HairThickness(psi, 1.0f) * (1.0f - s) + 0.0008f + 0.0022f * crest;
   return p + n * above;
 }
 
@@ -385,7 +388,9 @@ glm::vec3 HangingLockPoint(int k, float a, float s) {
   float psi = psi0 + sway + (a - 0.5f) * width;
   glm::vec3 p = CurtainPoint(psi, s * reach);
   glm::vec2 dir(std::sin(psi), -std::cos(psi));
-  float out = 0.0022f + 0.0032f * std::sin(std::min(1.0f, s) * kPi) * std::sin(a * kPi);
+  // Edges tucked into the hanging part, the middle standing out (see FringeLockPoint).
+  float crest = std::pow(std::max(0.0f, std::sin(a * kPi)), 0.7f);
+  float out = -0.0004f + (0.0026f + 0.0028f * std::sin(std::min(1.0f, s) * kPi)) * crest;
   return p + glm::vec3(dir.x, 0.0f, dir.y) * out;
 }
 
@@ -431,14 +436,14 @@ gs::MeshPtr BuildHair() {
                                          m->indices[i + 1] + outer});
   for (int k = 0; k < kFringeLocks; ++k)
     AppendGrid(
-        *m, 2, kLockRows,
+        *m, kLockCols, kLockRows,
         [k](float a, float b) {
           return GridVertex{FringeLockPoint(k, a, b), FringeLockUv(k, b)};
         },
         out);
   for (int k = 0; k < kHangingLocks; ++k)
     AppendGrid(
-        *m, 2, kLockRows,
+        *m, kLockCols, kLockRows,
         [k](float a, float b) {
           return GridVertex{HangingLockPoint(k, a, b), HangingLockUv(k, b)};
         },

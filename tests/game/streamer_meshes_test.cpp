@@ -1,7 +1,7 @@
-// The streamer's meshes hold together: the lashes ride on the lids (up while open, swept down
-// once shut, the idle blink the same as the show's), the hands rest on the table with every
-// finger touching it and none sunk in, and the layered hair stays outside the head and takes its
-// colour from the hair chart everywhere (or the spray dye would miss the locks).
+// The streamer's meshes hold together: every number finite, the lashes ride on the lids (up while
+// open, swept down once shut, the idle blink the same as the show's), the hands rest on the table
+// with every finger touching it and none sunk in, and the layered hair stays outside the head and
+// takes its colour from the hair chart everywhere (or the spray dye would miss the locks).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +29,24 @@ float MeanRise(const gs::Mesh& face, const std::vector<std::size_t>& vertices, i
   for (std::size_t v : vertices)
     sum += face.blendShapes[static_cast<std::size_t>(shape)].deltaPositions[v].y;
   return static_cast<float>(sum / static_cast<double>(vertices.size()));
+}
+
+TEST(StreamerMeshes, EveryNumberIsFinite) {
+  // A NaN in a position or UV (a power of a tiny negative sine, say) makes the paint service
+  // refuse the whole surface, so the level cannot start.
+  auto finite = [](glm::vec3 v) { return std::isfinite(v.x + v.y + v.z); };
+  for (const gs::MeshPtr* mesh :
+       {&ch::FaceMesh(), &ch::EyesMesh(), &ch::HairMesh(), &ch::BodyMesh()}) {
+    const gs::Mesh& m = **mesh;
+    SCOPED_TRACE(m.name);
+    for (std::size_t i = 0; i < m.positions.size(); ++i) {
+      ASSERT_TRUE(finite(m.positions[i])) << "position " << i;
+      ASSERT_TRUE(finite(m.normals[i])) << "normal " << i;
+      ASSERT_TRUE(std::isfinite(m.uvs[i].x + m.uvs[i].y)) << "uv " << i;
+    }
+    for (const gs::BlendShape& shape : m.blendShapes)
+      for (const glm::vec3& d : shape.deltaPositions) ASSERT_TRUE(finite(d)) << shape.name;
+  }
 }
 
 TEST(StreamerFace, LashesFollowTheLidsOfEveryExpression) {
