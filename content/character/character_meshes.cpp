@@ -314,7 +314,8 @@ glm::vec3 CurtainPoint(float psi, float s) {
   glm::vec3 top = CapPoint(psi, 1.0f);
   float a = std::fabs(psi);
   // Shoulder-length at the back, jaw-length by the face, strand tips uneven.
-  float tipY = -0.095f - 0.065f * Smooth(1.0f, 2.4f, a) + 0.007f * std::sin(psi * 23.0f);
+  // An even edge: the locks over it give the ends their points.
+  float tipY = -0.095f - 0.065f * Smooth(1.0f, 2.4f, a) + 0.002f * std::sin(psi * 23.0f);
   glm::vec3 widest = HeadPoint(psi, 0.0f);
   float hang = glm::length(glm::vec2(widest.x, widest.z)) + 0.012f;
   float r0 = glm::length(glm::vec2(top.x, top.z));
