@@ -38,6 +38,7 @@ struct FrameTimes {
   std::vector<SlowFrame> slowest;  // the longest frames, longest first
   std::vector<double> change;      // ms, frames while a scene loads or on which one activates
   std::vector<double> play;        // ms, every other frame
+  double botMs = 0;                // the bot's own work, outside the frames
   int levels = 0;
 };
 
@@ -80,7 +81,9 @@ FrameTimes PlayHeadless(double seconds) {
       if (now > seconds + 1e-9) break;
       engine.AdvanceClock(engine.frameCount() == 0 ? 0.0 : now - engine.time());
       gs::InputState input;
+      double botStart = ThreadCpuMs();
       bool more = bot.Apply(input, now);
+      out.botMs += ThreadCpuMs() - botStart;
       bool loading = engine.scenes().IsLoading();
       int active = engine.scenes().GetActiveScene().handle;
       double start = ThreadCpuMs();
@@ -117,6 +120,15 @@ void BM_LevelChangeFrames(benchmark::State& state) {
   state.counters["change_frames"] = static_cast<double>(times.change.size());
   state.counters["change_max_ms"] = max(times.change);
   state.counters["change_p90_ms"] = Percentile(times.change, 0.9);
+  auto sum = [](const std::vector<double>& v) {
+    double total = 0;
+    for (double ms : v) total += ms;
+    return total;
+  };
+  state.counters["change_total_ms"] = sum(times.change);
+  state.counters["play_total_ms"] = sum(times.play);
+  state.counters["bot_total_ms"] = times.botMs;
+  state.counters["play_median_ms"] = Percentile(times.play, 0.5);
   state.counters["play_max_ms"] = max(times.play);
   state.counters["play_p99_ms"] = Percentile(times.play, 0.99);
 }
