@@ -263,20 +263,22 @@ void Engine::FinishDestroy(Object& o) {
 }
 
 void Engine::RemoveDestroyed() {
-  // Components destroyed on their own.
-  for (auto& o : _objects) {
-    if (o->_destroyed) continue;
-    auto& list = o->_components;
-    for (auto& c : list)
-      if (c->_destroyed) {
-        if (c->_awoken) CallHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
-        std::replace(_components.begin(), _components.end(), c.get(),
-                     static_cast<Component*>(nullptr));
-        std::replace(_pendingStart.begin(), _pendingStart.end(), c.get(),
-                     static_cast<Component*>(nullptr));
-      }
-    std::erase_if(list, [](const std::unique_ptr<Component>& c) { return c->_destroyed; });
-  }
+  // Components destroyed on their own (which marks the lists dirty): most frames have none, and
+  // then the objects are not walked.
+  if (_componentsDirty)
+    for (auto& o : _objects) {
+      if (o->_destroyed) continue;
+      auto& list = o->_components;
+      for (auto& c : list)
+        if (c->_destroyed) {
+          if (c->_awoken) CallHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
+          std::replace(_components.begin(), _components.end(), c.get(),
+                       static_cast<Component*>(nullptr));
+          std::replace(_pendingStart.begin(), _pendingStart.end(), c.get(),
+                       static_cast<Component*>(nullptr));
+        }
+      std::erase_if(list, [](const std::unique_ptr<Component>& c) { return c->_destroyed; });
+    }
   while (!_destroyedThisFrame.empty()) {
     auto batch = std::move(_destroyedThisFrame);
     _destroyedThisFrame.clear();
