@@ -5,9 +5,10 @@
 // frames: the total, the median and the largest count per frame, and the count of each step;
 // the same for the steady frames (a painting stage after its first half second, but not the frame
 // on which it ends); and with --sites, the call stacks of the allocations of painting frames after
-// their first half second, most frequent first.
+// their first half second, most frequent first (--other-sites: of the frames outside painting
+// stages while no scene loads).
 //
-//   taskset -c 3 ./build/bench_allocations [SECONDS=120] [--sites]
+//   taskset -c 3 ./build/bench_allocations [SECONDS=120] [--sites | --other-sites]
 #include <cxxabi.h>
 #include <execinfo.h>
 
@@ -113,10 +114,13 @@ std::string Symbol(void* address) {
 int main(int argc, char** argv) {
   double seconds = 120;
   bool sites = false;
+  bool otherSites = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--sites")
       sites = true;
+    else if (arg == "--other-sites")
+      otherSites = true;
     else
       seconds = std::atof(arg.c_str());
   }
@@ -159,7 +163,9 @@ int main(int argc, char** argv) {
         paintingSince = -1;
       }
       const bool settled = paintingFrame && now - paintingSince >= kSettleSeconds;
-      AllocationCounter::SetSiteSink(sites && settled ? RecordSite : nullptr);
+      const bool quiet = !paintingFrame && !engine.scenes().IsLoading();
+      AllocationCounter::SetSiteSink((sites && settled) || (otherSites && quiet) ? RecordSite
+                                                                                 : nullptr);
       AllocationCounter::StartCounting();
       bot.Apply(input, now);
       engine.RunFrame(input);
@@ -180,7 +186,7 @@ int main(int argc, char** argv) {
   painting.Print("painting");
   steady.Print("steady painting");
   other.Print("other frames");
-  if (sites) {
+  if (sites || otherSites) {
     std::vector<std::pair<int, std::vector<void*>>> ranked;
     for (const auto& [stack, n] : siteCounts) ranked.emplace_back(n, stack);
     std::sort(ranked.begin(), ranked.end(),
