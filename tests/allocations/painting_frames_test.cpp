@@ -91,9 +91,8 @@ TEST_F(PaintingFrames, SteadyFramesOfThePaintingStagesAllocateNothingOutsideTheP
   EXPECT_GT(steadyFrames, 100);
 }
 
-// The paint service's step (screen-hit input, painter, counter) still allocates each frame
-// while its texel maps and stamps are being reshaped; enable this once they keep their buffers.
-TEST_F(PaintingFrames, DISABLED_SteadyFramesOfThePaintingStagesAllocateNothingAtAll) {
+// The paint service's step too (screen-hit input, painter, counter) keeps its buffers.
+TEST_F(PaintingFrames, SteadyFramesOfThePaintingStagesAllocateNothingAtAll) {
   PlaySteadyFrames([&](const AllocationCounts& counts) {
     EXPECT_EQ(counts.total, 0u) << "frame " << engine().frameCount() << " of painting stage "
                                 << stages << ": " << Describe(counts);
