@@ -20,7 +20,7 @@ void BM_FrameWithUpdateHooks(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   gs::SceneManager::Register("bench-objects", [count] {
     for (int i = 0; i < count; ++i)
-      gs::Engine::Current().CreateObject("o" + std::to_string(i)).AddComponent<Spinner>();
+      gs::Engine::Current().CreateObject('o' + std::to_string(i)).AddComponent<Spinner>();
   });
   engine.scenes().LoadScene("bench-objects");
   engine.Frame({}, 1.0 / 60);

@@ -1,6 +1,8 @@
 // Level changes: the engine CPU time of every frame of a headless autoplay, split into the frames
 // of a level change (a scene loading or being activated) and the frames of play, so a hitch between
-// levels shows as the longest level-change frame.
+// levels shows as the longest level-change frame. Also the play frames' total, median and p99,
+// how much of them is step 8 (painting; its two marks add two clock reads to every frame), and
+// the bot's own time between frames.
 //
 //   taskset -c 3 ./build/bench_level_change --benchmark_counters_tabular=true
 //
@@ -27,9 +29,11 @@
 #include "content/autoplay/autoplay_bot.h"
 #include "content/content.h"
 #include "framework/startup.h"
+#include "platform/camera/camera_rig.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/startup.h"
+#include "platform/paint/paint_service.h"
 #include "platform/services/paths.h"
 #include "platform/services/stored_settings.h"
 
@@ -45,6 +49,8 @@ struct FrameTimes {
   std::vector<SlowFrame> slowest;  // the longest frames, longest first
   std::vector<double> change;      // ms, frames while a scene loads or on which one activates
   std::vector<double> play;        // ms, every other frame
+  double botMs = 0;                // the bot's own work, outside the frames
+  double playPaintMs = 0;          // step 8 (painting) of the play frames
   int levels = 0;
   // The CPU of each level change (its loading frames and the frame it activates on), by the
   // scene it brought in.
@@ -84,6 +90,15 @@ FrameTimes PlayHeadless(double seconds) {
     engine.scenes().LoadScene(content::FirstSceneName());
     gs::Startup::Run(gs::StartupPhase::AfterFirstScene);
     content::AutoplayBot bot(engine);
+    // Marks around step 8: the last work of step 7 and the first of step 9 (steps of one kind
+    // run in the order they were added, and every step of 8 lies between the two).
+    // The camera rig and the paint service are made first, so that their steps come before the
+    // marks of their kinds.
+    engine.Service<gs::CameraRigService>();
+    engine.Service<gs::PaintService>();
+    double paintStart = 0, paintMs = 0;
+    engine.AddFrameStep(gs::FrameStep::Camera, [&] { paintStart = ThreadCpuMs(); });
+    engine.AddFrameStep(gs::FrameStep::Render, [&] { paintMs = ThreadCpuMs() - paintStart; });
     const double step = 1.0 / 60.0;
     double changeMs = 0;
     while (true) {
@@ -91,7 +106,9 @@ FrameTimes PlayHeadless(double seconds) {
       if (now > seconds + 1e-9) break;
       engine.AdvanceClock(engine.frameCount() == 0 ? 0.0 : now - engine.time());
       gs::InputState input;
+      double botStart = ThreadCpuMs();
       bool more = bot.Apply(input, now);
+      out.botMs += ThreadCpuMs() - botStart;
       bool loading = engine.scenes().IsLoading();
       int active = engine.scenes().GetActiveScene().handle;
       double start = ThreadCpuMs();
@@ -104,6 +121,7 @@ FrameTimes PlayHeadless(double seconds) {
         out.buildByScene[engine.scenes().GetActiveScene().name].push_back(changeMs);
         changeMs = 0;
       }
+      if (!loading && !activated) out.playPaintMs += paintMs;
       (loading || activated ? out.change : out.play).push_back(ms);
       out.slowest.push_back({ms, engine.frameCount() - 1, loading || activated});
       std::sort(out.slowest.begin(), out.slowest.end(),
@@ -133,6 +151,16 @@ void BM_LevelChangeFrames(benchmark::State& state) {
   state.counters["change_frames"] = static_cast<double>(times.change.size());
   state.counters["change_max_ms"] = max(times.change);
   state.counters["change_p90_ms"] = Percentile(times.change, 0.9);
+  auto sum = [](const std::vector<double>& v) {
+    double total = 0;
+    for (double ms : v) total += ms;
+    return total;
+  };
+  state.counters["change_total_ms"] = sum(times.change);
+  state.counters["play_total_ms"] = sum(times.play);
+  state.counters["play_paint_ms"] = times.playPaintMs;
+  state.counters["bot_total_ms"] = times.botMs;
+  state.counters["play_median_ms"] = Percentile(times.play, 0.5);
   state.counters["play_max_ms"] = max(times.play);
   state.counters["play_p99_ms"] = Percentile(times.play, 0.99);
   // What a level change costs in all, per scene (the first build of a run included).

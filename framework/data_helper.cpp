@@ -38,7 +38,8 @@ std::set<std::string>& RefusedFiles() {
 }
 
 std::string Quoted(const std::string& path) {
-  return "'" + gs::Utf8Printable(path) + "'";
+  // A char, not a one-letter literal, comes first: GCC 12 -O3 warns falsely (-Wrestrict) on that.
+  return '\'' + gs::Utf8Printable(path) + "'";
 }
 }  // namespace
 

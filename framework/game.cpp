@@ -59,7 +59,8 @@ void Game::End(GameResult gameResult) {
   const int level = DataHelper::Data().level;
   const int next = DataHelper::NextLevelNo(level);
   if (next == level)
-    gs::Log::Warning("'" + gs::Utf8Printable(State().filePath) + "': gameData.level " +
+    // A char, not a one-letter literal, comes first: GCC 12 -O3 warns falsely (-Wrestrict) on that.
+    gs::Log::Warning('\'' + gs::Utf8Printable(State().filePath) + "': gameData.level " +
                      std::to_string(level) + " is the last level number; a win keeps it");
   DataHelper::SetLevelNo(next);
 }

@@ -78,8 +78,9 @@ void FromJson(const nlohmann::ordered_json& json, const std::string& path, Playe
 void RepairLoaded(Player& player, const std::string& file) {
   int& level = player.gameData.level;
   if (level >= 1) return;
-  gs::Log::Warning("'" + gs::Utf8Printable(file) + "': gameData.level is " + std::to_string(level) +
-                   ", below the first level; level 1 is played");
+  // A char, not a one-letter literal, comes first: GCC 12 -O3 warns falsely (-Wrestrict) on that.
+  gs::Log::Warning('\'' + gs::Utf8Printable(file) + "': gameData.level is " +
+                   std::to_string(level) + ", below the first level; level 1 is played");
   level = 1;
 }
 

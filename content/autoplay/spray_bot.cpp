@@ -69,7 +69,7 @@ bool SprayBot::Spray(AutoplayBot& bot, gs::InputState& input, double now) {
   auto* meter = Shown(dot) ? dot->GetComponent<glam::PercentageCalculator>() : nullptr;
   gs::Object* hair = ge && ge->hairRenderer ? &ge->hairRenderer->gameObject() : nullptr;
   // The hair's box on screen, found again every frame: the camera follows the can.
-  auto rect = hair ? gs::ScreenRectOfObject(*hair) : std::nullopt;
+  auto rect = hair ? gs::ScreenRectOfObject(*hair, _hairBounds) : std::nullopt;
   if (!meter || meter->Ended() || !rect) {
     bot.Lift(input);
     return true;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/backend/headless/object_locator.h"
 #include "platform/core/input.h"
 
 namespace content {
@@ -23,6 +24,7 @@ class SprayBot {
   bool Pick(AutoplayBot& bot, gs::InputState& input, double now);
   bool Spray(AutoplayBot& bot, gs::InputState& input, double now);
 
+  gs::MeshBoundsMemo _hairBounds;  // the hair mesh is large; its box is measured once
   bool _spraying = false;
   double _sprayStart = 0;
   int _pass = 0;

@@ -90,6 +90,11 @@ const ArcTable& Arc() {
   return table;
 }
 
+float Smooth01(float x) {
+  x = std::clamp(x, 0.0f, 1.0f);
+  return x * x * (3 - 2 * x);
+}
+
 float SignedPow(float v, float e) {
   return (v < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(v), e);
 }
@@ -108,6 +113,25 @@ constexpr std::array<ArmKey, 7> kArm{{
     {{0.166f, 1.028f, -0.170f}, 0.025f},
     {{0.150f, 1.024f, -0.255f}, 0.022f},
 }};
+
+// The arm's radius along it: a round shoulder, the upper arm, a slimmer elbow where it bends
+// onto the table, the fuller forearm and a narrow wrist.
+float ArmRadius(float a) {
+  auto bump = [a](float at, float width) {
+    float q = (a - at) / width;
+    return std::exp(-q * q);
+  };
+  float r = 0.0315f - 0.0110f * std::pow(std::clamp(a, 0.0f, 1.0f), 1.6f);
+  r += 0.0055f * bump(0.08f, 0.12f);  // shoulder
+  r += 0.0012f * bump(0.30f, 0.1f);   // upper arm
+  r -= 0.0030f * bump(0.50f, 0.07f);  // elbow
+  r += 0.0022f * bump(0.66f, 0.1f);   // forearm
+  r -= 0.0016f * bump(0.97f, 0.06f);  // wrist
+  return r;
+}
+
+// The forearm's height over its width at the wrist.
+constexpr float kWristFlatness = 0.7f;
 
 struct ArmFrame {
   glm::vec3 c, n, b;
@@ -128,7 +152,7 @@ struct ArmTable {
       glm::vec3 c(CatmullRom(p0.p.x, p1.p.x, p2.p.x, p3.p.x, f),
                   CatmullRom(p0.p.y, p1.p.y, p2.p.y, p3.p.y, f),
                   CatmullRom(p0.p.z, p1.p.z, p2.p.z, p3.p.z, f));
-      return std::pair<glm::vec3, float>(c, p1.r + (p2.r - p1.r) * f);
+      return std::pair<glm::vec3, float>(c, ArmRadius(a));
     };
     glm::vec3 normal(1, 0, 0);
     for (int i = 0; i <= n; ++i) {
@@ -220,7 +244,10 @@ glm::vec3 ArmPoint(int side, float a, float b) {
   glm::vec3 bn = glm::normalize(p.b + (q.b - p.b) * w);
   float r = p.r + (q.r - p.r) * w;
   float ang = b * 2 * kPi;
-  glm::vec3 point = c + (n * std::cos(ang) + bn * std::sin(ang)) * r;
+  glm::vec3 offset = (n * std::cos(ang) + bn * std::sin(ang)) * r;
+  // The forearm flattens towards the wrist, as forearms do.
+  offset.y *= 1.0f - (1.0f - kWristFlatness) * Smooth01((a - 0.7f) / 0.3f);
+  glm::vec3 point = c + offset;
   if (side == 1) point.x = -point.x;
   return point;
 }
@@ -230,25 +257,111 @@ glm::vec2 ArmUv(int side, float a, float b) {
   return {isl.x + b * (isl.z - isl.x), isl.y + a * (isl.w - isl.y)};
 }
 
-glm::vec3 HandPoint(int side, float b, float c) {
-  const glm::vec3 center(0.140f, 1.0095f, -0.298f);
-  const glm::vec3 radii(0.027f, 0.0085f, 0.047f);
-  float ang = b * 2 * kPi;
-  float along = c * kPi;
-  glm::vec3 local(radii.x * std::cos(ang) * std::sin(along),
-                  radii.y * std::sin(ang) * std::sin(along), radii.z * std::cos(along));
-  // Fingers turned a little towards the middle.
-  const float yaw = 0.18f;
-  glm::vec3 turned(local.x * std::cos(yaw) + local.z * std::sin(yaw), local.y,
-                   -local.x * std::sin(yaw) + local.z * std::cos(yaw));
-  glm::vec3 p = center + turned;
+namespace {
+
+// The hand lies palm down on the table: its frame has the fingers' direction FORWARD, UP and
+// OUTWARD (away from the body's middle), for the left hand; the right hand is its mirror.
+struct HandFrame {
+  glm::vec3 origin{0.147f, 1.0107f, -0.262f};  // the middle of the wrist end of the palm
+  glm::vec3 forward = glm::normalize(glm::vec3(-0.18f, 0.0f, -0.98f));
+  glm::vec3 up{0, 1, 0};
+  glm::vec3 outward = glm::normalize(
+      glm::cross(glm::normalize(glm::vec3(-0.18f, 0.0f, -0.98f)), glm::vec3(0, 1, 0)));
+  glm::vec3 At(glm::vec3 local) const {
+    return origin + outward * local.x + up * local.y + forward * local.z;
+  }
+};
+
+constexpr float kPalmLength = 0.046f;
+
+struct FingerKey {
+  float x, z;    // root, hand-local
+  float length;  // root to tip
+  float radius;
+  float spread;  // radians, outward
+};
+
+// Index, middle, ring, little finger, thumb.
+constexpr std::array<FingerKey, kFingerCount> kFingers{{
+    {-0.0150f, 0.037f, 0.036f, 0.0050f, -0.05f},
+    {-0.0050f, 0.039f, 0.040f, 0.0052f, -0.01f},
+    {0.0048f, 0.038f, 0.037f, 0.0049f, 0.04f},
+    {0.0140f, 0.034f, 0.029f, 0.0043f, 0.10f},
+    {-0.0180f, 0.012f, 0.030f, 0.0060f, -0.52f},
+}};
+
+glm::vec3 Mirror(int side, glm::vec3 p) {
   if (side == 1) p.x = -p.x;
   return p;
 }
 
+}  // namespace
+
+glm::vec3 HandPoint(int side, float b, float c) {
+  // The palm: a rounded slab, wider at the knuckles, closed at the fingers' end. Its wrist end is
+  // a sleeve that starts round the arm's last ring, a little behind it and a hair wider, so the
+  // forearm runs into the back of the hand with no edge showing.
+  const HandFrame h;
+  c = std::clamp(c, 0.0f, 1.0f);
+  float ang = b * 2 * kPi;
+  float close = c < 0.5f ? 1.0f : std::pow(std::max(0.0f, std::sin(kPi * c)), 0.45f);
+  float halfWidth = (0.0195f + 0.0045f * c) * close;
+  float halfHeight = (0.0088f - 0.0012f * c) * close;
+  float ca = std::cos(ang), sa = std::sin(ang);
+  // A superellipse section: flat top and bottom, round sides.
+  float ex = (ca < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(ca), 0.7f);
+  float ey = (sa < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(sa), 0.7f);
+  // The back of the hand rises a little towards the wrist.
+  glm::vec3 palm(halfWidth * ex, 0.0012f * (1.0f - c) + halfHeight * ey, -0.006f + kPalmLength * c);
+  const ArmFrame& end = Arm().frames.back();
+  glm::vec3 wrist = end.c - h.origin;
+  wrist = {glm::dot(wrist, h.outward), glm::dot(wrist, h.up), glm::dot(wrist, h.forward)};
+  const float r = end.r * 1.02f;
+  glm::vec3 ring = wrist + glm::vec3(ca * r, sa * r * kWristFlatness, -0.005f);
+  return Mirror(side, h.At(glm::mix(ring, palm, Smooth01(c / 0.45f))));
+}
+
 glm::vec2 HandUv(int side, float b, float c) {
   glm::vec4 isl = ArmIsland(side);
-  return {isl.x + b * (isl.z - isl.x), 0.988f + c * 0.009f};
+  return {isl.x + b * (isl.z - isl.x), kHandV0 + c * 0.8f * (kHandV1 - kHandV0)};
+}
+
+glm::vec3 FingerPoint(int side, int finger, float b, float c) {
+  const HandFrame h;
+  const FingerKey& k = kFingers[static_cast<std::size_t>(std::clamp(finger, 0, kFingerCount - 1))];
+  const bool thumb = finger == kFingerCount - 1;
+  c = std::clamp(c, 0.0f, 1.0f);
+  // Along the finger: its straight part, then a round tip over the last radius of its length.
+  const float straight = k.length - k.radius;
+  const float tipStart = straight / k.length;
+  float along, radius;
+  if (c <= tipStart) {
+    along = c * k.length;
+    radius = k.radius * (1.0f - 0.12f * c / tipStart);
+  } else {
+    float phi = (c - tipStart) / (1.0f - tipStart) * kPi * 0.5f;
+    float r = k.radius * 0.88f;
+    along = straight + r * std::sin(phi);
+    radius = r * std::cos(phi);
+  }
+  // The finger runs forward (the thumb inward too), curving down onto the table.
+  glm::vec3 dir(std::sin(k.spread), 0.0f, std::cos(k.spread));
+  glm::vec3 side2(dir.z, 0.0f, -dir.x);  // outward of the finger
+  float t = along / k.length;
+  float restY = kTableTopY + k.radius * 0.95f - h.origin.y;
+  float rootY = thumb ? -0.002f : 0.0015f;
+  float y = rootY + (restY - rootY) * std::sin(std::min(1.0f, t * 1.3f) * kPi * 0.5f);
+  glm::vec3 centre = glm::vec3(k.x, y, k.z) + dir * along;
+  float ang = b * 2 * kPi;
+  // Fingers are a little wider than deep.
+  glm::vec3 local = centre + side2 * (std::cos(ang) * radius * 1.05f) +
+                    glm::vec3(0, 1, 0) * (std::sin(ang) * radius * 0.88f);
+  return Mirror(side, h.At(local));
+}
+
+glm::vec2 FingerUv(int side, float b, float c) {
+  glm::vec4 isl = ArmIsland(side);
+  return {isl.x + b * (isl.z - isl.x), kHandV0 + c * (kHandV1 - kHandV0)};
 }
 
 }  // namespace content::character

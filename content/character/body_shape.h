@@ -36,9 +36,18 @@ float FrontnessOfTorso(float phi);
 // shoulder to the wrist, B in 0..1 around it.
 glm::vec3 ArmPoint(int side, float a, float b);
 glm::vec2 ArmUv(int side, float a, float b);
-// The hand resting on the table at the end of arm SIDE: B around (0..1), C from the wrist (0)
-// to the fingertips (1).
+// The hands share a strip of the arm islands, v kHandV0..kHandV1 (the nails are drawn at the
+// top end of it, where only the fingertips reach).
+inline constexpr float kHandV0 = 0.988f;
+inline constexpr float kHandV1 = 0.997f;
+// The palm of the hand resting on the table at the end of arm SIDE: B around (0..1), C from the
+// wrist (0) to the knuckles (1); closed at both ends.
 glm::vec3 HandPoint(int side, float b, float c);
 glm::vec2 HandUv(int side, float b, float c);
+// Finger FINGER (0 index .. 3 little finger, 4 the thumb) of hand SIDE: B around (0..1, a
+// quarter round is the nail side), C from the root inside the palm (0) to the round tip (1).
+inline constexpr int kFingerCount = 5;
+glm::vec3 FingerPoint(int side, int finger, float b, float c);
+glm::vec2 FingerUv(int side, float b, float c);
 
 }  // namespace content::character

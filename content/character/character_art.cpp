@@ -22,7 +22,7 @@ const glm::vec4 kWarm = Hex(0xF59A98);
 const glm::vec4 kBrow = Hex(0x5E3A2C);
 const glm::vec4 kLash = Hex(0x2A1820);
 // A soft nude rose: any lipstick the show paints stands out from it.
-const glm::vec4 kLipNatural = Hex(0xE8A29E);
+const glm::vec4 kLipNatural = Hex(0xEA949C);
 
 float Gauss(glm::vec2 d, glm::vec2 sigma) {
   glm::vec2 q = d / sigma;
@@ -40,10 +40,11 @@ float BrowSd(glm::vec2 p, float sx, float& along) {
   glm::vec2 prev;
   for (int i = 0; i <= n; ++i) {
     float t = static_cast<float>(i) / n;
-    glm::vec2 q(sx * (0.0135f + 0.045f * t),
-                kBrowY + 0.0078f * std::sin(3.14159f * t * 0.92f) - 0.0036f * t + 0.0004f);
+    // A soft arch, full at the inner end and tapering to a fine tail.
+    glm::vec2 q(sx * (0.0165f + 0.049f * t),
+                kBrowY + 0.0062f * std::sin(3.14159f * t * 0.85f) - 0.0046f * t);
     if (i > 0) {
-      float w = 0.0027f * (1 - t) + 0.0011f * t + 0.0004f;
+      float w = 0.0031f * (1 - t) + 0.0009f * t + 0.0005f;
       float d = SdSegment(p, prev, q) - w;
       if (d < best) {
         best = d;
@@ -73,21 +74,28 @@ glm::vec4 FaceFeatures(glm::vec4 c, const FacePoint& fp) {
     c = Over(c, kSkinShade, 0.16f * Gauss({ax - 0.0105f, p.y + 0.006f}, {0.0035f, 0.014f}));
   if (near(0.0f, kNoseTipY - 0.0085f, 0.025f, 0.007f))
     c = Over(c, kSkinShade, 0.18f * Gauss({p.x, p.y - (kNoseTipY - 0.0085f)}, {0.01f, 0.0025f}));
-  if (near(0.03f, kEyeY + 0.0205f, 0.04f, 0.01f))
-    c = Over(c, kSkinShade, 0.16f * Gauss({ax - 0.03f, p.y - (kEyeY + 0.0205f)}, {0.016f, 0.004f}));
+  if (near(kEyeX, kEyeY + 0.027f, 0.04f, 0.01f))
+    c = Over(c, kSkinShade, 0.16f * Gauss({ax - kEyeX, p.y - (kEyeY + 0.027f)}, {0.018f, 0.0045f}));
   // Nostrils.
   if (near(0.0058f, kNoseTipY - 0.0048f, 0.005f, 0.004f)) {
     glm::vec2 nos((ax - 0.0058f) / 0.0027f, (p.y - (kNoseTipY - 0.0048f)) / 0.0015f);
     c = Over(c, Hex(0xB8656A), 0.8f * Coverage((glm::length(nos) - 1) * 0.0015f, aa));
   }
   // Around the eyes: a soft darker ring where the eye sits.
-  if (near(kEyeX, kEyeY, 0.026f, 0.02f)) {
+  if (near(kEyeX, kEyeY, 0.031f, 0.026f)) {
     glm::vec2 q(p.x - sx * kEyeX, p.y - kEyeY);
     float e = glm::length(q / glm::vec2(kEyeHalfWidth, kEyeHalfHeight));
     c = Over(c, Hex(0xD89484), 0.14f * Clamp01(1.0f - std::fabs(e - 1.04f) / 0.1f));
+    // A soft lower lash line, strongest towards the outer corner, so the eye reads as a shape.
+    if (q.y < 0.0f) {
+      float outer = Smoothstep(-0.6f, 0.9f, sx * q.x / kEyeHalfWidth);
+      float line = Clamp01(1.0f - std::fabs(e - 1.02f) / 0.045f);
+      float low = Smoothstep(0.0f, -0.35f * kEyeHalfHeight, q.y);
+      c = Over(c, Hex(0x7A4A52), (0.18f + 0.4f * outer) * line * low);
+    }
   }
   // Brows, with a hint of hair strokes.
-  if (near(0.036f, kBrowY, 0.028f, 0.011f)) {
+  if (near(0.041f, kBrowY, 0.032f, 0.012f)) {
     float along = 0;
     float bsd = BrowSd(p, sx, along);
     if (bsd < aa) {
@@ -99,17 +107,32 @@ glm::vec4 FaceFeatures(glm::vec4 c, const FacePoint& fp) {
   float w = kMouthHalfWidth;
   if (ax < w + 0.002f && std::fabs(p.y - kMouthY) < 0.013f) {
     float nx = std::clamp(p.x / w, -1.0f, 1.0f), k = 1 - nx * nx;
-    float top =
-        kMouthY + 0.0074f * std::pow(k, 0.55f) - 0.0014f * std::exp(-std::pow(p.x / 0.0035f, 2.0f));
-    float bottom = kMouthY - 0.0098f * std::pow(k, 0.65f);
+    float top = kMouthY + MouthCurve(p.x) + 0.0074f * std::pow(k, 0.55f) -
+                0.0014f * std::exp(-std::pow(p.x / 0.0035f, 2.0f));
+    float bottom = kMouthY + MouthCurve(p.x) - 0.0098f * std::pow(k, 0.65f);
     float sd = std::max({p.y - top, bottom - p.y, ax - w});
-    glm::vec4 lip = p.y > kMouthY ? Hex(0xDB8E8E) : kLipNatural;
-    float gloss = std::exp(-std::pow((p.x - 0.006f) / 0.006f, 2.0f) -
-                           std::pow((p.y - (kMouthY - 0.005f)) / 0.002f, 2.0f));
-    lip = Mix(lip, Hex(0xFFFFFF), 0.3f * gloss);
+    const float mouth = kMouthY + MouthCurve(p.x);
+    glm::vec4 lip = p.y > mouth ? Hex(0xD9808C) : kLipNatural;
+    // Deeper towards the mouth line, glossy on the full of the lower lip and a glint above.
+    lip = Mix(lip, Hex(0xB85A6C), 0.35f * Clamp01(1.0f - std::fabs(p.y - mouth) / 0.004f));
+    float gloss = std::exp(-std::pow((p.x - 0.005f) / 0.0065f, 2.0f) -
+                           std::pow((p.y - (kMouthY - 0.0052f)) / 0.0019f, 2.0f));
+    float glint = std::exp(-std::pow((p.x + 0.007f) / 0.004f, 2.0f) -
+                           std::pow((p.y - (kMouthY + 0.0042f)) / 0.0012f, 2.0f));
+    lip = Mix(lip, Hex(0xFFFFFF), 0.55f * gloss + 0.35f * glint);
     c = Over(c, lip, 0.9f * Coverage(sd, aa));
-    float line = std::fabs(p.y - (kMouthY + 0.0004f * k)) - 0.00045f * (0.4f + 0.6f * k);
-    c = Over(c, Hex(0x8E3F4A), 0.9f * Coverage(line, aa) * Clamp01((w + 0.0015f - ax) / 0.002f));
+    // The lips just parted in the middle: a dark gap that the surprised "oh" opens wide.
+    float line = std::fabs(p.y - (mouth + 0.0004f * k)) - 0.00045f * (0.4f + 0.6f * k) -
+                 0.00035f * k * k * k;
+    glm::vec4 gap = Mix(Hex(0x8E3F4A), Hex(0x5E2233), k * k);
+    c = Over(c, gap, 0.92f * Coverage(line, aa) * Clamp01((w + 0.0015f - ax) / 0.002f));
+  }
+  // Soft dimples that tuck the corners of the smile in.
+  if (near(kMouthHalfWidth + 0.002f, kMouthY + 0.003f, 0.006f, 0.007f)) {
+    glm::vec2 q(ax - (kMouthHalfWidth + 0.0015f), p.y - (kMouthY + 0.0028f));
+    float arc = std::fabs(glm::length(q - glm::vec2(-0.0035f, 0.0f)) - 0.0035f) - 0.00035f;
+    float fade = Clamp01(1.0f - std::fabs(q.y) / 0.0035f) * (q.x > -0.0015f ? 1.0f : 0.0f);
+    c = Over(c, Hex(0xC97A78), 0.45f * fade * Coverage(arc, 0.0006f));
   }
   // A little shade under the lower lip.
   if (near(0.0f, kMouthY - 0.015f, 0.035f, 0.009f))
@@ -122,7 +145,7 @@ glm::vec4 LidColor(const FacePoint& fp) {
   glm::vec4 c = Mix(kSkin, kSkinShade, 0.35f);
   c = Over(c, kSkinShade, 0.5f * (1.0f - Smoothstep(0.0f, 0.25f, fp.r)));
   float outer = Smoothstep(0.2f, 1.0f, fp.s * sx);
-  float start = 0.80f - 0.14f * outer;
+  float start = 0.74f - 0.16f * outer;
   c = Over(c, kLash, Smoothstep(start, start + 0.06f, fp.r));
   return c;
 }
@@ -190,6 +213,11 @@ void DrawFacePiece(PiecewiseTexture& w, int piece) {
     return;
   }
   if (piece == 2 * kBands) {
+    // The lashes' one colour, on the unused strip between the eyelid islands (their UVs all
+    // point at its middle, see LashUv).
+    for (int y = static_cast<int>(0.895f * n); y < static_cast<int>(0.995f * n); ++y)
+      for (int x = static_cast<int>(0.43f * n); x < static_cast<int>(0.57f * n); ++x)
+        c.At(x, y) = kLash;
     for (int side = 0; side < 2; ++side) {
       glm::ivec4 lb = LidTexelBox(n, side);
       for (int y = std::max(0, lb.y - 2); y <= std::min(n - 1, lb.w + 2); ++y)
@@ -254,13 +282,20 @@ void DrawBodyPiece(PiecewiseTexture& w, int piece) {
         float dy = cp.xy.y - kTopLineY - 0.012f;
         if (std::fabs(dy) < 0.03f)
           col = Over(col, kSkinShade, 0.25f * std::exp(-dy * dy / 0.0001f));
-      } else if (v >= kArmV0 && v < 0.988f) {
+      } else if (v >= kArmV0 && v < kHandV0) {
         // Arms: a little shade on the underside.
         float b = u < 0.5f ? (u - 0.01f) / 0.48f : (u - 0.51f) / 0.48f;
         col = Mix(kSkin, kSkinShade, 0.35f * (0.5f + 0.5f * std::cos(b * 6.2832f)));
-      } else if (v >= 0.988f) {
-        float cc = (v - 0.988f) / 0.009f;
-        col = Over(kSkin, Hex(0xFF4F9A), Smoothstep(0.86f, 0.9f, cc));  // nails
+      } else if (v >= kHandV0) {
+        // Hands: a warmer tint, and pink nails on the top quarter of each fingertip.
+        float cc = (v - kHandV0) / (kHandV1 - kHandV0);
+        float b = u < 0.5f ? (u - 0.01f) / 0.48f : (u - 0.51f) / 0.48f;
+        col = Mix(kSkin, kWarm, 0.12f * Smoothstep(0.6f, 1.0f, cc));
+        float across = std::fabs(b - 0.25f) / 0.13f;
+        float nail = Smoothstep(0.74f, 0.79f, cc) * (1.0f - Smoothstep(0.8f, 1.0f, across));
+        glm::vec4 polish = Mix(Hex(0xFF4F9A), Hex(0xFFD0E6),
+                               0.5f * Smoothstep(0.5f, 0.0f, across) * Smoothstep(0.8f, 0.9f, cc));
+        col = Over(col, polish, nail);
       }
       c.At(x, y) = col;
     }
@@ -385,37 +420,49 @@ gs::TexturePtr EyeTexture(glm::vec4 iris, int style) {
   if (slot) return slot;
   const int n = 256;
   PixelCanvas c(n, n, Hex(0xFBF8F7));
-  const glm::vec2 center(0.5f, 0.43f);
+  // The iris sits a little low (the lens stage aims at the same point), big and round.
+  const glm::vec2 center(0.5f, 0.5f - 0.002f / (2.0f * kEyeHalfHeight));
+  const float ri = 0.72f * kEyeHalfHeight, rp = style == 1 ? 0.0f : 0.44f * ri;
+  const glm::vec4 deep = Mix(iris, Hex(0x000000), 0.55f);
+  const glm::vec4 glow = Mix(iris, Hex(0xFFFFFF), 0.45f);
   c.ForEach([&](int x, int y, glm::vec2 uv) {
-    glm::vec4 col = Hex(0xFBF8F7);
-    // The upper lid's shadow on the eyeball and a soft grey towards the corners.
-    col = Mix(col, Hex(0xCFC3CC), Smoothstep(0.55f, 0.95f, uv.y) * 0.7f);
+    glm::vec4 col = Hex(0xFDFBFB);
+    // The upper lid's shadow on the eyeball and a soft lilac grey towards the corners.
+    col = Mix(col, Hex(0xC9BCCB), Smoothstep(0.6f, 0.98f, uv.y) * 0.75f);
     float edge = glm::length((uv - glm::vec2(0.5f)) * 2.0f);
-    col = Mix(col, Hex(0xD8CDD3), Smoothstep(0.6f, 1.0f, edge) * 0.6f);
+    col = Mix(col, Hex(0xDCCFD8), Smoothstep(0.55f, 1.0f, edge) * 0.6f);
     // The iris is round on the eye, an ellipse in the chart (the eye is wider than tall).
     glm::vec2 d = (uv - center) * glm::vec2(2.0f * kEyeHalfWidth, 2.0f * kEyeHalfHeight);
     float r = glm::length(d);
-    const float ri = 0.0112f, rp = style == 1 ? 0.0f : 0.0044f;
-    if (r < ri + 0.0004f) {
+    if (r < ri + 0.0006f) {
       float t = r / ri;
-      glm::vec4 irisCol = Mix(Mix(iris, Hex(0xFFFFFF), 0.35f), iris, Smoothstep(0.2f, 0.8f, t));
-      float fibers = 0.85f + 0.15f * ValueNoise({std::atan2(d.y, d.x) * 14.0f, t * 3.0f}, 3u);
+      // Dark at the top under the lid, a glow low in the iris, fine fibres and a dark rim.
+      float low = Clamp01(0.5f - d.y / (2.0f * ri));
+      glm::vec4 irisCol = Mix(deep, iris, Smoothstep(0.15f, 0.75f, low));
+      irisCol = Mix(irisCol, glow, 0.6f * Smoothstep(0.55f, 1.0f, low) * Smoothstep(0.3f, 0.8f, t));
+      float fibers = 0.86f + 0.14f * ValueNoise({std::atan2(d.y, d.x) * 16.0f, t * 3.0f}, 3u);
       irisCol = glm::vec4(glm::vec3(irisCol) * fibers, 1.0f);
-      irisCol = Mix(irisCol, Mix(iris, Hex(0x000000), 0.6f), Smoothstep(0.82f, 1.0f, t));
-      col = Mix(col, irisCol, Coverage(r - ri, 0.0004f));
+      irisCol = Mix(irisCol, Mix(iris, Hex(0x000000), 0.78f), Smoothstep(0.78f, 0.97f, t));
+      col = Mix(col, irisCol, Coverage(r - ri, 0.0005f));
       if (style == 1) {
         // A slit pupil and a pale ring.
-        float slit = glm::length(d / glm::vec2(0.0011f, 0.0058f)) - 1.0f;
-        col = Mix(col, Hex(0x120608), Coverage(slit * 0.0011f, 0.0003f));
+        float slit = glm::length(d / glm::vec2(0.0013f, 0.0072f)) - 1.0f;
+        col = Mix(col, Hex(0x120608), Coverage(slit * 0.0013f, 0.0003f));
         col = Mix(col, Hex(0xFFF2C0), 0.5f * Clamp01(1.0f - std::fabs(t - 0.62f) / 0.06f));
       } else {
-        col = Mix(col, Hex(0x120C10), Coverage(r - rp, 0.0004f));
+        col = Mix(col, Hex(0x0E080C), Coverage(r - rp, 0.0004f));
       }
     }
-    // Two catch-lights.
-    glm::vec2 h1 = d - glm::vec2(0.0028f, 0.0032f), h2 = d - glm::vec2(-0.0026f, -0.0022f);
-    col = Mix(col, Hex(0xFFFFFF), Coverage(glm::length(h1) - 0.0016f, 0.0004f));
-    col = Mix(col, Hex(0xFFFFFF), 0.85f * Coverage(glm::length(h2) - 0.0008f, 0.0004f));
+    // A big catch-light up and to the side, a small one below, a soft arc of light low down.
+    glm::vec2 h1 = d - glm::vec2(0.36f * ri, 0.38f * ri),
+              h2 = d - glm::vec2(-0.34f * ri, -0.3f * ri);
+    col = Mix(col, Hex(0xFFFFFF),
+              Coverage(glm::length(h1 / glm::vec2(1.0f, 0.85f)) - 0.27f * ri, 0.0004f));
+    col = Mix(col, Hex(0xFFFFFF), 0.9f * Coverage(glm::length(h2) - 0.11f * ri, 0.0004f));
+    if (r < ri && d.y < 0) {
+      float arc = Clamp01(1.0f - std::fabs(r / ri - 0.8f) / 0.08f);
+      col = Mix(col, Hex(0xFFFFFF), 0.22f * arc * Smoothstep(0.0f, -0.6f * ri, d.y));
+    }
     c.At(x, y) = col;
   });
   slot = c.ToTexture("Eye");

@@ -21,7 +21,9 @@ constexpr int kLidRows = 7;
 
 float Gauss(glm::vec2 d, glm::vec2 sigma) {
   glm::vec2 q = d / sigma;
-  return std::exp(-glm::dot(q, q));
+  float qq = glm::dot(q, q);
+  // Far out the bump is below a millionth: skip the exponential (most of the head is far out).
+  return qq > 14.0f ? 0.0f : std::exp(-qq);
 }
 
 float Smooth(float e0, float e1, float x) {
@@ -37,21 +39,24 @@ glm::vec3 ExpressionDelta(int shape, glm::vec2 p) {
     glm::vec2 browIn(sx * 0.02f, kBrowY), browOut(sx * 0.056f, kBrowY - 0.003f);
     switch (shape) {
       case kShapeSad: {
+        // Corners down, the lower lip pushed up a little, inner brows raised, outer ones down.
         float g = Gauss(p - corner, {0.010f, 0.009f});
-        d.y -= 0.0062f * g;
-        d.x -= sx * 0.001f * g;
-        d.y += 0.0048f * Gauss(p - browIn, {0.011f, 0.009f});
-        d.y -= 0.0024f * Gauss(p - browOut, {0.011f, 0.009f});
+        d.y -= 0.0095f * g;
+        d.x -= sx * 0.0015f * g;
+        d.y += 0.0075f * Gauss(p - browIn, {0.012f, 0.009f});
+        d.y -= 0.0035f * Gauss(p - browOut, {0.012f, 0.009f});
         break;
       }
       case kShapeSmile: {
+        // Corners up and out, round cheeks lifted, brows raised a touch.
         float g = Gauss(p - corner, {0.011f, 0.010f});
-        d.y += 0.0068f * g;
-        d.x += sx * 0.003f * g;
-        d.z -= 0.0012f * g;
-        float c = Gauss(p - glm::vec2(sx * 0.040f, -0.034f), {0.016f, 0.013f});
-        d.y += 0.0032f * c;
-        d.z -= 0.0022f * c;
+        d.y += 0.0095f * g;
+        d.x += sx * 0.0042f * g;
+        d.z -= 0.0016f * g;
+        float c = Gauss(p - glm::vec2(sx * 0.042f, -0.032f), {0.017f, 0.013f});
+        d.y += 0.0042f * c;
+        d.z -= 0.0030f * c;
+        d.y += 0.0018f * Gauss(p - glm::vec2(sx * 0.04f, kBrowY), {0.025f, 0.01f});
         break;
       }
       case kShapeFrown: {
@@ -62,7 +67,7 @@ glm::vec3 ExpressionDelta(int shape, glm::vec2 p) {
         break;
       }
       case kShapeSurprise:
-        d.y += 0.0068f * Gauss(p - glm::vec2(sx * kEyeX, kBrowY + 0.002f), {0.03f, 0.012f});
+        d.y += 0.0095f * Gauss(p - glm::vec2(sx * kEyeX, kBrowY + 0.002f), {0.03f, 0.012f});
         break;
       default:
         break;
@@ -73,12 +78,18 @@ glm::vec3 ExpressionDelta(int shape, glm::vec2 p) {
   if (shape == kShapeSmile)
     d.y -= 0.0016f * Gauss(p - glm::vec2(0, kMouthY - 0.007f), {0.012f, 0.005f});
   if (shape == kShapeSurprise) {
-    float w = Gauss(p - glm::vec2(0, kMouthY), {0.028f, 0.013f});
-    d.y += (p.y - kMouthY) * 0.9f * w;
-    d.x -= p.x * 0.35f * w;
+    // An "oh": the mouth gathers into a small round shape, the lips part a little round the
+    // mouth line and the jaw drops.
+    float w = Gauss(p - glm::vec2(0, kMouthY), {0.026f, 0.011f});
+    d.y += (p.y - kMouthY) * 0.3f * w;
+    d.x -= p.x * 0.42f * w;
+    d.z -= 0.0015f * w;
+    float part = std::exp(-std::pow(p.x / 0.013f, 2.0f)) *
+                 std::exp(-std::pow((p.y - kMouthY) / 0.0028f, 2.0f));
+    d.y += (p.y > kMouthY ? 0.002f : -0.0026f) * part;
     float jaw =
         Smooth(kMouthY - 0.004f, kMouthY - 0.03f, p.y) * std::exp(-std::pow(p.x / 0.055f, 2.0f));
-    d.y -= 0.006f * jaw;
+    d.y -= 0.005f * jaw;
   }
   return d;
 }
@@ -86,15 +97,16 @@ glm::vec3 ExpressionDelta(int shape, glm::vec2 p) {
 float LidClosureOf(int shape) {
   switch (shape) {
     case kShapeSad:
-      return 0.40f;
+      return 0.42f;
     case kShapeEyesShut:
+    case kShapeIdleBlink:
       return kLidClosed;
     case kShapeSmile:
-      return 0.37f;
+      return 0.40f;
     case kShapeFrown:
       return 0.43f;
     case kShapeSurprise:
-      return 0.05f;
+      return 0.02f;
     default:
       return kLidRest;
   }
@@ -110,9 +122,47 @@ const char* ShapeName(int shape) {
       return "Smile";
     case kShapeFrown:
       return "Frown";
-    default:
+    case kShapeSurprise:
       return "Surprise";
+    default:
+      return "IdleBlink";
   }
+}
+
+// The gentle smile the face wears at rest: a share of the smile shape built into the rest mesh
+// (markers on the face add the same, see FaceSurfacePoint).
+constexpr float kRestSmile = 0.45f;
+
+glm::vec3 RestSmile(glm::vec2 p, float front) {
+  return ExpressionDelta(kShapeSmile, p) * (kRestSmile * front);
+}
+
+// ---- lashes: a fan of tapered spikes along each upper lid's edge, longer towards the outer
+// corner, sweeping up while the eye is open and down once the lid has closed.
+constexpr int kLashCount = 26;
+constexpr int kLashRows = 3;
+const glm::vec2 kLashUv{0.5f, 0.945f};
+
+glm::vec3 LashPoint(int side, int k, float a, float b, float closure) {
+  const EyeFrame f = EyeFrameOf(side);
+  const float sx = side == 0 ? 1.0f : -1.0f;
+  float s = -0.86f + 1.84f * static_cast<float>(k) / (kLashCount - 1);
+  if (sx < 0) s = -s;  // the first lash at the inner corner on both sides
+  const float outer = s * sx;
+  const float e = 0.02f;
+  glm::vec3 base = LidPoint(side, s, 1.0f, closure) + f.out * 0.0003f;
+  glm::vec3 along =
+      glm::normalize(LidPoint(side, s + e, 1.0f, closure) - LidPoint(side, s - e, 1.0f, closure));
+  float lift = 0.95f - 1.75f * closure;
+  glm::vec3 dir = glm::normalize(f.out * 0.6f + f.up * lift + f.right * (s * 0.5f));
+  // The tip curls further up (or down, shut) than the root.
+  glm::vec3 curl = glm::normalize(dir + f.up * (lift > 0 ? 0.55f : -0.35f));
+  // Every third lash a little longer: clumps read better than an even comb.
+  float clump = k % 3 == 1 ? 1.25f : 1.0f;
+  float length = (0.0024f + 0.0052f * Smooth(-0.7f, 0.98f, outer)) * clump;
+  float width = 0.0026f * (0.65f + 0.35f * Smooth(-0.8f, 0.6f, outer));
+  glm::vec3 spine = base + (dir * std::min(b, 0.5f) + curl * std::max(0.0f, b - 0.5f)) * length;
+  return spine + along * ((a - 0.5f) * width * std::pow(1.0f - b, 0.8f));
 }
 
 gs::MeshPtr BuildFace() {
@@ -132,7 +182,8 @@ gs::MeshPtr BuildFace() {
       *m, kHeadCols, kHeadRows,
       [&](float a, float b) {
         glm::vec2 an = angles(a, b);
-        return GridVertex{HeadPoint(an.x, an.y), {a, b * kHeadVMax}};
+        glm::vec3 p = HeadPoint(an.x, an.y);
+        return GridVertex{p + RestSmile({p.x, p.y}, Frontness(an.x, an.y)), {a, b * kHeadVMax}};
       },
       [](const glm::vec3& p, float, float) { return p; });
   // Analytic normals for the head (the grid's own differ at the poles and the back seam).
@@ -154,11 +205,23 @@ gs::MeshPtr BuildFace() {
         [frame](const glm::vec3&, float, float) { return frame.out; });
   }
 
-  for (int shape = 0; shape <= kShapeSurprise; ++shape) {
+  std::uint32_t lashes[2][kLashCount];
+  for (int side = 0; side < 2; ++side) {
+    EyeFrame frame = EyeFrameOf(side);
+    for (int k = 0; k < kLashCount; ++k)
+      lashes[side][k] = AppendGrid(
+          *m, 1, kLashRows,
+          [&](float a, float b) {
+            return GridVertex{LashPoint(side, k, a, b, kLidRest), kLashUv};
+          },
+          [frame](const glm::vec3&, float, float) { return frame.out; });
+  }
+
+  for (int shape = 0; shape <= kShapeIdleBlink; ++shape) {
     gs::BlendShape bs;
     bs.name = ShapeName(shape);
     bs.deltaPositions.assign(m->positions.size(), glm::vec3(0.0f));
-    if (shape != kShapeEyesShut) {
+    if (shape != kShapeEyesShut && shape != kShapeIdleBlink) {
       for (std::uint32_t k = 0; k < headCount; ++k) {
         int i = static_cast<int>(k) % (kHeadCols + 1), j = static_cast<int>(k) / (kHeadCols + 1);
         float phi = phis[static_cast<std::size_t>(i)], theta = thetas[static_cast<std::size_t>(j)];
@@ -177,6 +240,15 @@ gs::MeshPtr BuildFace() {
           glm::vec3 moved = LidPoint(side, s, r, closure);
           bs.deltaPositions[v] = moved - m->positions[v];
         }
+    for (int side = 0; side < 2; ++side)
+      for (int k = 0; k < kLashCount; ++k)
+        for (int j = 0; j <= kLashRows; ++j)
+          for (int i = 0; i <= 1; ++i) {
+            std::uint32_t v = lashes[side][k] + static_cast<std::uint32_t>(j * 2 + i);
+            glm::vec3 moved = LashPoint(side, k, static_cast<float>(i),
+                                        static_cast<float>(j) / kLashRows, closure);
+            bs.deltaPositions[v] = moved - m->positions[v];
+          }
     m->blendShapes.push_back(std::move(bs));
   }
   return m;
@@ -211,8 +283,8 @@ gs::MeshPtr BuildEyes() {
 float Hairline(float psi) {
   float a = std::fabs(psi);
   // A side-swept fringe: lower over her right brow (negative psi), with strand tips.
-  float front = 0.52f - 0.13f * Smooth(0.25f, -0.55f, psi) + 0.04f * Smooth(0.2f, 0.6f, psi);
-  front -= 0.03f * std::fabs(std::sin(psi * 16.0f)) * (1.0f - Smooth(0.6f, 0.9f, a));
+  // A smooth line: the fringe's tips are locks of their own (see FringeLockPoint).
+  float front = 0.55f - 0.07f * Smooth(0.25f, -0.55f, psi) + 0.03f * Smooth(0.2f, 0.6f, psi);
   if (a < 0.7f) return front;
   float temple = 0.26f;
   if (a < 1.05f) return front + (temple - front) * Smooth(0.7f, 1.05f, a);
@@ -242,7 +314,8 @@ glm::vec3 CurtainPoint(float psi, float s) {
   glm::vec3 top = CapPoint(psi, 1.0f);
   float a = std::fabs(psi);
   // Shoulder-length at the back, jaw-length by the face, strand tips uneven.
-  float tipY = -0.095f - 0.065f * Smooth(1.0f, 2.4f, a) + 0.007f * std::sin(psi * 23.0f);
+  // An even edge: the locks over it give the ends their points.
+  float tipY = -0.095f - 0.065f * Smooth(1.0f, 2.4f, a) + 0.002f * std::sin(psi * 23.0f);
   glm::vec3 widest = HeadPoint(psi, 0.0f);
   float hang = glm::length(glm::vec2(widest.x, widest.z)) + 0.012f;
   float r0 = glm::length(glm::vec2(top.x, top.z));
@@ -251,6 +324,80 @@ glm::vec3 CurtainPoint(float psi, float s) {
   float y = top.y + (tipY - top.y) * s;
   glm::vec2 dir(std::sin(psi), -std::cos(psi));
   return {dir.x * r, y, dir.y * r};
+}
+
+// ---- locks: tapered ribbons laid over the cap and the hanging part, so the hair's edges end in
+// soft points instead of a cut. Each lock takes its colour from the part of the chart under it,
+// so the spray dye and every scene's hair colours reach the locks too.
+constexpr int kFringeLocks = 15;
+constexpr int kHangingLocks = 22;
+constexpr int kLockRows = 12;
+constexpr int kLockCols = 4;
+
+// Full width near the root, narrowing to a point at the tip.
+float LockTaper(float s, float from) {
+  if (s <= from) return 1.0f;
+  return std::pow(std::max(0.0f, 1.0f - (s - from) / (1.0f - from)), 0.8f);
+}
+
+float FringeLockPsi(int k) {
+  return -0.78f + 1.56f * (static_cast<float>(k) + 0.5f) / kFringeLocks;
+}
+
+// Fringe lock K: from high on the crown, over the hairline, to a tip a little above the brows.
+// A across the lock (0..1), S from the root (0) to the tip (1).
+glm::vec3 FringeLockPoint(int k, float a, float s) {
+  float psi0 = FringeLockPsi(k);
+  float h = Hairline(psi0);
+  float drop = 0.045f + 0.035f * std::fabs(std::sin(static_cast<float>(k) * 2.3f));
+  float theta = (h + 0.3f) + (h - drop - (h + 0.3f)) * s;
+  // Locks sweep a little to her right, the way the parting sends them.
+  float width = 0.16f * LockTaper(s, 0.55f);
+  float psi = psi0 - 0.07f * s * s + (a - 0.5f) * width;
+  theta = std::min(theta, kPi * 0.5f - 1e-3f);
+  glm::vec3 p = HeadPoint(psi, theta);
+  glm::vec3 n =
+      glm::normalize(p / glm::vec3(kHeadRx * kHeadRx, kHeadRy * kHeadRy, kHeadRz * kHeadRz));
+  float t = std::clamp((kPi * 0.5f - theta) / (kPi * 0.5f - Hairline(psi)), 0.0f, 1.0f);
+  // Rounded across: the edges tuck into the cap (or lie close on the skin past the hairline) and
+  // the middle stands up, so a lock is a soft ridge rather than a slab with a cut edge.
+  float crest = std::pow(std::max(0.0f, std::sin(a * kPi)), 0.7f);
+  float above = theta >= Hairline(psi)
+                    ? HairThickness(psi, t) - 0.0005f + 0.0028f * crest
+                    : HairThickness(psi, 1.0f) * (1.0f - s) + 0.0008f + 0.0022f * crest;
+  return p + n * above;
+}
+
+glm::vec2 FringeLockUv(int k, float s) {
+  float psi = FringeLockPsi(k);
+  return {0.5f + psi / (2 * kPi), 1.0f - 0.5f * std::min(1.0f, 0.7f + 0.3f * s)};
+}
+
+float HangingLockPsi(int k) {
+  // Round the sides and the back, from one temple to the other.
+  float f = (static_cast<float>(k) + 0.5f) / kHangingLocks;
+  float psi = kCurtainStart - 0.08f + f * (2 * kPi - 2 * (kCurtainStart - 0.08f));
+  return psi > kPi ? psi - 2 * kPi : psi;
+}
+
+// Hanging lock K: down the hanging part, a little outside it, ending below its edge in a point.
+glm::vec3 HangingLockPoint(int k, float a, float s) {
+  float psi0 = HangingLockPsi(k);
+  float sway = 0.05f * std::sin(s * 2.6f + static_cast<float>(k) * 1.7f);
+  float reach = 1.06f + 0.06f * std::fabs(std::sin(static_cast<float>(k) * 1.9f));
+  float width = 0.2f * LockTaper(s, 0.5f);
+  float psi = psi0 + sway + (a - 0.5f) * width;
+  glm::vec3 p = CurtainPoint(psi, s * reach);
+  glm::vec2 dir(std::sin(psi), -std::cos(psi));
+  // Edges tucked into the hanging part, the middle standing out (see FringeLockPoint).
+  float crest = std::pow(std::max(0.0f, std::sin(a * kPi)), 0.7f);
+  float out = -0.0004f + (0.0026f + 0.0028f * std::sin(std::min(1.0f, s) * kPi)) * crest;
+  return p + glm::vec3(dir.x, 0.0f, dir.y) * out;
+}
+
+glm::vec2 HangingLockUv(int k, float s) {
+  float psi = HangingLockPsi(k);
+  return {0.5f + psi / (2 * kPi), 0.5f - 0.5f * std::min(1.0f, s * 1.06f)};
 }
 
 gs::MeshPtr BuildHair() {
@@ -288,6 +435,20 @@ gs::MeshPtr BuildHair() {
   for (std::size_t i = 0; i < outerIndices; i += 3)
     m->indices.insert(m->indices.end(), {m->indices[i] + outer, m->indices[i + 2] + outer,
                                          m->indices[i + 1] + outer});
+  for (int k = 0; k < kFringeLocks; ++k)
+    AppendGrid(
+        *m, kLockCols, kLockRows,
+        [k](float a, float b) {
+          return GridVertex{FringeLockPoint(k, a, b), FringeLockUv(k, b)};
+        },
+        out);
+  for (int k = 0; k < kHangingLocks; ++k)
+    AppendGrid(
+        *m, kLockCols, kLockRows,
+        [k](float a, float b) {
+          return GridVertex{HangingLockPoint(k, a, b), HangingLockUv(k, b)};
+        },
+        [](const glm::vec3& p, float, float) { return glm::vec3(p.x, 0.0f, p.z); });
   return m;
 }
 
@@ -326,11 +487,35 @@ gs::MeshPtr BuildBody() {
           glm::vec3 opposite = HandPoint(side, std::fmod(a + 0.5f, 1.0f), 0.5f);
           return p - opposite;
         });
+    for (int finger = 0; finger < kFingerCount; ++finger)
+      AppendGrid(
+          *m, 12, 12,
+          [side, finger](float a, float b) {
+            return GridVertex{FingerPoint(side, finger, a, b), FingerUv(side, a, b)};
+          },
+          [side, finger](const glm::vec3& p, float a, float b) {
+            glm::vec3 opposite =
+                FingerPoint(side, finger, std::fmod(a + 0.5f, 1.0f), std::min(b, 0.7f));
+            return p - opposite;
+          });
   }
   return m;
 }
 
 }  // namespace
+
+gs::MeshPtr MakeFaceMesh() {
+  return BuildFace();
+}
+gs::MeshPtr MakeEyesMesh() {
+  return BuildEyes();
+}
+gs::MeshPtr MakeHairMesh() {
+  return BuildHair();
+}
+gs::MeshPtr MakeBodyMesh() {
+  return BuildBody();
+}
 
 const gs::MeshPtr& FaceMesh() {
   static const gs::MeshPtr mesh = BuildFace();
@@ -356,7 +541,8 @@ glm::vec3 FaceSurfacePoint(glm::vec2 xy, float lift, glm::vec3* normal) {
   glm::vec2 a = AnglesAtFace(xy);
   glm::vec3 n = HeadNormal(a.x, a.y);
   if (normal) *normal = n;
-  return HeadPoint(a.x, a.y) + n * lift;
+  glm::vec3 p = HeadPoint(a.x, a.y);
+  return p + RestSmile({p.x, p.y}, Frontness(a.x, a.y)) + n * lift;
 }
 
 glm::vec3 ChestSurfacePoint(glm::vec2 xy, float lift, glm::vec3* normal) {

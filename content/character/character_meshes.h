@@ -8,15 +8,19 @@
 namespace content::character {
 
 // Face blend shapes, by index: 0 sad, 1 eyes shut, 2 smile, 3 frown (not driven by the show),
-// 4 surprise. Head-local (see head_shape.h).
+// 4 surprise, 5 the idle blink (the same closed lids as 1, kept apart so that the streamer's own
+// blinking never fights the show's). Head-local (see head_shape.h).
 enum FaceShape : int {
   kShapeSad = 0,
   kShapeEyesShut = 1,
   kShapeSmile = 2,
   kShapeFrown = 3,
-  kShapeSurprise = 4
+  kShapeSurprise = 4,
+  kShapeIdleBlink = 5
 };
 
+// The head, the eyelids and the upper lashes (tapered spikes whose UVs all point at one dark
+// texel block of the face chart, so paint never lands on them).
 const gs::MeshPtr& FaceMesh();
 // Sub-mesh 0 the left eye (+X), 1 the right; head-local; UVs are a front projection of each eye.
 const gs::MeshPtr& EyesMesh();
@@ -24,6 +28,13 @@ const gs::MeshPtr& EyesMesh();
 const gs::MeshPtr& HairMesh();
 // Character space (see body_shape.h).
 const gs::MeshPtr& BodyMesh();
+
+// Fresh copies of the four meshes, made on every call: for measuring what building them costs.
+// The game always uses the shared ones above.
+gs::MeshPtr MakeFaceMesh();
+gs::MeshPtr MakeEyesMesh();
+gs::MeshPtr MakeHairMesh();
+gs::MeshPtr MakeBodyMesh();
 
 // The rest surface of the face mesh at face coordinates XY, pushed LIFT metres outward, and its
 // outward normal (head-local). Markers lie on the face this way.

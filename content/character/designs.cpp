@@ -92,9 +92,9 @@ float LipsSd(glm::vec2 p) {
   float w = kMouthHalfWidth;
   float nx = std::clamp(p.x / w, -1.0f, 1.0f);
   float k = 1.0f - nx * nx;
-  float top =
-      kMouthY + 0.0074f * std::pow(k, 0.55f) - 0.0014f * std::exp(-std::pow(p.x / 0.0035f, 2.0f));
-  float bottom = kMouthY - 0.0098f * std::pow(k, 0.65f);
+  float top = kMouthY + MouthCurve(p.x) + 0.0074f * std::pow(k, 0.55f) -
+              0.0014f * std::exp(-std::pow(p.x / 0.0035f, 2.0f));
+  float bottom = kMouthY + MouthCurve(p.x) - 0.0098f * std::pow(k, 0.65f);
   float d = std::max({p.y - top, bottom - p.y, std::fabs(p.x) - w});
   return d;
 }
@@ -134,10 +134,14 @@ Design Lips(std::vector<glm::vec4> colors) {
     if (a <= 0) return glm::vec4(0.0f);
     // A touch deeper than the palette colour, so even a pink reads on the natural lips.
     glm::vec4 c = Darken(colors[0], 0.1f);
-    bool lower = p.y < kMouthY;
+    bool lower = p.y < kMouthY + MouthCurve(p.x);
     if (lower) c = colors.size() > 1 ? Darken(colors[1], 0.1f) : colors[0];
     // Darker line between the lips, a glossy highlight on the lower lip.
-    float line = 1.0f - Smoothstep(0.0004f, 0.0011f, std::fabs(p.y - (kMouthY + 0.0004f)));
+    // As wide as the bare lips' parted middle, so the gap still shows through the colour.
+    float nx = std::clamp(p.x / kMouthHalfWidth, -1.0f, 1.0f), k = 1.0f - nx * nx;
+    float gap = 0.00035f * k * k * k;
+    float line = 1.0f - Smoothstep(0.0004f + gap, 0.0011f + gap,
+                                   std::fabs(p.y - (kMouthY + MouthCurve(p.x) + 0.0004f)));
     c = Mix(c, Darken(colors[0], 0.55f), line * 0.85f);
     float gloss = std::exp(-std::pow((p.x - 0.006f) / 0.0055f, 2.0f) -
                            std::pow((p.y - (kMouthY - 0.0048f)) / 0.0019f, 2.0f));
@@ -150,13 +154,14 @@ Design Lips(std::vector<glm::vec4> colors) {
 Design Eyeshadow(std::vector<glm::vec4> colors) {
   Design d;
   d.kind = "Eyeshadow";
-  d.box = {-0.07f, kEyeY - 0.012f, 0.07f, kEyeY + 0.032f};
+  d.box = {-0.078f, kEyeY - 0.014f, 0.078f, kEyeY + 0.04f};
   d.lids = true;
   // The shadow: a wide ellipse over the eye with the eye (and its lid) cut out.
   auto shape = [turn = SideTurns(8.0f)](glm::vec2 p, float sx) {
     glm::vec2 q(p.x - sx * kEyeX, p.y - kEyeY);
-    glm::vec2 big = turn[sx](q - glm::vec2(sx * 0.004f, 0.005f));
-    float outer = (glm::length(big / glm::vec2(0.0265f, 0.0185f)) - 1.0f) * 0.0185f;
+    const glm::vec2 radii(kEyeHalfWidth * 1.41f, kEyeHalfHeight * 1.3f);
+    glm::vec2 big = turn[sx](q - glm::vec2(sx * 0.2f * kEyeHalfWidth, 0.34f * kEyeHalfHeight));
+    float outer = (glm::length(big / radii) - 1.0f) * radii.y;
     float eye = (glm::length(q / glm::vec2(kEyeHalfWidth * 1.14f + 0.0015f,
                                            kEyeHalfHeight * 1.14f + 0.0018f)) -
                  1.0f) *
@@ -173,7 +178,7 @@ Design Eyeshadow(std::vector<glm::vec4> colors) {
     }
     float sd = std::min(shape(fp.xy, -1), shape(fp.xy, 1));
     float a = 0.9f * Clamp01(0.5f - sd / 0.003f);
-    float up = Clamp01((fp.xy.y - kEyeY - 0.012f) / 0.014f);
+    float up = Clamp01((fp.xy.y - kEyeY - 0.6f * kEyeHalfHeight) / (0.75f * kEyeHalfHeight));
     return glm::vec4(glm::vec3(Mix(c0, c1, up)), a);
   };
   return d;

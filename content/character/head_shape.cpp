@@ -12,7 +12,14 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 float Gauss(glm::vec2 d, glm::vec2 sigma) {
   glm::vec2 q = d / sigma;
-  return std::exp(-glm::dot(q, q));
+  float qq = glm::dot(q, q);
+  // Far out the bump is below a millionth: skip the exponential (most of the head is far out).
+  return qq > 14.0f ? 0.0f : std::exp(-qq);
+}
+
+// exp(-x^2), skipped where it is below a millionth.
+float Bump(float x) {
+  return x * x > 14.0f ? 0.0f : std::exp(-x * x);
 }
 
 float Smooth(float e0, float e1, float x) {
@@ -28,23 +35,28 @@ float FaceRelief(glm::vec2 p) {
   const float top = 0.012f;
   if (p.y < top + 0.01f) {
     float t = std::clamp((top - p.y) / (top - kNoseTipY), 0.0f, 1.0f);
-    float h = 0.0015f + 0.0135f * std::pow(t, 1.7f);
-    float w = 0.0055f + 0.0045f * t;
-    float along = p.y < kNoseTipY ? std::exp(-std::pow((p.y - kNoseTipY) / 0.0055f, 2.0f)) : 1.0f;
+    // A small, soft button nose.
+    float h = 0.0012f + 0.0100f * t * t;
+    float w = 0.0048f + 0.0036f * t;
+    float along = p.y < kNoseTipY ? Bump((p.y - kNoseTipY) / 0.0055f) : 1.0f;
     float fadeTop = Smooth(top + 0.01f, top - 0.004f, p.y);
-    relief += h * std::exp(-(p.x / w) * (p.x / w)) * along * fadeTop;
+    relief += h * Bump(p.x / w) * along * fadeTop;
   }
-  relief += 0.0045f * Gauss({ax - 0.0105f, p.y - (kNoseTipY + 0.002f)}, {0.0065f, 0.0055f});
+  relief += 0.0032f * Gauss({ax - 0.0092f, p.y - (kNoseTipY + 0.002f)}, {0.0055f, 0.005f});
   // Eye sockets, brow ridge and cheeks.
-  relief -= 0.0042f * Gauss({ax - kEyeX, p.y - kEyeY}, {0.019f, 0.015f});
+  relief -= 0.0075f * Gauss({ax - kEyeX, p.y - kEyeY}, {kEyeHalfWidth, kEyeHalfHeight});
   relief += 0.0022f * Gauss({ax - 0.03f, p.y - (kBrowY + 0.002f)}, {0.028f, 0.007f});
   relief += 0.0048f * Gauss({ax - kCheekX, p.y - kCheekY}, {0.02f, 0.02f});
   // Lips and chin.
-  float lipX = std::exp(-std::pow(p.x / 0.021f, 4.0f));
-  relief += 0.0036f * lipX * std::exp(-std::pow((p.y - (kMouthY + 0.0035f)) / 0.0055f, 2.0f));
-  relief += 0.0042f * lipX * std::exp(-std::pow((p.y - (kMouthY - 0.0055f)) / 0.0055f, 2.0f));
+  if (std::fabs(p.y - kMouthY) < 0.03f && ax < 0.045f) {
+    float lx = p.x / 0.021f;
+    float lipX = std::exp(-(lx * lx) * (lx * lx));
+    float mouth = kMouthY + MouthCurve(p.x);
+    relief += 0.0036f * lipX * Bump((p.y - (mouth + 0.0035f)) / 0.0055f);
+    relief += 0.0042f * lipX * Bump((p.y - (mouth - 0.0055f)) / 0.0055f);
+  }
   relief -= 0.0015f * Gauss({p.x, p.y - (kMouthY - 0.0145f)}, {0.018f, 0.004f});
-  relief += 0.0055f * Gauss({p.x, p.y + 0.098f}, {0.017f, 0.012f});
+  relief += 0.0055f * Gauss({p.x, p.y + 0.094f}, {0.017f, 0.012f});
   return relief;
 }
 
@@ -59,7 +71,7 @@ glm::vec3 BasePoint(float phi, float theta) {
   float top = std::max(0.0f, std::sin(theta));
   kx *= 1.0f + 0.03f * top;
   // A shorter chin than crown: a rounder, younger face.
-  float ry = d.y < 0 ? kHeadRy * 0.9f : kHeadRy;
+  float ry = d.y < 0 ? kHeadRy * 0.87f : kHeadRy;
   return {kHeadRx * kx * d.x, ry * d.y, kHeadRz * kz * d.z};
 }
 
@@ -165,7 +177,8 @@ EyeFrame ComputeEyeFrame(int side) {
   f.out = glm::normalize(n * 0.6f + glm::vec3(0, 0, -1) * 0.4f);
   f.right = glm::normalize(glm::cross(f.out, glm::vec3(0, 1, 0)));
   f.up = glm::cross(f.right, f.out);
-  f.center = surface - f.out * (kEyeDepth - 0.0035f);
+  // The eyeball stands out of its socket, so the socket's rim meets it near its widest.
+  f.center = surface - f.out * (kEyeDepth - 0.0065f);
   return f;
 }
 }  // namespace

@@ -22,17 +22,26 @@ inline constexpr float kHeadRz = 0.104f;  // half depth
 inline constexpr float kHeadVMax = 0.88f;
 
 // Face landmarks (face coordinates, metres).
-inline constexpr float kEyeX = 0.0375f;  // eye centres at +-kEyeX
+// Big, round eyes set a little wide: the look that reads as friendly on a phone.
+inline constexpr float kEyeX = 0.0392f;  // eye centres at +-kEyeX
 inline constexpr float kEyeY = 0.004f;
-inline constexpr float kEyeHalfWidth = 0.0188f;
-inline constexpr float kEyeHalfHeight = 0.0148f;
-inline constexpr float kEyeDepth = 0.0085f;  // radius of the eyeball along its axis
-inline constexpr float kBrowY = 0.0335f;
+inline constexpr float kEyeHalfWidth = 0.0228f;
+inline constexpr float kEyeHalfHeight = 0.0192f;
+inline constexpr float kEyeDepth = 0.0100f;  // radius of the eyeball along its axis
+inline constexpr float kBrowY = 0.0385f;
 inline constexpr float kNoseTipY = -0.029f;
 inline constexpr float kMouthY = -0.058f;
 inline constexpr float kMouthHalfWidth = 0.0235f;
 inline constexpr float kCheekX = 0.049f;
 inline constexpr float kCheekY = -0.028f;
+
+// How far above kMouthY the mouth line and the lips' outline sit at face x: a soft upward curve
+// towards the corners (the resting smile; the face art and the lip designs share it).
+inline float MouthCurve(float x) {
+  float nx = x / kMouthHalfWidth;
+  nx = nx < -1.0f ? -1.0f : (nx > 1.0f ? 1.0f : nx);
+  return 0.0026f * nx * nx * nx * nx;
+}
 
 float UFromPhi(float phi);
 float VFromTheta(float theta);
@@ -68,7 +77,7 @@ EyeFrame EyeFrameOf(int side);
 // The UV rectangle (u0, v0, u1, v1) of the eyelid island of SIDE in the face texture.
 glm::vec4 LidIsland(int side);
 // Lid closure: the share of the eye's height the upper lid covers.
-inline constexpr float kLidRest = 0.27f;
+inline constexpr float kLidRest = 0.22f;
 inline constexpr float kLidClosed = 1.0f;
 // A lid vertex, head-local: S across the eye (-1..1, towards +x of the eye frame), R from the
 // crease (0) to the lid's edge (1), CLOSURE as above.

@@ -89,7 +89,8 @@ std::vector<glm::vec4> DefaultColors(std::string_view kind) {
 std::optional<LookSpec> ParseLook(std::string_view name, std::string* error) {
   auto colon = name.find(':');
   if (colon == std::string_view::npos) {
-    Fail(error, "'" + std::string(name) + "' is no look name (Face:..., Body:... or Hair:...)");
+    // A char, not a one-letter literal, comes first: GCC 12 -O3 warns falsely (-Wrestrict) on that.
+    Fail(error, '\'' + std::string(name) + "' is no look name (Face:..., Body:... or Hair:...)");
     return std::nullopt;
   }
   std::string_view chart = name.substr(0, colon), rest = name.substr(colon + 1);
@@ -157,7 +158,8 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
   std::string key(name);
   if (parsed->kind == LookSpec::Kind::Body) {
     gs::Rgba8 t = ToRgba8(top);
-    key += "@" + std::to_string(t.r) + "," + std::to_string(t.g) + "," + std::to_string(t.b);
+    // A char, not a one-letter literal, comes first: GCC 12 -O3 warns falsely (-Wrestrict) on that.
+    key += '@' + std::to_string(t.r) + "," + std::to_string(t.g) + "," + std::to_string(t.b);
   }
   auto& slot = Cache()[key];
   if (auto made = slot.lock()) return made;

@@ -27,15 +27,18 @@ glm::vec4 BrushTip::TipColor() const {
   // stage the list of colours still to pick says nothing about this stage.
   const auto* palette = glam::PaletteManager::Instance;
   if (!brush->Activated() && !(palette && palette->Active)) return bareColor;
-  std::vector<std::string> remaining = ge->OrderColorList();
+  // Runs every frame: counts instead of a copy of the list. The first n asks of a colour that
+  // is n times on the list of colours still to pick are still to pick; the later ones are picked.
+  const std::vector<std::string>& remaining = ge->OrderColorList();
+  const auto& asked = stage.paintColors;
   glm::vec4 sum(0.0f);
   int picked = 0;
-  for (glam::PaintColorEnum c : stage.paintColors) {
-    auto it = std::find(remaining.begin(), remaining.end(), glam::NameOf(c));
-    if (it != remaining.end()) {
-      remaining.erase(it);  // still to pick
-      continue;
-    }
+  for (std::size_t k = 0; k < asked.size(); ++k) {
+    const glam::PaintColorEnum c = asked[k];
+    const auto left = std::count(remaining.begin(), remaining.end(), glam::NameOf(c));
+    const auto before =
+        std::count(asked.begin(), asked.begin() + static_cast<std::ptrdiff_t>(k), c);
+    if (before < left) continue;  // still to pick
     sum += PaintColorValue(c);
     ++picked;
   }

@@ -95,6 +95,25 @@ gs::ParticleSystem& Sparkles(gs::Engine& e, gs::Object& parent) {
   return p;
 }
 
+// Where one square piece of the logo sits: its centre and side, and for the glow its strength.
+struct LogoPiece {
+  glm::vec2 centre;
+  float side;
+  float alpha = 1.0f;
+};
+
+// The stream's logo, as the splash and the loading screen show it: a soft glow, the heart and
+// the streamer's avatar on it; the pieces are named PREFIX + "Glow", "Heart" and "Avatar".
+void HeartLogo(gs::Engine& e, const std::string& prefix, gs::Object& parent, LogoPiece glow,
+               LogoPiece heart, LogoPiece avatar) {
+  Image(e, prefix + "Glow", parent, Centered(glow.centre, {glow.side, glow.side}),
+        Hex(0xFFFFFF, glow.alpha), art::GlowTexture());
+  Image(e, prefix + "Heart", parent, Centered(heart.centre, {heart.side, heart.side}),
+        Hex(0xFFFFFF), art::HeartIcon());
+  Image(e, prefix + "Avatar", parent, Centered(avatar.centre, {avatar.side, avatar.side}),
+        Hex(0xFFFFFF), art::AvatarIcon(Hex(0x7A3F2A), Hex(0xFFB3CF)));
+}
+
 void BuildSplash() {
   gs::Engine& e = gs::Engine::Current();
   // The publisher's analytics live for the whole run: the handler keeps its object across loads.
@@ -102,11 +121,7 @@ void BuildSplash() {
   gs::Object& root = Backdrop(e, Hex(0xFF4F9A), Hex(0xFFC1E0));
   Sparkles(e, root);
   gs::Object& logo = Element(e, "logo", root, Centered({0, 160}, {900, 700}));
-  Image(e, "logoGlow", logo, Centered({0, 40}, {760, 760}), Hex(0xFFFFFF, 0.55f),
-        art::GlowTexture());
-  Image(e, "logoHeart", logo, Centered({0, 150}, {360, 360}), Hex(0xFFFFFF), art::HeartIcon());
-  Image(e, "logoAvatar", logo, Centered({0, 160}, {190, 190}), Hex(0xFFFFFF),
-        art::AvatarIcon(Hex(0x7A3F2A), Hex(0xFFB3CF)));
+  HeartLogo(e, "logo", logo, {{0, 40}, 760, 0.55f}, {{0, 150}, 360}, {{0, 160}, 190});
   TextStyle title;
   title.size = 150;
   title.outline = true;
@@ -154,11 +169,7 @@ void BuildLoading() {
   Sparkles(e, root).rateOverTime = 14;
   // The stream's logo: the heart with the streamer's avatar, glowing and beating.
   gs::Object& logo = Element(e, "loadingLogo", root, Centered({0, 330}, {640, 640}));
-  Image(e, "loadingGlow", logo, Centered({0, 0}, {680, 680}), Hex(0xFFFFFF, 0.45f),
-        art::GlowTexture());
-  Image(e, "loadingHeart", logo, Centered({0, 0}, {400, 400}), Hex(0xFFFFFF), art::HeartIcon());
-  Image(e, "loadingAvatar", logo, Centered({0, 12}, {200, 200}), Hex(0xFFFFFF),
-        art::AvatarIcon(Hex(0x7A3F2A), Hex(0xFFB3CF)));
+  HeartLogo(e, "loading", logo, {{0, 0}, 680, 0.45f}, {{0, 0}, 400}, {{0, 12}, 200});
   logo.AddComponent<Pulse>().amplitude = 0.06f;
   // "Going live" on a red pill.
   gs::Object& live = Element(e, "loadingLive", root, Centered({0, 40}, {420, 86}));

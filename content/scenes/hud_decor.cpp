@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "content/art/paint_colors.h"
 #include "game/hud/canvas_controller.h"
@@ -19,6 +20,7 @@
 
 namespace content {
 namespace {
+constexpr std::size_t kPaintColors = static_cast<std::size_t>(glam::PaintColorEnum::Black) + 1;
 
 constexpr float kTau = 6.2831853f;
 
@@ -136,13 +138,20 @@ void OrderSwatches::Update() {
     int asked = 0;
     int left = 0;
   };
-  std::vector<Group> groups;
+  // Runs every frame: a fixed array, one place per colour there is.
+  std::array<Group, kPaintColors> all{};
+  std::size_t count = 0;
   for (glam::PaintColorEnum c : ge->CurrentStage().paintColors) {
-    auto it =
-        std::find_if(groups.begin(), groups.end(), [c](const Group& g) { return g.color == c; });
-    if (it == groups.end()) it = groups.insert(groups.end(), Group{c});
+    auto it = std::find_if(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count),
+                           [c](const Group& g) { return g.color == c; });
+    if (it == all.begin() + static_cast<std::ptrdiff_t>(count)) {
+      if (count == all.size()) continue;  // not a colour of the enumeration
+      all[count] = Group{c};
+      it = all.begin() + static_cast<std::ptrdiff_t>(count++);
+    }
     ++it->asked;
   }
+  const std::span<Group> groups(all.data(), count);
   for (const std::string& name : ge->OrderColorList())
     for (Group& g : groups)
       if (name == glam::NameOf(g.color)) ++g.left;

@@ -191,8 +191,10 @@ void MakeLensTargets(gs::Engine& engine, glam::AssetRegistry& assets,
   for (int side = 0; side < 2; ++side) {
     const character::EyeFrame f = character::EyeFrameOf(side);
     glm::vec3 front = character::kHeadCenter + f.ToHead({0.0f, 0.0f, character::kEyeDepth});
-    gs::Object& o = Prop(engine, side == 0 ? "EyeMarkLeft" : "EyeMarkRight", &t, quad, mark,
-                         front + glm::vec3(0.0f, 0.0f, -0.006f), {0, 0, 0}, {0.05f, 0.042f, 1.0f});
+    gs::Object& o =
+        Prop(engine, side == 0 ? "EyeMarkLeft" : "EyeMarkRight", &t, quad, mark,
+             front + glm::vec3(0.0f, 0.0f, -0.006f), {0, 0, 0},
+             {character::kEyeHalfWidth * 2.66f, character::kEyeHalfHeight * 2.84f, 1.0f});
     o.AddComponent<EyeMark>().spot = side;  // eye side i wears eye material slot i
   }
   assets.AddTemplate(t.name(), t);

@@ -19,6 +19,7 @@
 #include "content/scenes/palette_feedback.h"
 #include "content/scenes/props.h"
 #include "content/scenes/spray_holder.h"
+#include "content/scenes/streamer_idle.h"
 #include "game/show/asset_registry.h"
 #include "game/show/enums.h"
 #include "game/show/game_engine.h"
@@ -102,33 +103,49 @@ struct Character {
   gs::SkinnedMeshRenderer *faceRenderer, *eyeRenderer, *hairRenderer;
 };
 
+// The neck's place on the body (character space); the head rides on it.
+constexpr glm::vec3 kNeckRest{0.0f, 1.47f, 0.0f};
+
+// "Win": a happy bounce of the head, tilting from side to side with little nods. The hands stay
+// on the table: only the neck moves.
 gs::AnimationClip WinClip() {
   gs::AnimationClip clip;
   clip.name = "Win";
   clip.Rotation("neck", {{0.0f, {0, 0, 0}},
-                         {0.18f, {-8, 0, 6}},
-                         {0.40f, {2, 0, -5}},
-                         {0.62f, {-6, 0, 4}},
-                         {0.85f, {1, 0, -1}},
-                         {1.0f, {0, 0, 0}}});
-  clip.Position("", {{0.0f, {0, 0, 0}},
-                     {0.2f, {0, 0.014f, 0}},
-                     {0.4f, {0, 0, 0}},
-                     {0.6f, {0, 0.01f, 0}},
-                     {0.8f, {0, 0, 0}}});
+                         {0.16f, {-10, 2, 9}},
+                         {0.36f, {-3, -5, -8}},
+                         {0.56f, {-9, 4, 8}},
+                         {0.78f, {-3, -2, -5}},
+                         {1.0f, {-3, 0, 2}},
+                         {1.25f, {0, 0, 0}}});
+  auto up = [](float y) { return kNeckRest + glm::vec3(0.0f, y, 0.0f); };
+  clip.Position("neck", {{0.0f, up(0)},
+                         {0.16f, up(0.009f)},
+                         {0.30f, up(0)},
+                         {0.48f, up(0.007f)},
+                         {0.64f, up(0)},
+                         {0.84f, up(0.004f)},
+                         {1.05f, up(0)}});
   return clip;
 }
 
+// "Angry": she pulls back with her chin down and shakes her head hard, then settles.
 gs::AnimationClip AngryClip() {
   gs::AnimationClip clip;
   clip.name = "Angry";
   clip.Rotation("neck", {{0.0f, {0, 0, 0}},
-                         {0.1f, {5, -10, 2}},
-                         {0.25f, {5, 9, -2}},
-                         {0.4f, {5, -8, 2}},
-                         {0.55f, {4, 7, -1}},
-                         {0.72f, {2, -3, 0}},
-                         {0.95f, {0, 0, 0}}});
+                         {0.1f, {9, -13, 3}},
+                         {0.24f, {9, 12, -3}},
+                         {0.38f, {9, -11, 3}},
+                         {0.52f, {8, 9, -2}},
+                         {0.68f, {6, -5, 1}},
+                         {0.85f, {4, 2, 0}},
+                         {1.1f, {0, 0, 0}}});
+  auto at = [](float y, float z) { return kNeckRest + glm::vec3(0.0f, y, z); };
+  clip.Position("neck", {{0.0f, at(0, 0)},
+                         {0.12f, at(-0.004f, 0.008f)},
+                         {0.8f, at(-0.003f, 0.006f)},
+                         {1.1f, at(0, 0)}});
   return clip;
 }
 
@@ -147,9 +164,9 @@ Character BuildCharacter(gs::Engine& e, const SceneLook& look) {
   c.body = &body.AddComponent<gs::PaintableTexture>();
 
   gs::Object& neck = e.CreateObject("neck", &root);
-  neck.transform().SetLocalPosition({0, 1.47f, 0});
+  neck.transform().SetLocalPosition(kNeckRest);
   gs::Object& head = e.CreateObject("head", &neck);
-  head.transform().SetLocalPosition(kHeadCenter - glm::vec3(0, 1.47f, 0));
+  head.transform().SetLocalPosition(kHeadCenter - kNeckRest);
   head.SetLayer(kCharacterLayer);
   c.head = &head;
   auto& faceRenderer = head.AddComponent<gs::SkinnedMeshRenderer>();
@@ -178,6 +195,11 @@ Character BuildCharacter(gs::Engine& e, const SceneLook& look) {
   hairPaint.width = hairPaint.height = character::kHairTextureSize;
   c.hair = &hairPaint;
   c.hairRenderer = &hairRenderer;
+
+  auto& idle = root.AddComponent<StreamerIdle>();
+  idle.head = &head;
+  idle.body = &body;
+  idle.face = &faceRenderer;
 
   auto& animator = root.AddComponent<gs::Animator>();
   animator.crossFadeTime = 0.12f;

@@ -44,7 +44,8 @@ std::string Describe(const std::vector<const SceneData*>& entries) {
   std::string text;
   for (std::size_t i = 0; i < entries.size() && i < kNamed; ++i) {
     if (i > 0) text += ", ";
-    text += "'" + gs::Utf8Printable(entries[i]->SceneName) + "' (" +
+    // A char, not a one-letter literal, comes first: GCC 12 -O3 warns falsely (-Wrestrict) on that.
+    text += '\'' + gs::Utf8Printable(entries[i]->SceneName) + "' (" +
             gs::Utf8Printable(entries[i]->Guid) + ")";
   }
   if (entries.size() > kNamed) text += " and " + std::to_string(entries.size() - kNamed) + " more";
@@ -66,7 +67,8 @@ std::vector<const SceneData*> CountedPlayed(const std::vector<SceneData>& scenes
       counted.push_back(&entry);
   }
   if (unknown.empty() && repeated.empty()) return counted;
-  std::string warning = "'" + gs::Utf8Printable(Game::FilePath()) +
+  // A char, not a one-letter literal, comes first: GCC 12 -O3 warns falsely (-Wrestrict) on that.
+  std::string warning = '\'' + gs::Utf8Printable(Game::FilePath()) +
                         "': gameData.playedTutorialScenes has entries that do not count when "
                         "choosing level scenes (they stay in the record):";
   if (!unknown.empty())

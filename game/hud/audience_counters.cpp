@@ -13,21 +13,33 @@
 
 namespace glam {
 
-gs::Tween CanvasController::CounterTween(float& value, float success, float time, int low, int high,
-                                         gs::Tween& handle, bool floorAtZero,
-                                         gs::Text* const& label, const char* prefix) {
+const CanvasController::AudienceCounter CanvasController::kViewers{
+    &CanvasController::_viewerCount, &CanvasController::viewerCountText, "", true};
+const CanvasController::AudienceCounter CanvasController::kDonations{
+    &CanvasController::_donateCount, &CanvasController::donateCountText, "$", false};
+const CanvasController::AudienceCounter CanvasController::kComments{
+    &CanvasController::_commentCount, &CanvasController::commentCountText, "", false};
+
+gs::Tween CanvasController::CounterTween(const AudienceCounter& counter, float success, float time,
+                                         int low, int high, gs::Tween& handle) {
   const int a = gs::Random::Global().Range(low, high);
   handle.Kill(false);
-  const float target = value + static_cast<float>(a) * success;
-  float* v = &value;
-  gs::Text* const* labelRef = &label;
-  std::string pre = prefix;
+  float* v = &(this->*counter.value);
+  const float target = *v + static_cast<float>(a) * success;
+  const AudienceCounter* c = &counter;
+  // The update runs every frame while the counter moves: its closure holds two pointers, which
+  // the callback keeps without allocating, and the label's text fits a short string.
   handle = gs::Tween::To([v] { return *v; }, [v](float x) { *v = x; }, target, time)
                .SetAutoKill(false)
                .SetTarget(gameObject())
-               .OnUpdate([v, labelRef, pre, floorAtZero] {
-                 if (floorAtZero && *v <= 0.0f) *v = 0.0f;
-                 if (*labelRef) (*labelRef)->SetText(pre + WholeNumber(*v));
+               .OnUpdate([this, c] {
+                 float& value = this->*c->value;
+                 if (c->floorAtZero && value <= 0.0f) value = 0.0f;
+                 if (gs::Text* label = this->*c->label) {
+                   std::string text = c->prefix;
+                   text += WholeNumber(value);
+                   label->SetText(text);
+                 }
                })
                .OnComplete([this] { _playerMoved = false; });
   return handle;
@@ -35,20 +47,17 @@ gs::Tween CanvasController::CounterTween(float& value, float success, float time
 
 void CanvasController::ViewerAdded(float success, float time) {
   if (_playerMoved || !_levelPlaying) return;
-  CounterTween(_viewerCount, success, time, 300, 500, _twViewerIncrease, true, viewerCountText, "");
+  CounterTween(kViewers, success, time, 300, 500, _twViewerIncrease);
 }
 
 void CanvasController::Donated(float success, float time) {
   if (_playerMoved || !_levelPlaying) return;
-  CounterTween(_donateCount, success, time, 500, 750, _twDonateIncrease, false, donateCountText,
-               "$");
+  CounterTween(kDonations, success, time, 500, 750, _twDonateIncrease);
 }
 
 void CanvasController::Commented(float success, float time) {
   if (_playerMoved || !_levelPlaying) return;
-  // commentCountText is read on every update: it is re-pointed at the small icon's label.
-  CounterTween(_commentCount, success, time, 5, 10, _twCommentIncrease, false, commentCountText,
-               "");
+  CounterTween(kComments, success, time, 5, 10, _twCommentIncrease);
 }
 
 void CanvasController::OnActionDone(int success) {

@@ -107,7 +107,8 @@ void CanvasController::SetUI(const LevelDetail& level) {
   _viewerCount = StartValue(level.canvasStartNumbers.at(0));
   if (viewerCountText) viewerCountText->SetText(WholeNumber(_viewerCount));
   _donateCount = StartValue(level.canvasStartNumbers.at(1));
-  if (donateCountText) donateCountText->SetText("$" + WholeNumber(_donateCount));
+  // A char, not a one-letter literal, comes first: GCC 12 -O3 warns falsely (-Wrestrict) on that.
+  if (donateCountText) donateCountText->SetText('$' + WholeNumber(_donateCount));
   _commentCount = StartValue(level.canvasStartNumbers.at(2));
   if (commentCountText) commentCountText->SetText(WholeNumber(_commentCount));
 }

@@ -143,9 +143,19 @@ class CanvasController : public gs::Behaviour<CanvasController> {
   void ViewerAdded(float success, float time);
   void Donated(float success, float time);
   void Commented(float success, float time);
-  gs::Tween CounterTween(float& value, float success, float time, int low, int high,
-                         gs::Tween& handle, bool floorAtZero, gs::Text* const& label,
-                         const char* prefix);
+  // One audience counter: its value, its label (read on every update: commentCountText is
+  // re-pointed at start) and how the label reads.
+  struct AudienceCounter {
+    float CanvasController::*value;
+    gs::Text* CanvasController::*label;
+    const char* prefix;
+    bool floorAtZero;
+  };
+  static const AudienceCounter kViewers;
+  static const AudienceCounter kDonations;
+  static const AudienceCounter kComments;
+  gs::Tween CounterTween(const AudienceCounter& counter, float success, float time, int low,
+                         int high, gs::Tween& handle);
   gs::Routine AnimateHearts();
   void ScaleUpDown(gs::Object* objTr);
   gs::Routine ShowEndButton(bool win);

@@ -65,7 +65,9 @@ gs::Routine CanvasController::ShowEndButton(bool win) {
         .SetDelay(1.0f)
         .SetTarget(gameObject())
         .OnUpdate([donateCount, donate] {
-          if (donate) donate->SetText("$" + WholeNumber(*donateCount));
+          // A char, not a one-letter literal, comes first: GCC 12 -O3 warns falsely (-Wrestrict) on
+          // that.
+          if (donate) donate->SetText('$' + WholeNumber(*donateCount));
         });
   } else {
     _viewerCount = 0;

@@ -43,9 +43,13 @@ VirtualCamera* CameraRigService::HighestPriority() const {
 }
 
 void CameraRigService::Step(float dt) {
-  for (VirtualCamera* c : std::vector<VirtualCamera*>(_cameras))
+  // Walks copies (an update may add or remove cameras), kept between frames so that the
+  // copying allocates nothing once they have grown.
+  _stepCameras.assign(_cameras.begin(), _cameras.end());
+  for (VirtualCamera* c : _stepCameras)
     if (c->isActiveAndEnabled()) c->UpdateState(dt);
-  for (CameraBrain* b : std::vector<CameraBrain*>(_brains))
+  _stepBrains.assign(_brains.begin(), _brains.end());
+  for (CameraBrain* b : _stepBrains)
     if (b->isActiveAndEnabled()) b->UpdateBrain(dt);
 }
 

@@ -33,6 +33,8 @@ class CameraRigService : public EngineService {
   Engine::StepId _step;
   std::vector<VirtualCamera*> _cameras;
   std::vector<CameraBrain*> _brains;
+  std::vector<VirtualCamera*> _stepCameras;
+  std::vector<CameraBrain*> _stepBrains;
 };
 
 }  // namespace gs

@@ -10,10 +10,13 @@ namespace gs {
 
 Camera* Camera::main() {
   if (!Engine::HasCurrent()) return nullptr;
-  for (Object* o : Engine::Current().FindAllWithTag("MainCamera"))
-    for (Camera* c : o->GetComponents<Camera>())
-      if (c->isActiveAndEnabled()) return c;
-  return nullptr;
+  // Asked several times a frame (brush, painter, bots): walks the objects without lists.
+  Camera* found = nullptr;
+  Engine::Current().FindWithTag("MainCamera", [&found](Object& o) {
+    found = o.GetComponentWhere<Camera>([](Camera& c) { return c.isActiveAndEnabled(); });
+    return found != nullptr;
+  });
+  return found;
 }
 
 float Camera::aspect() const {

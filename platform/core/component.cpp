@@ -112,10 +112,16 @@ bool Component::IsInvoking(std::string_view name) const {
 
 void Component::StepInvokes(double now, long long frame) {
   if (_invokes.empty()) return;
-  std::vector<std::string> due;
+  // The names of the calls due are copied (a call may change the list) into strings kept between
+  // frames, so that a repeating call allocates nothing once its name has been copied once.
+  std::size_t due = 0;
   for (auto it = _invokes.begin(); it != _invokes.end();) {
     if (frame > it->setFrame && now + kTimeEpsilon >= it->due) {
-      due.push_back(it->name);
+      if (due < _dueNames.size())
+        _dueNames[due].assign(it->name);
+      else
+        _dueNames.push_back(it->name);
+      ++due;
       if (it->interval < 0) {
         it = _invokes.erase(it);
         continue;
@@ -125,8 +131,9 @@ void Component::StepInvokes(double now, long long frame) {
     }
     ++it;
   }
-  for (const auto& name : due) {
+  for (std::size_t i = 0; i < due; ++i) {
     if (_destroyed) return;
+    const std::string& name = _dueNames[i];
     if (!CallMethod(name))
       Log::Error("'" + _owner->name() + "' has no method '" + name + "' to call by name");
   }

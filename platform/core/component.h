@@ -121,6 +121,7 @@ class Component {
   std::uint64_t _order = 0;
   std::vector<RunningRoutine> _routines;
   std::vector<DelayedCall> _invokes;
+  std::vector<std::string> _dueNames;  // scratch of StepInvokes, kept for its strings' memory
   RoutineId _nextRoutine = 0;
   bool _steppingRoutines = false;
 };

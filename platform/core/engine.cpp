@@ -263,20 +263,22 @@ void Engine::FinishDestroy(Object& o) {
 }
 
 void Engine::RemoveDestroyed() {
-  // Components destroyed on their own.
-  for (auto& o : _objects) {
-    if (o->_destroyed) continue;
-    auto& list = o->_components;
-    for (auto& c : list)
-      if (c->_destroyed) {
-        if (c->_awoken) CallHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
-        std::replace(_components.begin(), _components.end(), c.get(),
-                     static_cast<Component*>(nullptr));
-        std::replace(_pendingStart.begin(), _pendingStart.end(), c.get(),
-                     static_cast<Component*>(nullptr));
-      }
-    std::erase_if(list, [](const std::unique_ptr<Component>& c) { return c->_destroyed; });
-  }
+  // Components destroyed on their own (which marks the lists dirty): most frames have none, and
+  // then the objects are not walked.
+  if (_componentsDirty)
+    for (auto& o : _objects) {
+      if (o->_destroyed) continue;
+      auto& list = o->_components;
+      for (auto& c : list)
+        if (c->_destroyed) {
+          if (c->_awoken) CallHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
+          std::replace(_components.begin(), _components.end(), c.get(),
+                       static_cast<Component*>(nullptr));
+          std::replace(_pendingStart.begin(), _pendingStart.end(), c.get(),
+                       static_cast<Component*>(nullptr));
+        }
+      std::erase_if(list, [](const std::unique_ptr<Component>& c) { return c->_destroyed; });
+    }
   while (!_destroyedThisFrame.empty()) {
     auto batch = std::move(_destroyedThisFrame);
     _destroyedThisFrame.clear();
@@ -331,7 +333,7 @@ void Engine::SetScreenSize(int width, int height) {
 
 Engine::StepId Engine::AddFrameStep(FrameStep step, std::function<void()> work) {
   StepId id = ++_nextStep;
-  Step s{id, step, std::move(work)};
+  Step s{id, step, std::make_shared<const std::function<void()>>(std::move(work))};
   auto pos = std::upper_bound(_steps.begin(), _steps.end(), s, [](const Step& a, const Step& b) {
     return static_cast<int>(a.step) < static_cast<int>(b.step);
   });
@@ -357,12 +359,63 @@ void Engine::RunStarts() {
   std::erase_if(_pendingStart, [](Component* c) { return c->_started; });
 }
 
+const char* FramePhaseName(FramePhase phase) {
+  switch (phase) {
+    case FramePhase::Outside:
+      return "outside";
+    case FramePhase::Input:
+      return "input";
+    case FramePhase::Scenes:
+      return "scenes";
+    case FramePhase::Starts:
+      return "starts";
+    case FramePhase::Updates:
+      return "updates";
+    case FramePhase::Routines:
+      return "routines";
+    case FramePhase::Invokes:
+      return "invokes";
+    case FramePhase::Tweens:
+      return "tweens";
+    case FramePhase::Camera:
+      return "camera";
+    case FramePhase::Paint:
+      return "paint";
+    case FramePhase::Render:
+      return "render";
+    case FramePhase::Cleanup:
+      return "cleanup";
+  }
+  return "?";
+}
+
+namespace {
+FramePhase PhaseOf(FrameStep step) {
+  switch (step) {
+    case FrameStep::Input:
+      return FramePhase::Input;
+    case FrameStep::Tweens:
+      return FramePhase::Tweens;
+    case FrameStep::Camera:
+      return FramePhase::Camera;
+    case FrameStep::Paint:
+      return FramePhase::Paint;
+    case FrameStep::Render:
+      return FramePhase::Render;
+  }
+  return FramePhase::Outside;
+}
+}  // namespace
+
 void Engine::RunSteps(FrameStep from, FrameStep to) {
   for (std::size_t i = 0; i < _steps.size(); ++i) {
     int step = static_cast<int>(_steps[i].step);
     if (step < static_cast<int>(from) || step > static_cast<int>(to)) continue;
-    auto work = _steps[i].work;  // the step may add or remove steps
-    work();
+    _phase = PhaseOf(_steps[i].step);
+    // The step may add or remove steps, which moves the vector: the work runs from a shared
+    // handle, so no copy of its callable is made each frame.
+    std::shared_ptr<const std::function<void()>> work = _steps[i].work;
+    (*work)();
   }
 }
 
@@ -379,18 +432,23 @@ void Engine::RunFrame(const InputState& input) {
   _input = input;  // 1
   RunSteps(FrameStep::Input, FrameStep::Input);
 
+  _phase = FramePhase::Scenes;
   _scenes->Advance();  // 2
-  RunStarts();         // 3
+  _phase = FramePhase::Starts;
+  RunStarts();  // 3
 
+  _phase = FramePhase::Updates;
   for (std::size_t i = 0; i < _components.size(); ++i) {  // 4
     Component* c = _components[i];
     if (c && c->_on && c->_started && !c->_destroyed) CallHook(*c, "Update", [&] { c->Update(); });
   }
 
+  _phase = FramePhase::Routines;
   for (std::size_t i = 0; i < _components.size(); ++i) {  // 5: routines, then calls
     Component* c = _components[i];
     if (c && !c->_routines.empty() && !c->_destroyed) c->StepRoutines(_time, _frame);
   }
+  _phase = FramePhase::Invokes;
   for (std::size_t i = 0; i < _components.size(); ++i) {
     Component* c = _components[i];
     if (c && !c->_invokes.empty() && !c->_destroyed && c->_owner->Live())
@@ -399,6 +457,7 @@ void Engine::RunFrame(const InputState& input) {
 
   RunSteps(FrameStep::Tweens, FrameStep::Render);  // 6..9
 
+  _phase = FramePhase::Cleanup;
   for (auto& d : _delayedDestroy) {
     if (d.due <= _time + kTimeEpsilon) {
       if (auto o = d.object.lock(); o && !o->_destroyed) Destroy(*o);
@@ -407,6 +466,7 @@ void Engine::RunFrame(const InputState& input) {
   }
   std::erase_if(_delayedDestroy, [](const DelayedDestroy& d) { return d.object.expired(); });
   RemoveDestroyed();
+  _phase = FramePhase::Outside;
 }
 
 // ---- facades that read the current engine

@@ -35,6 +35,25 @@ namespace gs {
 // current (pointer events of the interface are dispatched there), the others as numbered above.
 enum class FrameStep { Input = 1, Tweens = 6, Camera = 7, Paint = 8, Render = 9 };
 
+// What the engine is running at this moment, for tools that put the cost of work (time,
+// allocations) down to the steps of the frame. Outside is anything between frames: the backend,
+// scripts, bots.
+enum class FramePhase {
+  Outside,
+  Input,
+  Scenes,
+  Starts,
+  Updates,
+  Routines,
+  Invokes,
+  Tweens,
+  Camera,
+  Paint,
+  Render,
+  Cleanup
+};
+const char* FramePhaseName(FramePhase phase);
+
 struct EngineConfig {
   std::uint64_t seed = 1;
   int screenWidth = 540;
@@ -78,6 +97,14 @@ class Engine {
 
   Object* Find(std::string_view name) const;        // active objects only
   Object* FindWithTag(std::string_view tag) const;  // active objects only
+  // The first active object tagged TAG for which PRED(object) holds, in creation order.
+  template <class Pred>
+  Object* FindWithTag(std::string_view tag, Pred&& pred) const {
+    for (const auto& o : _objects)
+      if (o->_tag == tag && !o->_destroyed && o->Live() && o->activeInHierarchy() && pred(*o))
+        return o.get();
+    return nullptr;
+  }
   std::vector<Object*> FindAllWithTag(std::string_view tag) const;
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
@@ -111,6 +138,7 @@ class Engine {
   float deltaTime() const { return _delta; }
   long long frameCount() const { return _frame; }
   const InputState& input() const { return _input; }
+  FramePhase phase() const { return _phase; }
 
   using StepId = std::uint64_t;
   StepId AddFrameStep(FrameStep step, std::function<void()> work);
@@ -184,6 +212,7 @@ class Engine {
 
   double _time = 0;
   float _delta = 0;
+  FramePhase _phase = FramePhase::Outside;
   long long _frame = 0;
   InputState _input;
   int _screenWidth;
@@ -209,7 +238,7 @@ class Engine {
   struct Step {
     StepId id;
     FrameStep step;
-    std::function<void()> work;
+    std::shared_ptr<const std::function<void()>> work;
   };
   std::vector<Step> _steps;
   StepId _nextStep = 0;

@@ -58,6 +58,13 @@ class Object : public std::enable_shared_from_this<Object> {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return t;
     return nullptr;
   }
+  // The first component of type T for which PRED(component) holds; makes no list.
+  template <class T, class Pred>
+  T* GetComponentWhere(Pred&& pred) const {
+    for (const auto& c : _components)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed && pred(*t)) return t;
+    return nullptr;
+  }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;

@@ -51,8 +51,14 @@ std::uint64_t GeometryHash(const Mesh& mesh) {
 }
 }  // namespace
 
+// Room for the texels of the widest stamp the game makes (a brush about 100 texels across), so
+// that painting never grows the buffer mid-stroke; 256 KB.
+constexpr std::size_t kStampChangesReserved = std::size_t{1} << 15;
+
 PaintService::PaintService(Engine& engine)
-    : _engine(engine), _step(engine.AddFrameStep(FrameStep::Paint, [this] { Step(); })) {}
+    : _engine(engine), _step(engine.AddFrameStep(FrameStep::Paint, [this] { Step(); })) {
+  _changes.reserve(kStampChangesReserved);
+}
 
 PaintService::~PaintService() {
   _engine.RemoveFrameStep(_step);
@@ -140,14 +146,15 @@ bool PaintService::PrepareTexelMap(const std::shared_ptr<Mesh>& mesh,
 }
 
 void PaintService::Step() {
-  // Work on copies: painting or refreshing may create or destroy components.
-  std::vector<ScreenHitInput*> inputs = _inputs;
-  for (ScreenHitInput* input : inputs) {
+  // Work on copies: painting or refreshing may create or destroy components. The copies are kept
+  // from frame to frame, so once they have grown a frame allocates nothing here.
+  _stepInputs.assign(_inputs.begin(), _inputs.end());
+  for (ScreenHitInput* input : _stepInputs) {
     if (std::find(_inputs.begin(), _inputs.end(), input) == _inputs.end()) continue;
     input->Process();
   }
-  std::vector<ChangeCounter*> counters = _counters;
-  for (ChangeCounter* counter : counters) {
+  _stepCounters.assign(_counters.begin(), _counters.end());
+  for (ChangeCounter* counter : _stepCounters) {
     if (std::find(_counters.begin(), _counters.end(), counter) == _counters.end()) continue;
     if (counter->gameObject().IsDestroyed()) continue;
     counter->Refresh();

@@ -84,6 +84,8 @@ class PaintService : public EngineService {
   std::vector<PaintableTexture*> _paintables;
   std::vector<ScreenHitInput*> _inputs;
   std::vector<ChangeCounter*> _counters;
+  std::vector<ScreenHitInput*> _stepInputs;  // what Step walks this frame
+  std::vector<ChangeCounter*> _stepCounters;
   std::vector<CachedMap> _maps;
   std::unique_ptr<PendingMap> _pending;
   std::vector<TexelChange> _changes;

@@ -16,17 +16,16 @@ namespace {
 // Whether a hit on OBJECT is seen through: it carries paintable textures and none of them is
 // open to BRUSH. Objects without a paintable texture stop the ray as any surface does.
 bool ClosedToBrush(const Object& object, const SpherePainter& brush) {
-  bool any = false;
-  for (const PaintableTexture* t : object.GetComponents<PaintableTexture>()) {
-    any = true;
-    if (t->open() && t->group == brush.group && t->isActiveAndEnabled()) return false;
-  }
-  return any;
+  if (!object.GetComponent<PaintableTexture>()) return false;
+  return !object.GetComponentWhere<PaintableTexture>([&](const PaintableTexture& t) {
+    return t.open() && t.group == brush.group && t.isActiveAndEnabled();
+  });
 }
 
 }  // namespace
 
 void ScreenHitInput::Awake() {
+  _hits.reserve(16);  // every surface a brush ray meets in the game, with room to spare
   PaintService::Of(*this).Register(*this);
   _registered = true;
 }
@@ -72,7 +71,8 @@ void ScreenHitInput::Process() {
   // face being painted, say) do not block it.
   RaycastHit hit;
   bool found = false;
-  for (const RaycastHit& h : Physics::RaycastAll(ray, maxDistance, layerMask))
+  Physics::RaycastAll(ray, maxDistance, layerMask, TriggerQuery::Collide, _hits);
+  for (const RaycastHit& h : _hits)
     if (!h.object || !ClosedToBrush(*h.object, *brush)) {
       hit = h;
       found = true;

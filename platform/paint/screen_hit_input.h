@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/component.h"
+#include "platform/physics/raycast.h"
 
 namespace gs {
 
@@ -45,6 +47,7 @@ class ScreenHitInput : public Behaviour<ScreenHitInput> {
   SpherePainter* Painter();
 
   bool _stroking = false;
+  std::vector<RaycastHit> _hits;  // kept between frames so a cast allocates nothing
   bool _registered = false;
   bool _warned = false;
   glm::vec3 _lastPoint{0.0f};

@@ -81,7 +81,9 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   const Rgba8* designPixels = design ? design->pixels().data() : nullptr;
 
   // The runs of candidate points first, so the loops below work on plain local values.
+  // Kept per thread, with room for a wide brush from the start, so strokes never grow it.
   thread_local std::vector<Run> runs;
+  if (runs.capacity() < 4096) runs.reserve(4096);
   runs.clear();
   map.ForEachCandidateRun(shape.unitFromLocal, shape.localFromUnit, shape.centre,
                           [](std::uint32_t b, std::uint32_t e) {

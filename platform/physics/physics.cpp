@@ -59,19 +59,26 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::u
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance,
                                             std::uint32_t layerMask, TriggerQuery triggers) {
   std::vector<RaycastHit> hits;
+  RaycastAll(ray, maxDistance, layerMask, triggers, hits);
+  return hits;
+}
+
+void Physics::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                         TriggerQuery triggers, std::vector<RaycastHit>& hits) {
+  hits.clear();
   Ray unit;
-  if (!UnitRay(ray, maxDistance, unit)) return hits;
+  if (!UnitRay(ray, maxDistance, unit)) return;
   ForEachCandidate(layerMask, triggers, [&](Collider& c) {
     RaycastHit h;
     if (!c.CastRay(unit, maxDistance, h)) return;
     h.collider = &c;
     h.object = &c.gameObject();
-    hits.push_back(h);
+    // Kept sorted as it grows, nearest first and equal distances in the order met: a ray meets a
+    // few colliders, and an insertion sort needs no scratch memory (a stable sort takes some).
+    auto at = hits.end();
+    while (at != hits.begin() && (at - 1)->distance > h.distance) --at;
+    hits.insert(at, h);
   });
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-    return a.distance < b.distance;
-  });
-  return hits;
 }
 
 bool Physics::RaycastFromScreen(const glm::vec2& screenPoint, RaycastHit& hit, float maxDistance,

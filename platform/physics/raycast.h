@@ -48,6 +48,10 @@ class Physics {
   static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = 1000.0f,
                                             std::uint32_t layerMask = kAllLayers,
                                             TriggerQuery triggers = TriggerQuery::Collide);
+  // The same into HITS (cleared first), for callers that cast every frame and keep the list:
+  // once it has grown, a cast allocates nothing.
+  static void RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                         TriggerQuery triggers, std::vector<RaycastHit>& hits);
   // Casts from the main camera through a screen point (pixels, origin bottom-left); false when
   // there is no main camera.
   static bool RaycastFromScreen(const glm::vec2& screenPoint, RaycastHit& hit,

@@ -278,8 +278,10 @@ bool Files::WriteAtomic(const std::string& path, std::string_view text, std::str
   }
 #ifdef GS_HAVE_POSIX
   // Make the rename itself durable.
+  // The folder is named by appending to an empty string rather than assigning a literal: GCC 12
+  // sees a false overlap in the literal assignment (-Wrestrict) once it is inlined here.
   std::string dir = std::filesystem::path(path).parent_path().string();
-  if (dir.empty()) dir = ".";
+  if (dir.empty()) dir.push_back('.');
   int dfd = ::open(dir.c_str(), O_RDONLY | kCloseOnExec);
   if (dfd >= 0) {
     ::fsync(dfd);
@@ -317,7 +319,9 @@ std::optional<std::string> Files::SetAside(const std::string& path, std::string_
   if (keep < 1) keep = 1;
   std::string aside;
   for (int i = 0; i < keep; ++i) {
-    aside = path + std::string(tag) + (i == 0 ? std::string() : "." + std::to_string(i));
+    // Built by appending, for the same GCC 12 false -Wrestrict as above.
+    aside.assign(path).append(tag);
+    if (i > 0) aside.append(1, '.').append(std::to_string(i));
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) break;
   }

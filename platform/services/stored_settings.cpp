@@ -30,7 +30,8 @@ std::string SettingsPath() {
 }
 
 std::string Quoted(std::string_view text) {
-  return "'" + Utf8Printable(text) + "'";
+  // A char, not a one-letter literal, comes first: GCC 12 -O3 warns falsely (-Wrestrict) on that.
+  return '\'' + Utf8Printable(text) + "'";
 }
 
 void Refuse(Store& s, const std::string& path, const std::string& problem) {

@@ -98,7 +98,15 @@ TweenService::~TweenService() {
 }
 
 Tween TweenService::Add(Kind kind, float duration) {
-  auto core = std::make_shared<Core>();
+  // A core that no handle holds any more is made new again rather than freed and allocated.
+  std::shared_ptr<Core> core;
+  if (!_spare.empty()) {
+    core = std::move(_spare.back());
+    _spare.pop_back();
+    *core = Core{};
+  } else {
+    core = std::make_shared<Core>();
+  }
   core->service = this;
   core->index = static_cast<std::uint32_t>(_records.size());
   core->created = _engine->time();
@@ -444,7 +452,10 @@ int TweenService::ActiveCount() const {
 void TweenService::Compact() {
   std::size_t w = 0;
   const std::size_t n = _records.size();
-  std::vector<std::shared_ptr<Core>> dead;
+  // The list of the dead is kept between compactions (taken out while in use, since releasing
+  // callbacks may reach the service again), so a compaction allocates nothing once it has grown.
+  std::vector<std::shared_ptr<Core>> dead = std::move(_dead);
+  dead.clear();
   for (std::size_t i = 0; i < n; ++i) {
     if (_records[i].flags & kKilled) {
       dead.push_back(std::move(_cores[i]));
@@ -462,6 +473,10 @@ void TweenService::Compact() {
   _dirty = false;
   // Callbacks are dropped last: their captures may hold handles of their own.
   for (auto& core : dead) core->Release();
+  for (auto& core : dead)
+    if (core.use_count() == 1 && _spare.size() < kSpareCores) _spare.push_back(std::move(core));
+  dead.clear();
+  if (dead.capacity() > _dead.capacity()) _dead = std::move(dead);
 }
 
 }  // namespace gs

@@ -68,6 +68,11 @@ class TweenService : public EngineService {
   Ease _defaultEase = Ease::OutQuad;
   std::vector<Record> _records;               // in creation order
   std::vector<std::shared_ptr<Core>> _cores;  // parallel to _records
+  std::vector<std::shared_ptr<Core>> _dead;   // scratch of Compact, kept for its capacity
+  // Cores of killed tweens that no handle holds, for Add to use again (the HUD's counters and
+  // the brush start tweens all the time).
+  static constexpr std::size_t kSpareCores = 64;
+  std::vector<std::shared_ptr<Core>> _spare;
   bool _updating = false;
   bool _dirty = false;  // some record is dead
 };

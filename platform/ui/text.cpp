@@ -290,8 +290,10 @@ struct Text::LayoutCache {
 
 void Text::SetText(std::string_view text) {
   if (text == _text) return;
-  _text = std::string(text);
-  Trace::Emit("ui", {{"widget", gameObject().name()}, {"text", _text}});
+  _text.assign(text);
+  // The counters change their text every frame while they run: the trace line is only made
+  // when a trace is being written.
+  if (Trace::Active()) Trace::Emit("ui", {{"widget", gameObject().name()}, {"text", _text}});
 }
 
 glm::vec2 Text::PreferredSize() const {

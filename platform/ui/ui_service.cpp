@@ -83,13 +83,17 @@ void UiService::Remove(Canvas& canvas) {
   _canvases.erase(std::remove(_canvases.begin(), _canvases.end(), &canvas), _canvases.end());
 }
 
-std::vector<Canvas*> UiService::SortedCanvases() const {
-  std::vector<Canvas*> out;
-  for (Canvas* c : _canvases)
-    if (c->isActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return out;
+const std::vector<Canvas*>& UiService::SortedCanvases() const {
+  // Asked several times a frame; a handful of canvases: an insertion sort in a kept list, stable
+  // like the order of registration, with no scratch memory.
+  _sorted.clear();
+  for (Canvas* c : _canvases) {
+    if (!c->isActiveAndEnabled()) continue;
+    auto at = _sorted.end();
+    while (at != _sorted.begin() && (*(at - 1))->sortingOrder > c->sortingOrder) --at;
+    _sorted.insert(at, c);
+  }
+  return _sorted;
 }
 
 Graphic* UiService::Raycast(glm::vec2 screen) const {

@@ -35,7 +35,9 @@ class UiService : public EngineService {
   void Add(Canvas& canvas);
   void Remove(Canvas& canvas);
   // Canvases in drawing order (lowest sortingOrder first).
-  std::vector<Canvas*> SortedCanvases() const;
+  // The active canvases, lowest sorting order first. The list is the service's own and is made
+  // again by the next call: a caller walks it before asking again (none sorts while walking).
+  const std::vector<Canvas*>& SortedCanvases() const;
 
   // The topmost raycast-target graphic under a screen point, or null.
   Graphic* Raycast(glm::vec2 screen) const;
@@ -57,6 +59,7 @@ class UiService : public EngineService {
   int _uiSource = 0;
   int _worldSource = 0;
   std::vector<Canvas*> _canvases;
+  mutable std::vector<Canvas*> _sorted;
 
   // pointer state
   std::weak_ptr<Object> _press;  // handler that took PointerDown (or the click handler)

@@ -82,7 +82,7 @@ class HeadlessRunTest : public FrameworkTest {
                         e["result"].get<std::string>());
       else if (kind == "analytics")
         story.push_back(e["name"].get<std::string>() +
-                        (e["value"].is_null() ? "" : " " + e["value"].dump()));
+                        (e["value"].is_null() ? "" : ' ' + e["value"].dump()));
       else if (kind == "save")
         story.push_back("save " + e["file"].get<std::string>());
       else if (kind == "haptic")
@@ -107,7 +107,7 @@ TEST_F(HeadlessRunTest, AScriptedWinRaisesTheStoredLevelAndTheNextRunGoesOn) {
   std::vector<std::string> analytics;
   for (const auto& line : AnalyticsLines())
     analytics.push_back(line["event"].get<std::string>() +
-                        (line["value"].is_null() ? "" : " " + line["value"].dump()));
+                        (line["value"].is_null() ? "" : ' ' + line["value"].dump()));
   EXPECT_EQ(analytics, (std::vector<std::string>{"setup", "level_up 1", "mission_started 1",
                                                  "mission_complete", "level_up 2"}));
 

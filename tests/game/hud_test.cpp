@@ -66,7 +66,7 @@ TEST_P(StartNumbers, EachCounterStartsWithinHalfOfItsNumber) {
     }
     EXPECT_EQ(Number("viewerCountText"), static_cast<int>(hud().ViewerCount()));
     EXPECT_EQ(Label("donateCountText"),
-              "$" + std::to_string(static_cast<int>(hud().DonateCount())));
+              '$' + std::to_string(static_cast<int>(hud().DonateCount())));
   }
 }
 

@@ -34,6 +34,28 @@ TEST_F(PhysicsTest, NearestOfSeveralCollidersWinsWhateverTheirOrder) {
   EXPECT_EQ(all[1].triangleIndex >= 0, true);
   EXPECT_EQ(all[2].object->name(), "far");
   EXPECT_EQ(Physics::RaycastAll(kDownZ, 7.0f).size(), 2u);
+
+  // Into a kept list: what it held before is gone, the order is the same.
+  std::vector<RaycastHit> kept(5);
+  Physics::RaycastAll(kDownZ, 7.0f, kAllLayers, TriggerQuery::Collide, kept);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].object, &near);
+  EXPECT_EQ(kept[1].object->name(), "middle");
+  Physics::RaycastAll({{0, 0, 0}, {0, 0, -1}}, 7.0f, kAllLayers, TriggerQuery::Collide, kept);
+  EXPECT_TRUE(kept.empty());
+}
+
+TEST_F(PhysicsTest, RaycastAllKeepsCollidersAtTheSameDistanceInTheOrderTheyWereMade) {
+  Object& first = Make("first", {0, 0, 4});
+  first.AddComponent<SphereCollider>();
+  Make("nearer", {0, 0, 2}).AddComponent<SphereCollider>();
+  Object& second = Make("second", {0, 0, 4});
+  second.AddComponent<SphereCollider>();
+  std::vector<RaycastHit> all = Physics::RaycastAll(kDownZ);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].object->name(), "nearer");
+  EXPECT_EQ(all[1].object, &first);
+  EXPECT_EQ(all[2].object, &second);
 }
 
 TEST_F(PhysicsTest, LayerMaskChoosesWhichCollidersCount) {

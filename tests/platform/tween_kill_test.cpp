@@ -97,6 +97,28 @@ TEST_F(TweenTest, DeadAndDefaultHandlesAreSafeToUse) {
   survivor.SetEase(Ease::Linear);
 }
 
+TEST_F(TweenTest, AKilledTweensHandleStaysDeadWhileNewTweensReuseTheServicesMemory) {
+  // The service makes new tweens from killed ones that no handle holds any more: one still held
+  // must never come back to life as another tween, nor run the new one's callbacks.
+  float a = 0, b = 0;
+  int oldCompletions = 0;
+  Tween held = Tween::To(&a, 1.0f, 1.0f).OnComplete([&] { ++oldCompletions; });
+  for (int i = 0; i < 8; ++i) Tween::To(&b, 1.0f, 0.0f);  // done and dropped in a frame
+  held.Kill(false);
+  Frames(2);
+  std::vector<Tween> fresh;
+  for (int i = 0; i < 20; ++i) fresh.push_back(Tween::To(&b, 5.0f, 0.5f));
+  for (const Tween& tw : fresh) EXPECT_FALSE(tw == held);
+  EXPECT_FALSE(held.IsActive());
+  RunUntil(engine, engine.time() + 1.0);
+  EXPECT_EQ(b, 5.0f);
+  EXPECT_EQ(a, 0.0f);
+  EXPECT_EQ(oldCompletions, 0);
+  held.Kill(true);  // still a dead handle: nothing jumps anywhere
+  EXPECT_EQ(a, 0.0f);
+  EXPECT_EQ(oldCompletions, 0);
+}
+
 TEST_F(TweenTest, KillAllKillsEveryTweenInOrderIncludingThoseItsCallbacksMake) {
   // The pattern of a currency count-up: a flying icon's kill callback starts a count-up whose
   // own kill callback settles the total; kill-all must settle it at once.

@@ -10,6 +10,11 @@
 
 namespace gs {
 std::optional<glm::vec4> ScreenRectOfObject(const Object& object) {
+  MeshBoundsMemo once;
+  return ScreenRectOfObject(object, once);
+}
+
+std::optional<glm::vec4> ScreenRectOfObject(const Object& object, MeshBoundsMemo& memo) {
   if (glm::vec4 rect; object.GetComponent<RectTransform>() && ScreenRectOf(object, rect))
     return rect;
   Camera* cam = Camera::main();
@@ -24,8 +29,12 @@ std::optional<glm::vec4> ScreenRectOfObject(const Object& object) {
     any = true;
   };
   if (auto* r = object.GetComponent<MeshRenderer>(); r && r->mesh && !r->mesh->positions.empty()) {
-    glm::vec3 bmin, bmax;
-    r->mesh->Bounds(bmin, bmax);
+    if (memo.mesh.lock() != r->mesh || memo.version != r->mesh->version) {
+      r->mesh->Bounds(memo.lo, memo.hi);
+      memo.mesh = r->mesh;
+      memo.version = r->mesh->version;
+    }
+    const glm::vec3 bmin = memo.lo, bmax = memo.hi;
     glm::mat4 m = object.transform().localToWorld();
     for (int i = 0; i < 8; ++i) {
       glm::vec3 c((i & 1) ? bmax.x : bmin.x, (i & 2) ? bmax.y : bmin.y, (i & 4) ? bmax.z : bmin.z);

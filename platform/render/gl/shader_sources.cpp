@@ -67,6 +67,9 @@ void main() {
   {
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorldPos);
+    // Two-sided: a sheet seen from its back (the inside of the hair, a ribbon) is lit from the
+    // side that faces the camera; facing away, it would take the full rim light and glow grey.
+    if (dot(n, v) < 0.0) n = -n;
     // Wrap lighting folded towards two soft bands: friendly, never pitch black.
     float wrap = clamp((dot(n, uLightDir) + 0.6) / 1.6, 0.0, 1.0);
     float band = smoothstep(0.40, 0.60, wrap);

@@ -1,0 +1,130 @@
+// The streamer's meshes hold together: every number finite, the lashes ride on the lids (up while
+// open, swept down once shut, the idle blink the same as the show's), the hands rest on the table
+// with every finger touching it and none sunk in, and the layered hair stays outside the head and
+// takes its colour from the hair chart everywhere (or the spray dye would miss the locks).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "content/character/body_shape.h"
+#include "content/character/character_meshes.h"
+#include "content/character/head_shape.h"
+
+namespace {
+
+namespace ch = content::character;
+
+// The lash vertices of the face mesh: all their UVs point at the one dark block of the chart.
+std::vector<std::size_t> LashVertices(const gs::Mesh& face) {
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < face.uvs.size(); ++i)
+    if (face.uvs[i] == glm::vec2(0.5f, 0.945f)) out.push_back(i);
+  return out;
+}
+
+float MeanRise(const gs::Mesh& face, const std::vector<std::size_t>& vertices, int shape) {
+  double sum = 0;
+  for (std::size_t v : vertices)
+    sum += face.blendShapes[static_cast<std::size_t>(shape)].deltaPositions[v].y;
+  return static_cast<float>(sum / static_cast<double>(vertices.size()));
+}
+
+TEST(StreamerMeshes, EveryNumberIsFinite) {
+  // A NaN in a position or UV (a power of a tiny negative sine, say) makes the paint service
+  // refuse the whole surface, so the level cannot start.
+  auto finite = [](glm::vec3 v) { return std::isfinite(v.x + v.y + v.z); };
+  for (const gs::MeshPtr* mesh :
+       {&ch::FaceMesh(), &ch::EyesMesh(), &ch::HairMesh(), &ch::BodyMesh()}) {
+    const gs::Mesh& m = **mesh;
+    SCOPED_TRACE(m.name);
+    for (std::size_t i = 0; i < m.positions.size(); ++i) {
+      ASSERT_TRUE(finite(m.positions[i])) << "position " << i;
+      ASSERT_TRUE(finite(m.normals[i])) << "normal " << i;
+      ASSERT_TRUE(std::isfinite(m.uvs[i].x + m.uvs[i].y)) << "uv " << i;
+    }
+    for (const gs::BlendShape& shape : m.blendShapes)
+      for (const glm::vec3& d : shape.deltaPositions) ASSERT_TRUE(finite(d)) << shape.name;
+  }
+}
+
+TEST(StreamerFace, LashesFollowTheLidsOfEveryExpression) {
+  const gs::Mesh& face = *ch::FaceMesh();
+  ASSERT_GT(face.blendShapes.size(), static_cast<std::size_t>(ch::kShapeIdleBlink));
+  const auto lashes = LashVertices(face);
+  ASSERT_FALSE(lashes.empty());
+  struct Case {
+    int shape;
+    float lowest, highest;  // mean rise of the lashes, in eye heights
+  };
+  const float h = 2.0f * ch::kEyeHalfHeight;
+  for (Case c : {Case{ch::kShapeEyesShut, -3.0f, -0.8f}, Case{ch::kShapeIdleBlink, -3.0f, -0.8f},
+                 Case{ch::kShapeSad, -0.6f, -0.05f}, Case{ch::kShapeSmile, -0.6f, -0.05f},
+                 Case{ch::kShapeSurprise, 0.02f, 0.4f}}) {
+    float rise = MeanRise(face, lashes, c.shape) / h;
+    EXPECT_GT(rise, c.lowest) << face.blendShapes[static_cast<std::size_t>(c.shape)].name;
+    EXPECT_LT(rise, c.highest) << face.blendShapes[static_cast<std::size_t>(c.shape)].name;
+  }
+  // The idle blink shuts the eyes exactly as the show's blink does, and moves nothing else.
+  EXPECT_EQ(face.blendShapes[ch::kShapeIdleBlink].deltaPositions,
+            face.blendShapes[ch::kShapeEyesShut].deltaPositions);
+}
+
+TEST(StreamerFace, TheRestingFaceSmilesAndMarkersLieOnIt) {
+  // The mouth's corners sit above its middle, and a marker placed on the face at a corner lies
+  // on the mesh there (the rest smile is in both).
+  const gs::Mesh& face = *ch::FaceMesh();
+  for (float sx : {-1.0f, 1.0f}) {
+    glm::vec2 corner(sx * ch::kMouthHalfWidth, ch::kMouthY);
+    glm::vec3 onFace = ch::FaceSurfacePoint(corner, 0.0f);
+    EXPECT_GT(onFace.y, ch::kMouthY + 0.002f);
+    float nearest = 1e9f;
+    for (const glm::vec3& p : face.positions) nearest = std::min(nearest, glm::distance(p, onFace));
+    EXPECT_LT(nearest, 0.0025f);
+  }
+}
+
+TEST(StreamerBody, EveryFingerRestsOnTheTable) {
+  for (int side = 0; side < 2; ++side)
+    for (int finger = 0; finger < ch::kFingerCount; ++finger) {
+      float lowest = 1e9f, tipLowest = 1e9f;
+      for (int i = 0; i <= 16; ++i)
+        for (int j = 0; j <= 16; ++j) {
+          float b = static_cast<float>(i) / 16, c = static_cast<float>(j) / 16;
+          float y = ch::FingerPoint(side, finger, b, c).y;
+          lowest = std::min(lowest, y);
+          if (c > 0.8f) tipLowest = std::min(tipLowest, y);
+        }
+      SCOPED_TRACE(testing::Message() << "side " << side << " finger " << finger);
+      EXPECT_GT(lowest, ch::kTableTopY - 0.0005f) << "sunk into the table";
+      EXPECT_LT(tipLowest, ch::kTableTopY + 0.0015f) << "the tip floats above the table";
+    }
+}
+
+TEST(StreamerBody, TheHandsAreMirrorImages) {
+  for (int finger = 0; finger < ch::kFingerCount; ++finger) {
+    glm::vec3 l = ch::FingerPoint(0, finger, 0.3f, 0.9f),
+              r = ch::FingerPoint(1, finger, 0.3f, 0.9f);
+    EXPECT_FLOAT_EQ(l.x, -r.x);
+    EXPECT_FLOAT_EQ(l.y, r.y);
+  }
+}
+
+TEST(StreamerHair, LiesOutsideTheHeadAndReadsTheHairChartEverywhere) {
+  const gs::Mesh& hair = *ch::HairMesh();
+  ASSERT_EQ(hair.uvs.size(), hair.positions.size());
+  int inside = 0;
+  for (std::size_t i = 0; i < hair.positions.size(); ++i) {
+    const glm::vec2 uv = hair.uvs[i];
+    ASSERT_TRUE(uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1) << "vertex " << i;
+    const glm::vec3 p = hair.positions[i];
+    // The skull's ellipsoid, a little smaller (the face's relief is not hair's business).
+    glm::vec3 q =
+        p / glm::vec3(ch::kHeadRx, p.y < 0 ? ch::kHeadRy * 0.87f : ch::kHeadRy, ch::kHeadRz);
+    if (glm::length(q) < 0.97f) ++inside;
+  }
+  EXPECT_EQ(inside, 0);
+}
+
+}  // namespace
