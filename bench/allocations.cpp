@@ -33,6 +33,8 @@
 #include "platform/services/paths.h"
 #include "platform/services/stored_settings.h"
 #include "tests/common/allocation_counter.h"
+#include "tests/common/headless_game.h"
+#include "tests/common/painting_stage.h"
 
 namespace {
 
@@ -42,17 +44,7 @@ using gs::testing::AllocationSite;
 
 constexpr double kSettleSeconds = 0.5;  // the start of a stroke may set things up once
 
-// Whether this frame belongs to a painting stage: the paint target is out, its meter still
-// measures and the brush follows the finger.
-bool Painting() {
-  glam::GameEngine* ge = glam::GameEngine::Instance;
-  if (!ge) return false;
-  gs::Object* dot = ge->CurrentDotObj();
-  glam::Brush* brush = ge->CurrentBrush();
-  if (!dot || !brush || !brush->Activated()) return false;
-  auto* meter = dot->GetComponent<glam::PercentageCalculator>();
-  return meter && meter->enabled() && !meter->Ended();
-}
+using gs::testing::PaintingNow;
 
 struct Tally {
   std::vector<std::uint64_t> perFrame;
@@ -125,28 +117,17 @@ int main(int argc, char** argv) {
       seconds = std::atof(arg.c_str());
   }
   gs::Log::MuteStderr(true);
-  std::string dir =
-      (std::filesystem::temp_directory_path() / "glamstream-bench-allocations").string();
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  gs::Paths::SetDataFolder(dir);
-  gs::StoredSettings::Reload();
-  gs::Startup::Reset();
-  quorvel::ResetFrameworkState();
 
   Tally painting, steady, other;
   std::map<std::vector<void*>, int> siteCounts;
   gSites = &siteCounts;
   int stages = 0;
+  std::string dir;
   {
-    gs::Engine engine({7, 540, 960});
-    content::RegisterContent();
-    quorvel::RegisterFrameworkStartup();
-    gs::Startup::Run(gs::StartupPhase::BeforeAnything);
-    gs::Startup::Run(gs::StartupPhase::AfterCodeLoaded);
-    engine.scenes().LoadScene(content::FirstSceneName());
-    gs::Startup::Run(gs::StartupPhase::AfterFirstScene);
-    content::AutoplayBot bot(engine);
+    gs::testing::HeadlessGame game("glamstream-bench-allocations");
+    dir = game.dataFolder;
+    gs::Engine& engine = game.engine;
+    content::AutoplayBot& bot = game.bot;
     const double step = 1.0 / 60.0;
     gs::InputState input;
     double paintingSince = -1;
@@ -155,7 +136,7 @@ int main(int argc, char** argv) {
       if (now > seconds + 1e-9) break;
       engine.AdvanceClock(engine.frameCount() == 0 ? 0.0 : now - engine.time());
       // The frame is a painting frame when it starts in a painting stage.
-      const bool paintingFrame = Painting();
+      const bool paintingFrame = PaintingNow();
       if (paintingFrame && paintingSince < 0) {
         paintingSince = now;
         ++stages;
@@ -172,7 +153,7 @@ int main(int argc, char** argv) {
       AllocationCounts counts = AllocationCounter::StopCounting();
       AllocationCounter::SetSiteSink(nullptr);
       // Steady: settled, and the stage did not end on this frame (its end makes events).
-      const bool steadyFrame = settled && Painting();
+      const bool steadyFrame = settled && PaintingNow();
       if (paintingFrame) painting.Add(counts);
       if (steadyFrame) steady.Add(counts);
       if (!paintingFrame) other.Add(counts);

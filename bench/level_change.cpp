@@ -36,6 +36,7 @@
 #include "platform/paint/paint_service.h"
 #include "platform/services/paths.h"
 #include "platform/services/stored_settings.h"
+#include "tests/common/headless_game.h"
 
 namespace {
 
@@ -71,25 +72,11 @@ double ThreadCpuMs() {
 }
 
 FrameTimes PlayHeadless(double seconds) {
-  std::string dir =
-      (std::filesystem::temp_directory_path() / "glamstream-bench-level-change").string();
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  gs::Paths::SetDataFolder(dir);
-  gs::StoredSettings::Reload();
-  gs::Startup::Reset();
-  quorvel::ResetFrameworkState();
-
   FrameTimes out;
   {
-    gs::Engine engine({7, 540, 960});
-    content::RegisterContent();
-    quorvel::RegisterFrameworkStartup();
-    gs::Startup::Run(gs::StartupPhase::BeforeAnything);
-    gs::Startup::Run(gs::StartupPhase::AfterCodeLoaded);
-    engine.scenes().LoadScene(content::FirstSceneName());
-    gs::Startup::Run(gs::StartupPhase::AfterFirstScene);
-    content::AutoplayBot bot(engine);
+    gs::testing::HeadlessGame game("glamstream-bench-level-change");
+    gs::Engine& engine = game.engine;
+    content::AutoplayBot& bot = game.bot;
     // Marks around step 8: the last work of step 7 and the first of step 9 (steps of one kind
     // run in the order they were added, and every step of 8 lies between the two).
     // The camera rig and the paint service are made first, so that their steps come before the

@@ -37,6 +37,7 @@
 #include "platform/render/renderers.h"
 #include "platform/services/paths.h"
 #include "platform/services/stored_settings.h"
+#include "tests/common/headless_game.h"
 
 namespace {
 
@@ -156,24 +157,12 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::stod(argv[++i]);
     if (std::strcmp(argv[i], "--quiet") == 0) quiet = true;
   }
-  std::string dir = (std::filesystem::temp_directory_path() /
-                     ("glamstream-bench-memory-" + std::to_string(getpid())))
-                        .string();
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  gs::Paths::SetDataFolder(dir);
-  gs::StoredSettings::Reload();
-  gs::Startup::Reset();
-  quorvel::ResetFrameworkState();
+  std::string dir;
   {
-    gs::Engine engine({7, 540, 960});
-    content::RegisterContent();
-    quorvel::RegisterFrameworkStartup();
-    gs::Startup::Run(gs::StartupPhase::BeforeAnything);
-    gs::Startup::Run(gs::StartupPhase::AfterCodeLoaded);
-    engine.scenes().LoadScene(content::FirstSceneName());
-    gs::Startup::Run(gs::StartupPhase::AfterFirstScene);
-    content::AutoplayBot bot(engine);
+    gs::testing::HeadlessGame game("glamstream-bench-memory-" + std::to_string(getpid()));
+    dir = game.dataFolder;
+    gs::Engine& engine = game.engine;
+    content::AutoplayBot& bot = game.bot;
     const double step = 1.0 / 60.0;
     double peakHeap = 0, peakAt = 0, largestLevel = 0;
     int levels = 0;

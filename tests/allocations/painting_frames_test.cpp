@@ -12,6 +12,7 @@
 #include "game/tools/percentage_calculator.h"
 #include "platform/core/trace.h"
 #include "tests/common/allocation_counter.h"
+#include "tests/common/painting_stage.h"
 #include "tests/scenario/scenario_fixture.h"
 
 namespace {
@@ -19,17 +20,7 @@ namespace {
 using gs::testing::AllocationCounter;
 using gs::testing::AllocationCounts;
 
-// The frame runs inside a painting stage: the target is out, its meter measures, the brush
-// follows the finger.
-bool Painting() {
-  glam::GameEngine* ge = glam::GameEngine::Instance;
-  if (!ge) return false;
-  gs::Object* dot = ge->CurrentDotObj();
-  glam::Brush* brush = ge->CurrentBrush();
-  if (!dot || !brush || !brush->Activated()) return false;
-  auto* meter = dot->GetComponent<glam::PercentageCalculator>();
-  return meter && meter->enabled() && !meter->Ended();
-}
+using gs::testing::PaintingNow;
 
 std::string Describe(const AllocationCounts& counts) {
   std::string text;
@@ -58,7 +49,7 @@ class PaintingFrames : public scenario::GameTest {
     while (engine().time() < 90.0) {
       engine().AdvanceClock(engine().frameCount() == 0 ? 0.0 : kStep);
       const double now = engine().time();
-      const bool painting = Painting();
+      const bool painting = PaintingNow();
       if (!painting) {
         paintingSince = -1;
       } else if (paintingSince < 0) {
@@ -72,7 +63,7 @@ class PaintingFrames : public scenario::GameTest {
       engine().RunFrame(input);
       if (!settled) continue;
       AllocationCounts counts = AllocationCounter::StopCounting();
-      if (!Painting()) continue;  // the stage ended on this frame
+      if (!PaintingNow()) continue;  // the stage ended on this frame
       ++steadyFrames;
       check(counts);
     }

@@ -24,7 +24,9 @@ struct RefusedFileCase {
   std::function<bool(const std::string& path)> unchanged;
 };
 
-inline void PrintTo(const RefusedFileCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const RefusedFileCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // The cases, the unreadable file holding CONTENT.
 inline std::vector<RefusedFileCase> RefusedFileCases(const std::string& content) {
