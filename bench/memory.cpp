@@ -118,7 +118,11 @@ Breakdown Measure(const gs::Engine& engine) {
           counter->maskBits->memoryBytes());
     add(counter, "counters", counter->gameObject().name(), counter->memoryBytes());
   }
-  for (auto* ge : engine.FindObjectsOfType<glam::GameEngine>(true))
+  for (auto* ge : engine.FindObjectsOfType<glam::GameEngine>(true)) {
+    // The stage being played holds its own look (the levels may hold only stand-ins).
+    texture(ge->CurrentStage().facePaintTexture, "stage textures");
+    texture(ge->CurrentStage().bodyPaintTexture, "stage textures");
+    texture(ge->CurrentStage().hairPaintTexture, "stage textures");
     for (const auto& level : ge->levelDetails) {
       texture(level.hairDefaultTexture, "stage textures");
       for (const auto& stage : level.stages) {
@@ -127,6 +131,7 @@ Breakdown Measure(const gs::Engine& engine) {
         texture(stage.hairPaintTexture, "stage textures");
       }
     }
+  }
   for (auto* renderer : engine.FindObjectsOfType<gs::MeshRenderer>(true)) {
     if (renderer->mesh)
       add(renderer->mesh.get(), "meshes", renderer->mesh->name, MeshBytes(*renderer->mesh));

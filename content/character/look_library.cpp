@@ -183,6 +183,10 @@ gs::TexturePtr StandInTexture() {
   return texture;
 }
 
+gs::TexturePtr NamedStandIn(std::string_view name) {
+  return std::make_shared<gs::Texture>(std::string(name), 4, 4, gs::Rgba8{252, 215, 194, 255});
+}
+
 DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& before,
                      const gs::Texture& after, float minDifference) {
   DesignMask mask;

@@ -42,6 +42,9 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
 // A small stand-in texture for looks a scene will not show (the level played in a scene is
 // known when it is built; the other levels' looks are not made then).
 gs::TexturePtr StandInTexture();
+// The same small stand-in under the name of look NAME, for a look the played level holds by
+// name only: its stage makes the look itself when it starts (LookTexture of that name).
+gs::TexturePtr NamedStandIn(std::string_view name);
 
 struct DesignMask {
   gs::TexturePtr texture;  // red 255 inside, 0 outside; the chart's resolution

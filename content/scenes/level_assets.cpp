@@ -134,7 +134,12 @@ std::vector<glam::LevelDetail> LoadShowLevels(gs::Engine& engine, glam::AssetReg
     bool played = static_cast<int>(i) == playedIndex;
     for (const LookRef& ref : LooksOf(gs::Resources::LoadJson(names[i]))) {
       if (played) {
-        assets.AddTexture(ref.name, character::LookTexture(ref.name, look.top));
+        // The played level's face and body looks are big: the level holds them by name and each
+        // stage makes its own as it starts. Hair looks are kept for the run anyway.
+        auto spec = character::ParseLook(ref.name);
+        bool hair = spec && spec->kind == character::LookSpec::Kind::Hair;
+        assets.AddTexture(ref.name, hair ? character::LookTexture(ref.name, look.top)
+                                         : character::NamedStandIn(ref.name));
         made.insert(ref.name);
       } else if (!made.count(ref.name)) {
         assets.AddTexture(ref.name, character::StandInTexture());

@@ -7,8 +7,10 @@
 //    names that the look library turns into textures ("Face:Blush-Pink+Lips-Red", see
 //    look_library.h); a stage's paint texture includes the looks of the stages before it;
 //  - "eyeMaterial": "Eye<Lens>" (EyeBrown, EyeBlue, ..., EyeScary).
-// Before the assets are loaded, the looks of the level this scene plays are made and every
-// other look gets a small stand-in, so a scene only pays for what it shows.
+// Before the assets are loaded, the hair looks of the level this scene plays are made; its face
+// and body looks get small stand-ins under their own names (each stage makes its look as it
+// starts) and every other level's look gets one unnamed stand-in, so a scene only pays for the
+// stage it shows.
 #pragma once
 
 #include <string>
@@ -34,7 +36,7 @@ inline constexpr const char* kLevelList = "levels/LevelList";
 std::vector<std::string> LevelAssetNames();
 // Which of COUNT assets a player at LEVELNO plays (the stage controller's rule).
 int PlayedIndex(int levelNo, int count);
-// The look names the asset at INDEX uses (a builder makes them a step at a time beforehand).
+// The look names the asset at INDEX uses.
 std::vector<std::string> LookNamesOf(int index);
 
 struct ShowLevels {

@@ -92,17 +92,13 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   MakeLensTargets(e, assets, templates);
   MakeHairTargets(e, assets, *world.hairPaint, templates);
   co_yield 0.55f;
-  // The played level's looks, one a step (they are held until the level assets take them).
-  std::vector<gs::TexturePtr> looks;
-  for (const std::string& name : LookNamesOf(played)) {
-    if (character::ParseLook(name)) looks.push_back(character::LookTexture(name, look.top));
-    co_yield 0.6f;
-  }
   std::vector<glam::LevelDetail> levels = LoadShowLevels(e, assets, look, played);
   co_yield 0.65f;
   // The played level's paint targets get their masks, a stage a step: each stage's look against
   // the look before it (the bare skin for the first stage of a chart). A target used twice in a
-  // level keeps the mask of its first stage.
+  // level keeps the mask of its first stage. The level holds its face and body looks by name
+  // only, so each is made here for its step and let go once the next stage of its chart is done
+  // with it: at most two are alive at once.
   {
     gs::TexturePtr face = character::FaceBaseTexture();
     gs::TexturePtr body = character::BodyBaseTexture(look.top);
@@ -124,8 +120,11 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
       bool isBody = stage.stageType == glam::StageTypeEnum::PaintBody;
       bool isFace = stage.stageType == glam::StageTypeEnum::PaintFace;
       gs::TexturePtr& before = isBody ? body : face;
-      gs::TexturePtr after = isBody ? stage.bodyPaintTexture : stage.facePaintTexture;
-      if ((!isBody && !isFace) || !stage.paintLine || !after || !before) continue;
+      const gs::TexturePtr& named = isBody ? stage.bodyPaintTexture : stage.facePaintTexture;
+      if ((!isBody && !isFace) || !stage.paintLine || !named || !before) continue;
+      gs::TexturePtr after = character::LookTexture(named->name(), look.top);
+      if (!after) continue;
+      co_yield 0.68f;
       if (prepared.insert(stage.paintLine).second)
         PreparePaintTarget(*stage.paintLine, *before, *after);
       before = after;
@@ -167,6 +166,9 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   ge.orderString = kOrderString;
   ge.startComment = hud.startComment;
   ge.painter = world.painter;
+  ge.lookByName = [top = look.top](std::string_view name) {
+    return character::LookTexture(name, top);
+  };
   ge.eyeRenderer = world.eyeRenderer;
   ge.hairRenderer = world.hairRenderer;
   ge.faceRenderer = world.faceRenderer;

@@ -43,6 +43,7 @@ GameEngine::GameEngine(const GameEngine& other)
       orderString(other.orderString),
       startComment(other.startComment),
       painter(other.painter),
+      lookByName(other.lookByName),
       eyeRenderer(other.eyeRenderer),
       hairRenderer(other.hairRenderer),
       faceRenderer(other.faceRenderer),
@@ -155,6 +156,10 @@ void GameEngine::StartStage() {
     return;
   }
   _currentStage = stages[static_cast<std::size_t>(_onStage)];
+  if (lookByName)
+    for (gs::TexturePtr* look : {&_currentStage.facePaintTexture, &_currentStage.bodyPaintTexture})
+      if (*look)
+        if (gs::TexturePtr made = lookByName((*look)->name())) *look = std::move(made);
   gs::Trace::Emit("stage", {{"phase", "start"},
                             {"index", _onStage},
                             {"type", std::string(NameOf(_currentStage.stageType))}});

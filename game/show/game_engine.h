@@ -83,6 +83,10 @@ class GameEngine : public gs::Behaviour<GameEngine> {
   std::string orderString;
   gs::Text* startComment = nullptr;
   gs::SpherePainter* painter = nullptr;
+  // Makes a painting look from its name. When set, the levels hold only small named stand-ins
+  // for the face and body looks: the stage being played gets its look from here as it starts and
+  // lets it go once its paint is in the paintable texture.
+  std::function<gs::TexturePtr(std::string_view)> lookByName;
   gs::SkinnedMeshRenderer* eyeRenderer = nullptr;  // materials 0 and 1: left, right
   gs::SkinnedMeshRenderer* hairRenderer = nullptr;
   gs::SkinnedMeshRenderer* faceRenderer =

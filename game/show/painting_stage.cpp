@@ -147,6 +147,10 @@ gs::Routine GameEngine::PaintFinished(float perc) {
     stageCameras[kCamMain]->SetPriority(kPriorityLive);
   ClearCurrentDotObj();
   if (painter) painter->SetEnabled(false);
+  // The stage's paint is in the paintable texture now: its look is no longer needed.
+  if (painter) painter->blendMode.texture = nullptr;
+  _currentStage.facePaintTexture = nullptr;
+  _currentStage.bodyPaintTexture = nullptr;
 
   if (_currentStage.stageType == StageTypeEnum::DyeHair) {
     if (_sprayManager) {

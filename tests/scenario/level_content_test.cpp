@@ -86,7 +86,8 @@ TEST_F(LevelContent, TheShippedLevelsCoverTheShow) {
   EXPECT_EQ(metEarly.size(), 4u) << "the first six levels should show every stage type";
 }
 
-// For each shipped level, in the scene that plays it: the played looks are real textures and the
+// For each shipped level, in the scene that plays it: the played looks are made from the names
+// the level holds (as each stage makes its own when it starts) and the
 // counter of each stage's target can reach its full count, because every texel inside its mask
 // differs from the look before the stage by more than the counter's threshold.
 TEST_F(LevelContent, EveryStageCanBePaintedToTheFull) {
@@ -107,7 +108,10 @@ TEST_F(LevelContent, EveryStageCanBePaintedToTheFull) {
       SCOPED_TRACE("stage " + std::to_string(s) + " " + stage.paintLine->name());
       bool isBody = stage.stageType == StageTypeEnum::PaintBody;
       if (!isBody && stage.stageType != StageTypeEnum::PaintFace) continue;
-      gs::TexturePtr look = isBody ? stage.bodyPaintTexture : stage.facePaintTexture;
+      const gs::TexturePtr& named = isBody ? stage.bodyPaintTexture : stage.facePaintTexture;
+      ASSERT_NE(named, nullptr);
+      ASSERT_TRUE(ge->lookByName);
+      gs::TexturePtr look = ge->lookByName(named->name());
       ASSERT_NE(look, nullptr);
       ASSERT_EQ(look->width(), 1024) << "the played look should be made, not a stand-in";
       auto* counter = stage.paintLine->GetComponent<gs::ChangeCounter>();

@@ -1,11 +1,13 @@
 // End to end on the real game: a level played by scripted input only (tap to start, the colour
 // the order text asks for, a painting sweep over the paint target, Next) reaches the next level;
-// and the autoplay bot plays several levels with nothing wrong in the log.
+// and the autoplay bot plays several levels with nothing wrong in the log, holding no more than
+// the look of the stage it is painting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "content/autoplay/autoplay_bot.h"
+#include "game/show/game_engine.h"
 #include "platform/backend/headless/object_locator.h"
 #include "platform/backend/headless/script.h"
 #include "platform/backend/headless/script_player.h"
@@ -87,6 +89,37 @@ TEST_F(PlayLevel, AutoplayPlaysLevelAfterLevelWithoutWarnings) {
       EXPECT_EQ(s["result"], "Win");
     }
   EXPECT_GT(bot.taps(), 10);
+}
+
+// The levels hold their face and body looks by name only (small stand-ins): the stage being
+// played makes its own look and lets it go once its paint is done, so a finished stage's look is
+// gone by the time the next stage holds one.
+TEST_F(PlayLevel, OnlyThePlayedStageHoldsItsLook) {
+  StartGame();
+  content::AutoplayBot bot(engine());
+  std::vector<std::weak_ptr<gs::Texture>> held;  // each look a stage was seen holding, in order
+  bool bigInLevels = false, earlierAlive = false;
+  RunUntil(80.0, [&](gs::InputState& input, double now) {
+    if (const glam::GameEngine* ge = glam::GameEngine::Instance) {
+      for (const auto& level : ge->levelDetails)
+        for (const auto& stage : level.stages)
+          for (const auto* t : {&stage.facePaintTexture, &stage.bodyPaintTexture})
+            bigInLevels = bigInLevels || (*t && (*t)->width() > 4);
+      const glam::StageDetails& stage = ge->CurrentStage();
+      const gs::TexturePtr& look =
+          stage.facePaintTexture ? stage.facePaintTexture : stage.bodyPaintTexture;
+      for (const auto& w : held)
+        if (auto alive = w.lock(); alive && alive != look) earlierAlive = true;
+      if (look && (held.empty() || held.back().lock() != look)) {
+        EXPECT_EQ(look->width(), 1024) << look->name();
+        held.push_back(look);
+      }
+    }
+    return bot.Apply(input, now);
+  });
+  EXPECT_FALSE(bigInLevels) << "a level holds a made look";
+  EXPECT_FALSE(earlierAlive) << "a finished stage's look was still alive";
+  EXPECT_GE(held.size(), 4u) << "the bot painted too few stages";
 }
 
 }  // namespace
