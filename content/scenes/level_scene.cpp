@@ -92,13 +92,22 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   MakeLensTargets(e, assets, templates);
   MakeHairTargets(e, assets, *world.hairPaint, templates);
   co_yield 0.55f;
+  // A step per look the played level names, so a level change keeps its pace: the hair looks are
+  // made here (they are kept for the run); the face and body looks are made further down, each in
+  // the step of its stage's mask.
+  for (const std::string& name : LookNamesOf(played)) {
+    if (auto spec = character::ParseLook(name)) {
+      if (spec->kind == character::LookSpec::Kind::Hair) character::LookTexture(name, look.top);
+      co_yield 0.6f;
+    }
+  }
   std::vector<glam::LevelDetail> levels = LoadShowLevels(e, assets, look, played);
   co_yield 0.65f;
   // The played level's paint targets get their masks, a stage a step: each stage's look against
   // the look before it (the bare skin for the first stage of a chart). A target used twice in a
   // level keeps the mask of its first stage. The level holds its face and body looks by name
-  // only, so each is made here for its step and let go once the next stage of its chart is done
-  // with it: at most two are alive at once.
+  // only, so each is made here for its step and let go once the next stage of its chart has
+  // compared against it.
   {
     gs::TexturePtr face = character::FaceBaseTexture();
     gs::TexturePtr body = character::BodyBaseTexture(look.top);
@@ -124,7 +133,6 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
       if ((!isBody && !isFace) || !stage.paintLine || !named || !before) continue;
       gs::TexturePtr after = character::LookTexture(named->name(), look.top);
       if (!after) continue;
-      co_yield 0.68f;
       if (prepared.insert(stage.paintLine).second)
         PreparePaintTarget(*stage.paintLine, *before, *after);
       before = after;
