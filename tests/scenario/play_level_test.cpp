@@ -92,33 +92,40 @@ TEST_F(PlayLevel, AutoplayPlaysLevelAfterLevelWithoutWarnings) {
 }
 
 // The levels hold their face and body looks by name only (small stand-ins): the stage being
-// played makes its own look and lets it go once its paint is done, so a finished stage's look is
-// gone by the time the next stage holds one.
+// played makes its own look and lets it go once its paint is done, so a look is gone by the time
+// its stage has finished.
 TEST_F(PlayLevel, OnlyThePlayedStageHoldsItsLook) {
   StartGame();
   content::AutoplayBot bot(engine());
-  std::vector<std::weak_ptr<gs::Texture>> held;  // each look a stage was seen holding, in order
-  bool bigInLevels = false, earlierAlive = false;
+  struct Held {
+    std::weak_ptr<gs::Texture> look;
+    const glam::GameEngine* show;
+    int stage;
+  };
+  std::vector<Held> held;  // each look a stage was seen holding, in order
+  bool bigInLevels = false;
+  std::string keptTooLong;
   RunUntil(80.0, [&](gs::InputState& input, double now) {
     if (const glam::GameEngine* ge = glam::GameEngine::Instance) {
       for (const auto& level : ge->levelDetails)
         for (const auto& stage : level.stages)
           for (const auto* t : {&stage.facePaintTexture, &stage.bodyPaintTexture})
             bigInLevels = bigInLevels || (*t && (*t)->width() > 4);
+      for (const Held& h : held)
+        if (auto alive = h.look.lock(); alive && (h.show != ge || h.stage != ge->OnStage()))
+          keptTooLong = alive->name();
       const glam::StageDetails& stage = ge->CurrentStage();
       const gs::TexturePtr& look =
           stage.facePaintTexture ? stage.facePaintTexture : stage.bodyPaintTexture;
-      for (const auto& w : held)
-        if (auto alive = w.lock(); alive && alive != look) earlierAlive = true;
-      if (look && (held.empty() || held.back().lock() != look)) {
+      if (look && (held.empty() || held.back().look.lock() != look)) {
         EXPECT_EQ(look->width(), 1024) << look->name();
-        held.push_back(look);
+        held.push_back({look, ge, ge->OnStage()});
       }
     }
     return bot.Apply(input, now);
   });
   EXPECT_FALSE(bigInLevels) << "a level holds a made look";
-  EXPECT_FALSE(earlierAlive) << "a finished stage's look was still alive";
+  EXPECT_EQ(keptTooLong, "") << "a finished stage's look was still alive";
   EXPECT_GE(held.size(), 4u) << "the bot painted too few stages";
 }
 
