@@ -22,6 +22,7 @@ namespace gs {
 struct Rgb8 {
   std::uint8_t r = 0, g = 0, b = 0;
 };
+static_assert(sizeof(Rgb8) == 3, "three bytes a held colour");
 
 class MaskedColours {
  public:
