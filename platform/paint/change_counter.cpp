@@ -24,6 +24,15 @@ Rgba8 SampleAt(const Texture& texture, int x, int y, int width, int height) {
 bool Usable(const TexturePtr& t) {
   return t && t->width() > 0 && t->height() > 0;
 }
+// The nearest texel by UV of a SIZE-texel row or column for texel I of a COUNT-texel one.
+int Nearest(int i, int count, int size) {
+  if (count == size) return i;
+  return std::min(size - 1, static_cast<int>((static_cast<float>(i) + 0.5f) *
+                                             static_cast<float>(size) / static_cast<float>(count)));
+}
+Rgb8 ColourOf(Rgba8 c) {
+  return {c.r, c.g, c.b};
+}
 }  // namespace
 
 ChangeCounter::ChangeCounter(const ChangeCounter& other)
@@ -54,10 +63,12 @@ void ChangeCounter::Awake() {
                                 "' has zero size");
   _watched = paintableTexture;
   const Texture& texture = *_watched->texture();
-  _snapshot = texture.pixels();
+  _reference = {};
   _snapshotInReference = false;
   _snapshotWidth = texture.width();
   _snapshotHeight = texture.height();
+  _snapshot.resize(texture.pixels().size());
+  std::transform(texture.pixels().begin(), texture.pixels().end(), _snapshot.begin(), ColourOf);
   Rebuild();
   _watched->AddCounter(*this);
   PaintService::Of(*this).Register(*this);
@@ -86,87 +97,78 @@ bool ChangeCounter::Stale() const {
   return false;
 }
 
+std::size_t ChangeCounter::memoryBytes() const {
+  const bool ownMask = _reference.inside() && _reference.inside() != maskBits;
+  return _snapshot.capacity() * sizeof(Rgb8) + _reference.memoryBytes(ownMask);
+}
+
 void ChangeCounter::Rebuild() {
   const Texture& texture = *_watched->texture();
-  const bool sameSize = _snapshotWidth == texture.width() && _snapshotHeight == texture.height();
-  if (_snapshotInReference && (Usable(reference) || !sameSize)) {
-    _snapshot = std::move(_reference);
-    _reference.clear();
+  if (_snapshotInReference) {
+    _snapshot = _reference.TakeColours();
     _snapshotInReference = false;
   }
   _width = texture.width();
   _height = texture.height();
-  const std::size_t n = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
-  // Reference: the given texture, else the snapshot taken on creation. The snapshot moves in
-  // whole when the sizes match, so a second texture-sized array is never held next to it.
-  _referenceUsed = reference.get();
-  _referenceVersion = reference ? reference->version() : 0;
-  if (Usable(reference) || !sameSize) _reference.resize(n);
-  if (Usable(reference)) {
-    for (int y = 0; y < _height; ++y)
-      for (int x = 0; x < _width; ++x)
-        _reference[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
-                   static_cast<std::size_t>(x)] = SampleAt(*reference, x, y, _width, _height);
-  } else if (sameSize) {
-    if (!_snapshotInReference) {
-      _reference = std::move(_snapshot);
-      _snapshot = {};
-      _snapshotInReference = true;
-    }
-  } else {
-    Texture snapshot("snapshot", _snapshotWidth, _snapshotHeight);
-    snapshot.pixels() = _snapshot;
-    for (int y = 0; y < _height; ++y)
-      for (int x = 0; x < _width; ++x)
-        _reference[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
-                   static_cast<std::size_t>(x)] = SampleAt(snapshot, x, y, _width, _height);
-  }
-  // Mask, into the reference's alpha.
+  // The mask at the texture's size: the given bits themselves when their size matches, else
+  // made here from the bits or the mask texture (nearest mask texel by UV), or none.
   _maskUsed = mask.get();
   _maskVersion = mask ? mask->version() : 0;
   _maskBitsUsed = maskBits.get();
-  _total = 0;
+  std::shared_ptr<const TexelMask> inside;
   if (maskBits && !maskBits->empty()) {
-    // Bits: texel for texel at the same size, else the nearest mask texel by UV.
-    const TexelMask& bits = *maskBits;
-    const bool same = bits.width() == _width && bits.height() == _height;
-    for (int y = 0; y < _height; ++y) {
-      const int my =
-          same ? y
-               : std::min(bits.height() - 1, static_cast<int>((static_cast<float>(y) + 0.5f) *
-                                                              static_cast<float>(bits.height()) /
-                                                              static_cast<float>(_height)));
-      for (int x = 0; x < _width; ++x) {
-        const int mx =
-            same ? x
-                 : std::min(bits.width() - 1, static_cast<int>((static_cast<float>(x) + 0.5f) *
-                                                               static_cast<float>(bits.width()) /
-                                                               static_cast<float>(_width)));
-        const bool in = bits.Get(mx, my);
-        _reference[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
-                   static_cast<std::size_t>(x)]
-            .a = in ? 1 : 0;
-        _total += in;
+    if (maskBits->width() == _width && maskBits->height() == _height) {
+      inside = maskBits;
+    } else {
+      TexelMask bits(_width, _height);
+      for (int y = 0; y < _height; ++y) {
+        const int my = Nearest(y, _height, maskBits->height());
+        for (int x = 0; x < _width; ++x)
+          if (maskBits->Get(Nearest(x, _width, maskBits->width()), my)) bits.Set(x, y, true);
       }
+      inside = std::make_shared<const TexelMask>(std::move(bits));
     }
-  } else if (Usable(mask) && mask->width() == _width && mask->height() == _height) {
-    // Same size: texel for texel, without the lookup.
-    const Rgba8* m = mask->pixels().data();
-    for (std::size_t i = 0; i < n; ++i) {
-      const bool in = m[i].r >= 128;
-      _reference[i].a = in ? 1 : 0;
-      _total += in;
+  } else if (Usable(mask)) {
+    if (mask->width() == _width && mask->height() == _height) {
+      inside = std::make_shared<const TexelMask>(TexelMask::FromTexture(*mask));
+    } else {
+      TexelMask bits(_width, _height);
+      for (int y = 0; y < _height; ++y)
+        for (int x = 0; x < _width; ++x)
+          if (SampleAt(*mask, x, y, _width, _height).r >= 128) bits.Set(x, y, true);
+      inside = std::make_shared<const TexelMask>(std::move(bits));
     }
-  } else {
-    for (int y = 0; y < _height; ++y)
-      for (int x = 0; x < _width; ++x) {
-        bool in = !Usable(mask) || SampleAt(*mask, x, y, _width, _height).r >= 128;
-        _reference[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
-                   static_cast<std::size_t>(x)]
-            .a = in ? 1 : 0;
-        _total += in;
-      }
   }
+  // Reference colours of the texels inside: the given texture, else the snapshot taken on
+  // creation, which moves in whole when the sizes match (nearest snapshot texel by UV when not).
+  _referenceUsed = reference.get();
+  _referenceVersion = reference ? reference->version() : 0;
+  const bool sameSize = _snapshotWidth == _width && _snapshotHeight == _height;
+  if (!Usable(reference) && sameSize) {
+    _reference = MaskedColours::Dense(_width, _height, std::move(inside), std::move(_snapshot));
+    _snapshot = {};
+    _snapshotInReference = true;
+  } else {
+    MaskedColours prepared(_width, _height, std::move(inside));
+    auto& colours = prepared.colours();
+    const auto& now = texture.pixels();
+    const std::size_t width = static_cast<std::size_t>(_width);
+    prepared.ForEachSlot([&](std::size_t texel, std::size_t slot) {
+      const int x = static_cast<int>(texel % width), y = static_cast<int>(texel / width);
+      if (Usable(reference)) {
+        colours[slot] = ColourOf(SampleAt(*reference, x, y, _width, _height));
+      } else if (_snapshot.empty()) {
+        colours[slot] = ColourOf(now[texel]);
+      } else {
+        const std::size_t from = static_cast<std::size_t>(Nearest(y, _height, _snapshotHeight)) *
+                                     static_cast<std::size_t>(_snapshotWidth) +
+                                 static_cast<std::size_t>(Nearest(x, _width, _snapshotWidth));
+        colours[slot] = _snapshot[from];
+      }
+    });
+    _reference = std::move(prepared);
+  }
+  _total = static_cast<int>(_reference.size());
   _thresholdUsed = threshold;
   _limit = static_cast<int>(std::floor(std::clamp(threshold, 0.0f, 1.0f) * 255.0f));
   _generation = _watched->generation();
@@ -176,12 +178,13 @@ void ChangeCounter::Rebuild() {
 int ChangeCounter::FullCount() const {
   if (!_watched || !_watched->texture()) return _count;
   const auto& pixels = _watched->texture()->pixels();
-  if (pixels.size() != _reference.size()) return _count;
+  if (pixels.size() != static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height))
+    return _count;
   int n = 0;
-  const Rgba8* reference = _reference.data();
   const Rgba8* now = pixels.data();
-  for (std::size_t i = 0; i < pixels.size(); ++i)
-    n += reference[i].a != 0 && Differs(reference[i], now[i]);
+  const Rgb8* colours = _reference.colours().data();
+  _reference.ForEachSlot(
+      [&](std::size_t texel, std::size_t slot) { n += Differs(colours[slot], now[texel]); });
   return n;
 }
 
@@ -213,12 +216,12 @@ void ChangeCounter::OnStamp(std::span<const TexelChange> changes) {
     return;
   }
   const Rgba8* pixels = now.data();
-  const Rgba8* reference = _reference.data();
   int delta = 0;
   for (const TexelChange& c : changes) {
-    const Rgba8 r = reference[c.texel];
-    if (r.a == 0) continue;  // alpha holds "inside the mask"
-    delta += static_cast<int>(Differs(r, pixels[c.texel])) - static_cast<int>(Differs(r, c.before));
+    const Rgb8* r = _reference.Find(c.texel);
+    if (!r) continue;  // outside the mask
+    delta +=
+        static_cast<int>(Differs(*r, pixels[c.texel])) - static_cast<int>(Differs(*r, c.before));
   }
   _count += delta;
 }

@@ -11,6 +11,10 @@
 // texture every frame. Only when the texture changed in a way stamps do not report (another
 // texture taken over, someone else writing into it) or the counter's own settings change does
 // the paint step count afresh. FullCount() counts from scratch for checking.
+//
+// The reference colours are held for the texels inside the mask only, with the mask as bits
+// (the given bits themselves when their size matches). The snapshot is the exception: it is
+// kept whole, red, green and blue, as a later mask may take in any texel of it.
 #pragma once
 
 #include <algorithm>
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/paint/masked_colours.h"
 #include "platform/paint/stamp.h"
 #include "platform/paint/texel_mask.h"
 #include "platform/render/texture.h"
@@ -53,10 +58,9 @@ class ChangeCounter : public Behaviour<ChangeCounter> {
   float ratio() const {
     return _total > 0 ? static_cast<float>(_count) / static_cast<float>(_total) : 0.0f;
   }
-  // Bytes held by the counter's own per-texel arrays (reference, mask, snapshot).
-  std::size_t memoryBytes() const {
-    return (_snapshot.capacity() + _reference.capacity()) * sizeof(Rgba8);
-  }
+  // Bytes held by the counter's own arrays (reference colours, their counts, a mask it made
+  // itself, snapshot); not the `maskBits` it was given.
+  std::size_t memoryBytes() const;
   // The watched texture, or null once it is gone (the count then stays as it was).
   PaintableTexture* watched() const { return _watched; }
 
@@ -81,8 +85,8 @@ class ChangeCounter : public Behaviour<ChangeCounter> {
  private:
   bool Stale() const;
   void Rebuild();  // reference and mask at the texture's size, then a full count
-  // Whether C differs from reference texel R by more than the threshold.
-  bool Differs(Rgba8 r, Rgba8 c) const {
+  // Whether C differs from reference colour R by more than the threshold.
+  bool Differs(Rgb8 r, Rgba8 c) const {
     int d = std::abs(int(c.r) - int(r.r));
     d = std::max(d, std::abs(int(c.g) - int(r.g)));
     d = std::max(d, std::abs(int(c.b) - int(r.b)));
@@ -91,15 +95,14 @@ class ChangeCounter : public Behaviour<ChangeCounter> {
 
   PaintableTexture* _watched = nullptr;
   bool _registered = false;
-  // The reference as taken or given, and the per-texel arrays prepared from it.
-  // While no reference texture is used and the sizes match, the snapshot's colours live only in
-  // `_reference` (alpha is never compared) and `_snapshot` is empty, so a counter holds one copy.
-  std::vector<Rgba8> _snapshot;
+  // The snapshot taken on creation (red, green and blue of every texel at the size the texture
+  // had then) and the reference colours at the texture's size. While no reference texture is used
+  // and the sizes match, the snapshot lives in `_reference` (dense) and `_snapshot` is empty, so
+  // a counter holds one copy.
+  std::vector<Rgb8> _snapshot;
   int _snapshotWidth = 0, _snapshotHeight = 0;
   bool _snapshotInReference = false;
-  // Per texel: the reference colour, with alpha (which is never compared) set to 1 for texels
-  // inside the mask and 0 outside, so an update reads one array.
-  std::vector<Rgba8> _reference;
+  MaskedColours _reference;
   int _width = 0, _height = 0;
   int _limit = 0;  // largest channel difference that still counts as unchanged
   // What the prepared arrays were made from.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/render/texture.h"
@@ -30,6 +31,8 @@ class TexelMask {
   // Texels inside.
   int count() const;
   std::size_t memoryBytes() const { return _bits.capacity() * sizeof(std::uint64_t); }
+  // The bits, 64 texels a word: texel y * width + x is bit (i & 63) of word i / 64.
+  std::span<const std::uint64_t> words() const { return _bits; }
 
  private:
   std::size_t Index(int x, int y) const {

@@ -2,6 +2,8 @@
 // reference, changes behind the painter's back, and the counter's lifetime on a paint target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "paint_fixture.h"
@@ -134,6 +136,112 @@ TEST(ChangeCounterTest, AMaskGivenAsBitsCountsLikeTheSameMaskAsATexture) {
   EXPECT_FALSE(bits.Get(1, 0)) << "only red decides";
   EXPECT_TRUE(bits.Get(2, 0));
   EXPECT_EQ(bits.count(), 1);
+}
+
+// Every way of giving the mask and the reference, through random stamps of every size (the
+// largest ones take the recount shortcut): count() follows FullCount() and a count done here
+// texel by texel, nearest texel by UV for masks and references of another size.
+TEST(ChangeCounterTest, EveryMaskAndReferenceKindCountsLikeATexelByTexelCount) {
+  constexpr int kSize = 96;
+  enum class MaskKind { None, Bits, BitsOtherSize, Texture, TextureOtherSize };
+  struct Case {
+    const char* name;
+    MaskKind mask;
+    int referenceSize;  // 0: the snapshot
+    float threshold;
+  };
+  const Case cases[] = {
+      {"no mask, snapshot", MaskKind::None, 0, 0.1f},
+      {"bits, snapshot", MaskKind::Bits, 0, 0.1f},
+      {"bits of another size, snapshot", MaskKind::BitsOtherSize, 0, 0.3f},
+      {"texture, snapshot", MaskKind::Texture, 0, 0.1f},
+      {"texture of another size, snapshot", MaskKind::TextureOtherSize, 0, 0.05f},
+      {"no mask, reference", MaskKind::None, kSize, 0.1f},
+      {"bits, reference of another size", MaskKind::Bits, 40, 0.2f},
+      {"texture of another size, reference", MaskKind::TextureOtherSize, kSize, 0.1f},
+  };
+  const auto nearest = [](int i, int count, int size) {
+    return std::min(size - 1,
+                    static_cast<int>((static_cast<float>(i) + 0.5f) * static_cast<float>(size) /
+                                     static_cast<float>(count)));
+  };
+  const auto sample = [&](const Texture& t, int x, int y) {
+    return t.Get(nearest(x, kSize, t.width()), nearest(y, kSize, t.height()));
+  };
+  const auto pattern = [](int size, std::uint32_t seed) {
+    auto t = std::make_shared<Texture>("pattern", size, size);
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> channel(0, 255);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        t->Set(x, y,
+               Rgba8{std::uint8_t(channel(rng)), std::uint8_t(channel(rng)),
+                     std::uint8_t(channel(rng)), 255});
+    return t;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    Surface ball;
+    SpherePainter* painter = nullptr;
+    ChangeCounter* counter = nullptr;
+    std::vector<Rgba8> snapshot;
+    const int maskSize =
+        c.mask == MaskKind::BitsOtherSize || c.mask == MaskKind::TextureOtherSize ? 56 : kSize;
+    TexturePtr drawn = DiscMask(maskSize, 9);
+    TexturePtr reference = c.referenceSize > 0 ? pattern(c.referenceSize, 4) : nullptr;
+    LoadSceneNow(engine, [&] {
+      ball = AddSurface(engine, "Ball", MakeSphere(0.5f, 64, 32), kSize, 0);
+      ball.original->pixels() = pattern(kSize, 2)->pixels();
+      painter = &AddPainter(engine, 0.1f);
+      counter = &engine.CreateObject("target").AddComponent<ChangeCounter>(ball.paintable);
+      counter->threshold = c.threshold;
+      counter->reference = reference;
+      if (c.mask == MaskKind::Bits || c.mask == MaskKind::BitsOtherSize)
+        counter->maskBits = std::make_shared<const TexelMask>(TexelMask::FromTexture(*drawn));
+      if (c.mask == MaskKind::Texture || c.mask == MaskKind::TextureOtherSize)
+        counter->mask = drawn;
+    });
+    RunFrames(engine, 1);
+    snapshot = ball.texture().pixels();  // nothing painted yet: what the counter took
+    ASSERT_EQ(snapshot, ball.original->pixels());
+    const int limit = static_cast<int>(std::floor(c.threshold * 255.0f));
+    Texture snapshotTexture("snapshot", kSize, kSize);
+    snapshotTexture.pixels() = snapshot;
+    const auto byHand = [&](int& total) {
+      int n = 0;
+      total = 0;
+      for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+          if (c.mask != MaskKind::None && sample(*drawn, x, y).r < 128) continue;
+          ++total;
+          const Rgba8 r = reference ? sample(*reference, x, y) : snapshotTexture.Get(x, y);
+          const Rgba8 now = ball.texture().Get(x, y);
+          const int d =
+              std::max({std::abs(now.r - r.r), std::abs(now.g - r.g), std::abs(now.b - r.b)});
+          n += d > limit;
+        }
+      return n;
+    };
+    int total = 0;
+    ASSERT_EQ(counter->count(), byHand(total));
+    EXPECT_EQ(counter->total(), total);
+    if (c.mask != MaskKind::None) {
+      EXPECT_LT(total, kSize * kSize);
+    }
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int stamp = 0; stamp < 60; ++stamp) {
+      painter->radius = stamp % 15 == 14 ? 0.8f : 0.02f + 0.15f * unit(rng);
+      painter->opacity = unit(rng);
+      painter->color = {unit(rng), unit(rng), unit(rng), 1};
+      const glm::vec3 at = glm::normalize(glm::vec3(unit(rng), unit(rng), unit(rng)) - 0.5f) * 0.5f;
+      painter->PaintAt(at, -at);
+      ASSERT_EQ(counter->count(), counter->FullCount()) << "stamp " << stamp;
+      ASSERT_EQ(counter->count(), byHand(total)) << "stamp " << stamp;
+    }
+    EXPECT_GT(counter->count(), 0);
+  }
 }
 
 class PlaneCounterTest : public ::testing::Test {
