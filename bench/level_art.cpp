@@ -44,11 +44,11 @@ void BM_Wall(benchmark::State& state) {
 BENCHMARK(BM_Wall)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 void BM_Hair(benchmark::State& state) {
-  auto spec = content::character::ParseLook(Look(state.range(0)).hair);
+  auto hair = content::character::ParseLook(Look(state.range(0)).hair);
   state.SetLabel(Look(state.range(0)).hair);
   int n = 0;
   for (auto _ : state)
-    benchmark::DoNotOptimize(content::character::HairTexture(Fresh(spec->root, ++n), spec->tips));
+    benchmark::DoNotOptimize(content::character::HairTexture(Fresh(hair->root, ++n), hair->tips));
 }
 BENCHMARK(BM_Hair)->Arg(0)->Unit(benchmark::kMillisecond);
 
@@ -66,8 +66,8 @@ std::vector<std::string> ShippedLooks() {
   const int count = static_cast<int>(content::LevelAssetNames().size());
   for (int i = 0; i < count; ++i)
     for (const std::string& name : content::LookNamesOf(i))
-      if (auto spec = content::character::ParseLook(name);
-          spec && spec->kind != content::character::LookSpec::Kind::Hair)
+      if (auto look = content::character::ParseLook(name);
+          look && look->kind != content::character::LookSpec::Kind::Hair)
         names.insert(name);
   return {names.begin(), names.end()};
 }
@@ -92,10 +92,10 @@ void BM_ShippedMasks(benchmark::State& state) {
   for (const std::string& name : names)
     looks.emplace_back(*ParseLook(name), LookTexture(name, Look(0).top));
   for (auto _ : state)
-    for (const auto& [spec, texture] : looks) {
-      if (spec.layers.empty()) continue;
-      const bool face = spec.kind == LookSpec::Kind::Face;
-      benchmark::DoNotOptimize(StageMask(face ? Chart::Face : Chart::Body, spec.layers[0].kind,
+    for (const auto& [look, texture] : looks) {
+      if (look.layers.empty()) continue;
+      const bool face = look.kind == LookSpec::Kind::Face;
+      benchmark::DoNotOptimize(StageMask(face ? Chart::Face : Chart::Body, look.layers[0].kind,
                                          face ? *FaceBaseTexture() : *BodyBaseTexture(Look(0).top),
                                          *texture, 0.04f));
     }

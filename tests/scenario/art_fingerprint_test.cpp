@@ -75,14 +75,14 @@ glm::ivec4 Whole(const gs::Texture& t) {
 
 // The texels a look's designs draw on: the union of their boxes (and the lids when they paint
 // them).
-glm::ivec4 DrawnBox(const content::character::LookSpec& spec, int size) {
+glm::ivec4 DrawnBox(const content::character::LookSpec& look, int size) {
   using namespace content::character;
-  const Chart chart = spec.kind == LookSpec::Kind::Face ? Chart::Face : Chart::Body;
+  const Chart chart = look.kind == LookSpec::Kind::Face ? Chart::Face : Chart::Body;
   glm::ivec4 out(size, size, -1, -1);
   auto grow = [&](glm::ivec4 b) {
     out = {std::min(out.x, b.x), std::min(out.y, b.y), std::max(out.z, b.z), std::max(out.w, b.w)};
   };
-  for (const LayerSpec& layer : spec.layers) {
+  for (const LayerSpec& layer : look.layers) {
     auto d = MakeDesign(chart, layer.kind, layer.colors);
     if (!d) continue;
     grow(chart == Chart::Face ? FaceTexelBox(size, d->box) : ChestTexelBox(size, d->box));
@@ -122,18 +122,18 @@ std::map<std::string, Fingerprint> TakeAll() {
     for (const std::string& n : LookNamesOf(i)) names.insert(n);
   std::size_t turn = 0;
   for (const std::string& name : names) {
-    auto spec = character::ParseLook(name);
-    if (!spec || spec->kind == character::LookSpec::Kind::Hair) continue;
+    auto parsed = character::ParseLook(name);
+    if (!parsed || parsed->kind == character::LookSpec::Kind::Hair) continue;
     const SceneLook& scene = looks[turn++ % looks.size()];
-    const bool face = spec->kind == character::LookSpec::Kind::Face;
+    const bool face = parsed->kind == character::LookSpec::Kind::Face;
     gs::TexturePtr base =
         face ? character::FaceBaseTexture() : character::BodyBaseTexture(scene.top);
     gs::TexturePtr made = character::LookTexture(name, scene.top);
-    const glm::ivec4 box = DrawnBox(*spec, made->width());
+    const glm::ivec4 box = DrawnBox(*parsed, made->width());
     out["look/" + name + "@" + scene.name] = Take(*made, box);
-    if (spec->layers.empty()) continue;
+    if (parsed->layers.empty()) continue;
     auto mask = character::StageMask(face ? character::Chart::Face : character::Chart::Body,
-                                     spec->layers.front().kind, *base, *made, 0.04f);
+                                     parsed->layers.front().kind, *base, *made, 0.04f);
     Fingerprint m = Take(*mask.texture, box);
     // The counted texels, in three bytes.
     for (int shift : {16, 8, 0})
