@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Glam Stream and runs every test: the optimised build, the same tests under
 # AddressSanitizer + UndefinedBehaviorSanitizer (clang, whose build also makes the fuzz targets),
-# the content check (glamstream --check-content), the fuzz targets for a bounded time, a bounded
+# the content check (glamstream --check-content), a fixed-seed run traced the same by both
+# compilers' builds, the fuzz targets for a bounded time, a bounded
 # soak, and the browser-toolchain compile check.
 # usage: ./test.sh            everything (what CI runs)
 #        ./test.sh --quick    the optimised build's tests only
@@ -25,6 +26,10 @@ cmake --build --preset asan -j "$jobs"
 # The crash loop plays far slower under the sanitizers; the optimised build runs the full one.
 GS_CRASH_LOOP_KILLS=12 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --preset asan -j "$jobs"
+
+echo "== the same run from GCC and from Clang"
+# The optimised build is GCC's, the sanitizer build Clang's: a fixed-seed run must trace the same.
+scripts/compare-traces.sh --seconds 300 -- build/glamstream -- build-asan/glamstream
 
 echo "== fuzzing (bounded)"
 # A finding fails the run at the end, after the soak and the browser check have had their say.
