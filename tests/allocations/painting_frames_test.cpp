@@ -11,6 +11,7 @@
 #include "game/tools/brush.h"
 #include "game/tools/percentage_calculator.h"
 #include "platform/core/trace.h"
+#include "platform/render/extract/frame_extract.h"
 #include "tests/common/allocation_counter.h"
 #include "tests/common/painting_stage.h"
 #include "tests/scenario/scenario_fixture.h"
@@ -31,7 +32,8 @@ std::string Describe(const AllocationCounts& counts) {
   return text;
 }
 
-// Plays the first levels with the bot and hands every steady painting frame's counts to CHECK.
+// Plays the first levels with the bot and hands every steady painting frame's counts to CHECK;
+// AFTER, when given, runs after every frame (outside the count).
 // A steady frame starts and ends inside a painting stage, half a second or more after the stage
 // began (the first strokes may set up what the stage then reuses); the frames on which a stage
 // ends make its events and are not steady. No trace is written, so nothing builds trace lines.
@@ -39,6 +41,10 @@ class PaintingFrames : public scenario::GameTest {
  protected:
   template <class Check>
   void PlaySteadyFrames(Check check) {
+    PlaySteadyFrames(check, [](bool) {});
+  }
+  template <class Check, class After>
+  void PlaySteadyFrames(Check check, After after) {
     StartGame();
     gs::Trace::SetListener(nullptr);
     content::AutoplayBot bot(engine());
@@ -61,9 +67,14 @@ class PaintingFrames : public scenario::GameTest {
       if (settled) AllocationCounter::StartCounting();
       bot.Apply(input, now);
       engine().RunFrame(input);
-      if (!settled) continue;
+      if (!settled) {
+        after(false);
+        continue;
+      }
       AllocationCounts counts = AllocationCounter::StopCounting();
-      if (!PaintingNow()) continue;  // the stage ended on this frame
+      const bool steady = PaintingNow();  // not when the stage ended on this frame
+      after(steady);
+      if (!steady) continue;
       ++steadyFrames;
       check(counts);
     }
@@ -90,6 +101,29 @@ TEST_F(PaintingFrames, SteadyFramesOfThePaintingStagesAllocateNothingAtAll) {
   });
   EXPECT_GE(stages, 2);
   EXPECT_GT(steadyFrames, 100);
+}
+
+// Reading the frame out for the renderer reuses the frame data's vectors: once a stage has
+// settled, extracting its frames allocates nothing either.
+TEST_F(PaintingFrames, ExtractingTheSteadyFramesForTheRendererAllocatesNothing) {
+  gs::FrameData frame;
+  int extracted = 0;
+  PlaySteadyFrames([](const AllocationCounts&) {},
+                   [&](bool steady) {
+                     if (!steady) {
+                       gs::ExtractFrame(engine(), 540, 960, frame);
+                       return;
+                     }
+                     AllocationCounter::StartCounting();
+                     gs::ExtractFrame(engine(), 540, 960, frame);
+                     AllocationCounts counts = AllocationCounter::StopCounting();
+                     ++extracted;
+                     EXPECT_EQ(counts.total, 0u)
+                         << "frame " << engine().frameCount() << " of painting stage " << stages;
+                     EXPECT_FALSE(frame.meshes.empty());
+                     EXPECT_FALSE(frame.lists.ui.empty());
+                   });
+  EXPECT_GT(extracted, 100);
 }
 
 }  // namespace
