@@ -83,8 +83,10 @@ TEST_F(FrameDataRenderTest, AFrameWithoutCameraShowsItsClearColourAndNoMeshes) {
 }
 
 TEST_F(FrameDataRenderTest, AQuadOfKnownColourFillsTheMiddleSeenThroughTheFrameCamera) {
+  const MaterialPtr orange =
+      Unlit({1.0f, 0.5f, 0.0f, 1.0f});  // outlives the frame that points at it
   frame.camera = LookingAlongZ();
-  frame.meshes.push_back(Draw(Unlit({1.0f, 0.5f, 0.0f, 1.0f})));
+  frame.meshes.push_back(Draw(orange));
   RenderFrame();
   EXPECT_PRED3(Near, Centre(), (Pixel{255, 128, 0}), 2) << Centre();
   EXPECT_PRED3(Near, At(1, 1), kClear, 1) << At(1, 1);
