@@ -8,7 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
-#include "platform/render/draw_list.h"
+#include "platform/render/draw_list_service.h"
 #include "platform/render/renderers.h"
 
 #ifdef GS_HAS_DESKTOP

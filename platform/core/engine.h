@@ -123,6 +123,16 @@ class Engine {
     }
     return out;
   }
+  // Calls F(T&) for each component of type T on the (active) objects, in the order of
+  // FindObjectsOfType, without making a list.
+  template <class T, class F>
+  void ForEachObjectOfType(F&& f, bool includeInactive = false) const {
+    for (const auto& o : _objects) {
+      if (o->_destroyed || !o->Live() || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (const auto& c : o->components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) f(*t);
+    }
+  }
   // Every object that is not a template or destroyed, in creation order.
   std::vector<Object*> Objects() const;
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/object.h"
-#include "platform/render/draw_list.h"
+#include "platform/render/draw_list_service.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/particles.h"

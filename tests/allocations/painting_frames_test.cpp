@@ -11,6 +11,8 @@
 #include "game/tools/brush.h"
 #include "game/tools/percentage_calculator.h"
 #include "platform/core/trace.h"
+#include "platform/render/draw_list_service.h"
+#include "platform/render/extract/frame_extract.h"
 #include "tests/common/allocation_counter.h"
 #include "tests/common/painting_stage.h"
 #include "tests/scenario/scenario_fixture.h"
@@ -31,7 +33,8 @@ std::string Describe(const AllocationCounts& counts) {
   return text;
 }
 
-// Plays the first levels with the bot and hands every steady painting frame's counts to CHECK.
+// Plays the first levels with the bot and hands every steady painting frame's counts to CHECK;
+// AFTER, when given, runs after every frame (outside the count).
 // A steady frame starts and ends inside a painting stage, half a second or more after the stage
 // began (the first strokes may set up what the stage then reuses); the frames on which a stage
 // ends make its events and are not steady. No trace is written, so nothing builds trace lines.
@@ -39,6 +42,10 @@ class PaintingFrames : public scenario::GameTest {
  protected:
   template <class Check>
   void PlaySteadyFrames(Check check) {
+    PlaySteadyFrames(check, [](bool) {});
+  }
+  template <class Check, class After>
+  void PlaySteadyFrames(Check check, After after) {
     StartGame();
     gs::Trace::SetListener(nullptr);
     content::AutoplayBot bot(engine());
@@ -61,9 +68,14 @@ class PaintingFrames : public scenario::GameTest {
       if (settled) AllocationCounter::StartCounting();
       bot.Apply(input, now);
       engine().RunFrame(input);
-      if (!settled) continue;
+      if (!settled) {
+        after(false);
+        continue;
+      }
       AllocationCounts counts = AllocationCounter::StopCounting();
-      if (!PaintingNow()) continue;  // the stage ended on this frame
+      const bool steady = PaintingNow();  // not when the stage ended on this frame
+      after(steady);
+      if (!steady) continue;
       ++steadyFrames;
       check(counts);
     }
@@ -90,6 +102,30 @@ TEST_F(PaintingFrames, SteadyFramesOfThePaintingStagesAllocateNothingAtAll) {
   });
   EXPECT_GE(stages, 2);
   EXPECT_GT(steadyFrames, 100);
+}
+
+// Reading the frame out for the renderer reuses the frame data's vectors: once a stage has
+// settled, extracting its frames allocates nothing. The interface's draw lists are collected once
+// before the counted extraction, so a label whose text changed this frame has already laid itself
+// out; that layout's own cost is the interface's, not the extraction's.
+TEST_F(PaintingFrames, ExtractingTheSteadyFramesForTheRendererAllocatesNothing) {
+  gs::FrameData frame;
+  gs::DrawLists interfaceFirst;
+  int extracted = 0;
+  PlaySteadyFrames([](const AllocationCounts&) {},
+                   [&](bool steady) {
+                     engine().Service<gs::DrawListService>().Collect(interfaceFirst);
+                     if (steady) AllocationCounter::StartCounting();
+                     gs::ExtractFrame(engine(), 540, 960, frame);
+                     if (!steady) return;
+                     AllocationCounts counts = AllocationCounter::StopCounting();
+                     ++extracted;
+                     EXPECT_EQ(counts.total, 0u)
+                         << "frame " << engine().frameCount() << " of painting stage " << stages;
+                     EXPECT_FALSE(frame.meshes.empty());
+                     EXPECT_EQ(frame.lists.ui.size(), interfaceFirst.ui.size());
+                   });
+  EXPECT_GT(extracted, 100);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/render/draw_list_service.h"
 #include "platform/ui/particles.h"
 #include "ui_fixture.h"
 

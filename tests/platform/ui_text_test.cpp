@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/trace.h"
+#include "platform/render/draw_list_service.h"
 #include "platform/ui/font.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"

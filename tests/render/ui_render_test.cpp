@@ -8,7 +8,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
-#include "platform/render/draw_list.h"
+#include "platform/render/draw_list_service.h"
 #include "render_fixture.h"
 #include "scene_parts.h"
 

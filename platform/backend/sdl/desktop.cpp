@@ -15,6 +15,7 @@
 #include "platform/backend/sdl/sdl_input.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/gl/engine_frame.h"
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/png.h"
 #include "platform/render/gl/renderer.h"
@@ -248,7 +249,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options,
     double frameStart = Seconds();
     shown().Frame(input, dt);
     double frameCpu = Seconds();
-    renderer.Render(shown(), drawable.x, drawable.y);
+    RenderEngineFrame(renderer, shown(), drawable.x, drawable.y);
     if (stats) stats->Add(frameCpu - frameStart, Seconds() - frameCpu, dt);
 
     bool haveFrame = false;

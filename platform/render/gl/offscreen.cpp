@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/render/gl/engine_frame.h"
 #include "platform/render/gl/png.h"
 
 namespace gs {
@@ -146,7 +147,14 @@ bool OffscreenTarget::MakeFramebuffers(std::string* error) {
 void OffscreenTarget::Render(Engine& engine) {
   if (!MakeCurrent()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-  _renderer->Render(engine, _width, _height);
+  RenderEngineFrame(*_renderer, engine, _width, _height);
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+}
+
+void OffscreenTarget::Render(const FrameData& frame) {
+  if (!MakeCurrent()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+  _renderer->Render(frame);
   glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
 }
 

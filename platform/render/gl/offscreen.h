@@ -32,6 +32,8 @@ class OffscreenTarget {
 
   // Draws ENGINE's frame (and resolves it, ready to be read).
   void Render(Engine& engine);
+  // Draws FRAME, made by hand or extracted elsewhere (its viewport should be this target's size).
+  void Render(const FrameData& frame);
   // The last rendered frame, RGBA8, rows bottom to top.
   bool ReadPixels(std::vector<std::uint8_t>& rgba);
   // The last rendered frame as an upright PNG.

@@ -1,5 +1,5 @@
 // The GL renderer: GPU caches for meshes and textures, the mesh pass (opaque, then transparent
-// back to front), world billboards and the interface quads.
+// back to front), world billboards and the interface quads, all from one FrameData.
 #include "platform/render/gl/renderer.h"
 
 #include <algorithm>
@@ -7,11 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/core/camera.h"
-#include "platform/core/engine.h"
 #include "platform/render/gl/shader_sources.h"
-#include "platform/render/renderers.h"
-#include "platform/render/scene_light.h"
 
 namespace gs {
 
@@ -24,6 +20,11 @@ constexpr long long kForgetAfterFrames = 120;
 
 glm::vec3 ToLinear(glm::vec3 c) {
   return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
+}
+
+// Whether RANGE is a non-empty run of a mesh's INDICES (with no wrap-around of first + count).
+bool WithinIndices(const Mesh::SubMesh& range, std::size_t indices) {
+  return range.count > 0 && range.first <= indices && range.count <= indices - range.first;
 }
 
 bool SameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
@@ -222,14 +223,9 @@ void GlRenderer::EnsureQuadIndices(std::size_t quads) {
   _quadEboQuads = count;
 }
 
-GlRenderer::GpuMesh* GlRenderer::PrepareMesh(const MeshRenderer& renderer, const Mesh& mesh) {
-  // Who keeps this mesh alive: the shared asset, or (for a deformed copy) the renderer's object.
-  std::weak_ptr<const void> owner;
-  if (&mesh == renderer.mesh.get())
-    owner = renderer.mesh;
-  else
-    owner = renderer.gameObject().Weak();
-
+GlRenderer::GpuMesh* GlRenderer::PrepareMesh(const MeshDraw& draw) {
+  const Mesh& mesh = *draw.mesh;
+  const std::weak_ptr<const void>& owner = draw.owner;
   GpuMesh& g = _meshes[&mesh];
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
@@ -323,7 +319,8 @@ GLuint GlRenderer::PrepareTexture(const TexturePtr& texture) {
   return g.id;
 }
 
-void GlRenderer::Render(Engine& engine, int width, int height) {
+void GlRenderer::Render(const FrameData& frame) {
+  const int width = frame.viewport.x, height = frame.viewport.y;
   if (!_ready || width <= 0 || height <= 0) return;
   ++_frame;
   _stats = {};
@@ -334,9 +331,8 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
   glDepthMask(GL_TRUE);
   glActiveTexture(GL_TEXTURE0);
 
-  Camera* camera = Camera::main();
-  glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.1f, 0.1f, 0.12f, 1.0f);
-  glClearColor(background.r, background.g, background.b, 1.0f);
+  const FrameCamera* camera = frame.camera ? &*frame.camera : nullptr;
+  glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
   glClearDepthf(1.0f);
 
   // The 3D part goes to the multisampled scene buffer (when there is one) and is resolved into
@@ -347,18 +343,10 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
   if (multisampled) glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  if (auto* service = engine.FindService<DrawListService>())
-    service->Collect(_lists);
-  else
-    _lists.Clear();
-
   if (camera) {
-    float aspect = static_cast<float>(width) / static_cast<float>(height);
-    glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), aspect,
-                                                 camera->nearClipPlane, camera->farClipPlane);
-    glm::mat4 viewProj = projection * camera->viewMatrix();
-    DrawMeshes(engine, *camera, viewProj);
-    DrawBillboards(*camera, viewProj);
+    glm::mat4 viewProj = camera->projection * camera->view;
+    DrawMeshes(frame, *camera, viewProj);
+    DrawBillboards(frame.lists, *camera, viewProj);
   }
   if (multisampled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
@@ -366,7 +354,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   }
-  DrawUi(engine, width, height);
+  DrawUi(frame);
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -375,33 +363,25 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
   ForgetUnused();
 }
 
-void GlRenderer::DrawMeshes(Engine& engine, const Camera& camera, const glm::mat4& viewProj) {
-  glm::vec3 cameraPos = camera.transform().position();
-  glm::vec3 forward = camera.transform().forward();
-  std::vector<MeshItem> opaque, transparent;
-  for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
-    if (!r->enabled()) continue;
-    const Mesh* mesh = r->drawnMesh();
+void GlRenderer::DrawMeshes(const FrameData& frame, const FrameCamera& camera,
+                            const glm::mat4& viewProj) {
+  const glm::vec3 cameraPos = camera.position;
+  const glm::vec3 forward = camera.forward;
+  _opaque.clear();
+  _transparent.clear();
+  for (const MeshDraw& d : frame.meshes) {
+    const Mesh* mesh = d.mesh;
     if (!mesh || mesh->positions.empty() || mesh->indices.empty()) continue;
-    GpuMesh* gpu = PrepareMesh(*r, *mesh);
-    glm::mat4 model = r->transform().localToWorld();
-    float depth = glm::dot(glm::vec3(model[3]) - cameraPos, forward);
-    for (int s = 0; s < mesh->subMeshCount(); ++s) {
-      const Material* material = nullptr;
-      if (!r->materials.empty())
-        material = r->materials[std::min<std::size_t>(static_cast<std::size_t>(s),
-                                                      r->materials.size() - 1)]
-                       .get();
-      Mesh::SubMesh range = mesh->subMesh(s);
-      if (range.count == 0 || range.first + range.count > mesh->indices.size()) continue;
-      MeshItem item{gpu, model, material, range, r->sortingOrder, depth};
-      (material && material->transparent ? transparent : opaque).push_back(item);
-    }
+    if (!WithinIndices(d.range, mesh->indices.size())) continue;
+    GpuMesh* gpu = PrepareMesh(d);
+    float depth = glm::dot(glm::vec3(d.model[3]) - cameraPos, forward);
+    MeshItem item{gpu, d.model, d.material, d.range, d.sortingOrder, depth};
+    (d.material && d.material->transparent ? _transparent : _opaque).push_back(item);
   }
-  std::stable_sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+  std::stable_sort(_opaque.begin(), _opaque.end(), [](const MeshItem& a, const MeshItem& b) {
     return a.sortingOrder < b.sortingOrder;
   });
-  std::stable_sort(transparent.begin(), transparent.end(),
+  std::stable_sort(_transparent.begin(), _transparent.end(),
                    [](const MeshItem& a, const MeshItem& b) {
                      if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
                      return a.depth > b.depth;
@@ -409,10 +389,8 @@ void GlRenderer::DrawMeshes(Engine& engine, const Camera& camera, const glm::mat
 
   _meshProgram.Use();
   glUniformMatrix4fv(_mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  // The scene's own light when it has one, else the renderer's.
-  SceneLighting light = _lighting;
-  if (const auto* own = engine.FindObjectOfType<SceneLight>(); own && own->enabled())
-    light = {own->towardsLight, own->lightColor, own->skyColor, own->groundColor};
+  // The frame's own light when it has one, else the renderer's.
+  const SceneLighting& light = frame.light ? *frame.light : _lighting;
   glUniform3fv(_mu.lightDir, 1, glm::value_ptr(glm::normalize(light.towardsLight)));
   glUniform3fv(_mu.lightColor, 1, glm::value_ptr(ToLinear(light.lightColor)));
   glUniform3fv(_mu.skyColor, 1, glm::value_ptr(ToLinear(light.skyColor)));
@@ -443,27 +421,30 @@ void GlRenderer::DrawMeshes(Engine& engine, const Camera& camera, const glm::mat
   };
 
   glDisable(GL_BLEND);
-  for (const MeshItem& item : opaque) draw(item);
-  if (!transparent.empty()) {
+  for (const MeshItem& item : _opaque) draw(item);
+  if (!_transparent.empty()) {
     EnableBlending();
     glDepthMask(GL_FALSE);
-    for (const MeshItem& item : transparent) draw(item);
+    for (const MeshItem& item : _transparent) draw(item);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
   glBindVertexArray(0);
 }
 
-void GlRenderer::DrawBillboards(const Camera& camera, const glm::mat4& viewProj) {
-  auto& list = _lists.billboards;
+void GlRenderer::DrawBillboards(const DrawLists& lists, const FrameCamera& camera,
+                                const glm::mat4& viewProj) {
+  const auto& list = lists.billboards;
   if (list.empty()) return;
-  glm::vec3 cameraPos = camera.transform().position();
-  glm::vec3 forward = camera.transform().forward();
-  glm::vec3 right = camera.transform().right();
-  glm::vec3 up = camera.transform().up();
+  const glm::vec3 cameraPos = camera.position;
+  const glm::vec3 forward = camera.forward;
+  const glm::vec3 right = camera.right;
+  const glm::vec3 up = camera.up;
 
-  std::vector<std::size_t> order(list.size());
-  std::vector<float> depth(list.size());
+  std::vector<std::size_t>& order = _billboardOrder;
+  std::vector<float>& depth = _billboardDepth;
+  order.resize(list.size());
+  depth.resize(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     order[i] = i;
     depth[i] = glm::dot(list[i].center - cameraPos, forward);
@@ -514,19 +495,19 @@ void GlRenderer::DrawBillboards(const Camera& camera, const glm::mat4& viewProj)
   glBindVertexArray(0);
 }
 
-void GlRenderer::DrawUi(Engine& engine, int width, int height) {
-  auto& list = _lists.ui;
+void GlRenderer::DrawUi(const FrameData& frame) {
+  const auto& list = frame.lists.ui;
   if (list.empty()) return;
-  glm::vec2 screen(static_cast<float>(std::max(1, engine.screenWidth())),
-                   static_cast<float>(std::max(1, engine.screenHeight())));
-  glm::vec2 pixelScale(static_cast<float>(width) / screen.x, static_cast<float>(height) / screen.y);
+  const glm::vec2 screen = glm::max(frame.screen, glm::vec2(1.0f));
+  glm::vec2 pixelScale(static_cast<float>(frame.viewport.x) / screen.x,
+                       static_cast<float>(frame.viewport.y) / screen.y);
   float pixelsPerUnit = 0.5f * (pixelScale.x + pixelScale.y);
   float pad = 1.5f / pixelsPerUnit;  // room for the antialiased edge
 
   _scratch.clear();
   _scratch.reserve(list.size() * 4 * kUiFloats);
-  std::vector<const UiQuad*> drawn;
-  drawn.reserve(list.size());
+  std::vector<const UiQuad*>& drawn = _uiDrawn;
+  drawn.clear();
   for (const UiQuad& q : list) {
     glm::vec2 half = (q.max - q.min) * 0.5f;
     if (half.x <= 0 || half.y <= 0 || q.color.a <= 0) continue;

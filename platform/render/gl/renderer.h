@@ -1,5 +1,6 @@
-// The OpenGL 3.3 core / GLES 3.0 renderer: draws the frame seen by the main camera (meshes, then
+// The OpenGL 3.3 core / GLES 3.0 renderer: draws one FrameData (meshes seen by its camera, then
 // world billboards, then the interface quads in list order) into whatever framebuffer is bound.
+// It knows nothing of objects or components: the frame extraction fills the FrameData.
 //
 // GPU copies are cached: meshes per Mesh pointer and version, textures per Texture, uploading
 // only each texture's dirty rectangle. With scene samples set, the 3D part of the frame is drawn
@@ -16,25 +17,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/draw_list.h"
+#include "platform/render/frame_data.h"
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/shader.h"
 
 namespace gs {
 
-class Engine;
-class Camera;
-struct Mesh;
-class MeshRenderer;
 class Texture;
-
-// One directional light and a two-colour (sky/ground) ambient, in sRGB.
-struct SceneLighting {
-  glm::vec3 towardsLight = glm::normalize(glm::vec3(-0.45f, 0.75f, -0.55f));
-  glm::vec3 lightColor{0.93f, 0.88f, 0.82f};
-  glm::vec3 skyColor{0.80f, 0.76f, 0.88f};
-  glm::vec3 groundColor{0.72f, 0.58f, 0.62f};
-};
 
 // What the last Render did (tests and benchmarks read it).
 struct RenderStats {
@@ -56,9 +45,9 @@ class GlRenderer {
   // Compiles the shaders and makes the shared buffers; on failure ERROR names the shader and
   // holds its log.
   bool Init(std::string* error);
-  // Draws ENGINE's frame into the bound framebuffer, WIDTH x HEIGHT pixels. The interface is laid
-  // out in the engine's screen pixels and scaled to the target.
-  void Render(Engine& engine, int width, int height);
+  // Draws FRAME into the bound framebuffer, frame.viewport pixels. The interface is laid out in
+  // frame.screen pixels and scaled to the target.
+  void Render(const FrameData& frame);
   // Reads the bound read framebuffer (rows bottom to top, RGBA8).
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int width, int height);
 
@@ -69,7 +58,11 @@ class GlRenderer {
   // Whether the GL implementation is a software rasteriser (llvmpipe, softpipe, swrast).
   static bool IsSoftwareRenderer();
 
+  // The light of frames that bring none of their own.
   SceneLighting& lighting() { return _lighting; }
+  // A frame the renderer keeps for callers that extract into it every frame (its vectors keep
+  // their room from frame to frame).
+  FrameData& reusedFrame() { return _reusedFrame; }
   const RenderStats& stats() const { return _stats; }
 
  private:
@@ -89,11 +82,11 @@ class GlRenderer {
   };
   struct MeshItem;
 
-  GpuMesh* PrepareMesh(const MeshRenderer& renderer, const Mesh& mesh);
+  GpuMesh* PrepareMesh(const MeshDraw& draw);
   GLuint PrepareTexture(const TexturePtr& texture);
-  void DrawMeshes(Engine& engine, const Camera& camera, const glm::mat4& viewProj);
-  void DrawBillboards(const Camera& camera, const glm::mat4& viewProj);
-  void DrawUi(Engine& engine, int width, int height);
+  void DrawMeshes(const FrameData& frame, const FrameCamera& camera, const glm::mat4& viewProj);
+  void DrawBillboards(const DrawLists& lists, const FrameCamera& camera, const glm::mat4& viewProj);
+  void DrawUi(const FrameData& frame);
   void ForgetUnused();
   bool EnsureSceneBuffer(int width, int height);
   void ReleaseSceneBuffer();
@@ -123,7 +116,12 @@ class GlRenderer {
 
   std::unordered_map<const Mesh*, GpuMesh> _meshes;
   std::unordered_map<const Texture*, GpuTexture> _textures;
-  DrawLists _lists;
+  FrameData _reusedFrame;
+  // Per-frame working lists, kept for their room.
+  std::vector<MeshItem> _opaque, _transparent;
+  std::vector<std::size_t> _billboardOrder;
+  std::vector<float> _billboardDepth;
+  std::vector<const UiQuad*> _uiDrawn;
   std::vector<float> _scratch;
   SceneLighting _lighting;
   RenderStats _stats;
