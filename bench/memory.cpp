@@ -108,7 +108,7 @@ Breakdown Measure(const gs::Engine& engine) {
     if (const gs::TexelMap* map = paint->texelMap())
       add(map, "texel maps",
           paint->gameObject().name() + " (" + std::to_string(map->size()) + " texels, " +
-              std::to_string(map->cells().x * map->cells().y * map->cells().z) + " cells)",
+              std::to_string(map->tiles().size()) + " tiles)",
           map->memoryBytes());
   }
   for (auto* counter : engine.FindObjectsOfType<gs::ChangeCounter>(true)) {

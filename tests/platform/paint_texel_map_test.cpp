@@ -127,7 +127,7 @@ TEST(TexelMapTest, GridQueryFindsEveryPointInsideRandomEllipsoids) {
     ASSERT_TRUE(shape.valid);
     std::vector<bool> candidate(map->size(), false);
     map->ForEachCandidateRun(shape.unitFromLocal, shape.localFromUnit, shape.centre,
-                             [&](std::uint32_t b, std::uint32_t e) {
+                             [&](std::uint32_t b, std::uint32_t e, const TexelTile&) {
                                for (auto i = b; i < e; ++i) candidate[i] = true;
                              });
     int inside = 0, tested = 0;
