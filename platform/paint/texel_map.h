@@ -145,7 +145,6 @@ class TexelMap {
 template <class Run>
 void TexelMap::ForEachCandidateRun(const glm::mat3& unitFromLocal, const glm::mat3& localFromUnit,
                                    const glm::vec3& centre, Run&& run) const {
-  (void)unitFromLocal;
   if (_qx.empty()) return;
   // Bounding box of the ellipsoid: half extent along axis i is the length of row i of
   // localFromUnit.
@@ -157,13 +156,28 @@ void TexelMap::ForEachCandidateRun(const glm::mat3& unitFromLocal, const glm::ma
   const glm::vec3 lo = glm::max(centre - half, _boundsMin);
   const glm::vec3 hi = glm::min(centre + half, _boundsMax);
   if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return;
+  // A box whose centre lies, in unit space, further than 1 plus its half diagonal times the
+  // largest stretch of A (its square bounded by the largest absolute row sum of A^T A) holds no
+  // point inside.
+  const glm::mat3 ata = glm::transpose(unitFromLocal) * unitFromLocal;
+  float stretch2 = 0;
+  for (int r = 0; r < 3; ++r)
+    stretch2 =
+        std::max(stretch2, std::fabs(ata[0][r]) + std::fabs(ata[1][r]) + std::fabs(ata[2][r]));
+  const float stretch = std::sqrt(stretch2);
+  const auto near = [&](const glm::vec3& boxLo, const glm::vec3& boxHi) {
+    const glm::vec3 q = unitFromLocal * ((boxLo + boxHi) * 0.5f - centre);
+    const float reach = 1.0f + stretch * glm::length(boxHi - boxLo) * 0.5f;
+    return glm::dot(q, q) <= reach * reach;
+  };
   for (std::size_t b = 0; b + 1 < _blocks.size(); ++b) {
     const Block& block = _blocks[b];
-    if (!Meets(lo, hi, block.lo, block.hi)) continue;
+    if (!Meets(lo, hi, block.lo, block.hi) || !near(block.lo, block.hi)) continue;
     const std::uint32_t lastTile = _blocks[b + 1].firstTile;
     for (std::uint32_t t = block.firstTile; t < lastTile; ++t) {
       const TexelTile& tile = _tiles[t];
-      if (Meets(lo, hi, tile.lo, tile.hi)) run(tile.first, _tiles[t + 1].first, tile);
+      if (Meets(lo, hi, tile.lo, tile.hi) && near(tile.lo, tile.hi))
+        run(tile.first, _tiles[t + 1].first, tile);
     }
   }
 }
