@@ -52,8 +52,6 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   const SceneLook& look = LookOf(sceneName);
   const int count = static_cast<int>(LevelAssetNames().size());
   const int played = PlayedIndex(quorvel::DataHelper::LevelNo(), count);
-  // The scene before this one has gone by now: what it freed goes back before this one grows.
-  GiveBackFreedPages();
   co_yield 0.02f;
   // The heavy art of a level is made a piece a frame, so that no frame of a level change is long:
   // the surface grids of the charts and the bare face and body (once per run) a band of rows a
@@ -184,8 +182,6 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   ge.faceRenderer = world.faceRenderer;
   ge.isHandOn = true;
   ge.handImage = hud.handImage;
-  // The pieces of work the build freed on its way (drawing buffers, build arrays).
-  GiveBackFreedPages();
   co_yield 1.0f;
 }
 

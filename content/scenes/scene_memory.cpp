@@ -21,12 +21,4 @@ void KeepLargeBuffersOffTheHeap() {
 #endif
 }
 
-void GiveBackFreedPages() {
-#if defined(__GLIBC__)
-  // Whole free pages inside the heap, not only its top: a level's freed objects lie between the
-  // kept art and the next level's.
-  malloc_trim(0);
-#endif
-}
-
 }  // namespace content

@@ -42,7 +42,6 @@ TEST(SceneMemoryTest, EveryTextureSizedBufferIsMappedOnItsOwnAndGivenBackWhenFre
     EXPECT_GE(mapped(), before + kSize);
     buffer.reset();
     EXPECT_LT(mapped(), before + kSize);
-    content::GiveBackFreedPages();
   }
 #endif
 }
