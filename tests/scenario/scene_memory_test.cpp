@@ -22,8 +22,10 @@
 
 namespace {
 
+#if defined(__GLIBC__) && !defined(GS_TEST_SANITIZED)
 // Where a buffer's address goes, so the compiler keeps the allocation.
 unsigned char* volatile keptBuffer = nullptr;
+#endif
 
 TEST(SceneMemoryTest, EveryTextureSizedBufferIsMappedOnItsOwnAndGivenBackWhenFreed) {
 #if !defined(__GLIBC__) || defined(GS_TEST_SANITIZED)
