@@ -11,6 +11,9 @@
 // maps 30, stage looks 14, paint textures 9, counter 4; the rest is the caches of base textures,
 // walls and hair, triangle trees and meshes), peak resident 126 MiB. Before texel maps kept
 // quantised positions and counters took bit masks, the same run peaked at 159 MiB resident.
+// With texel maps in tiles (21 MiB), the counter's snapshot inside its mask, one body under a
+// top kept and large buffers really mapped on their own: peak heap 89 MiB, peak resident 94 MiB;
+// the first level 72 MiB resident (was 94), the caches alone between levels 77 MiB.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -108,7 +111,7 @@ Breakdown Measure(const gs::Engine& engine) {
     if (const gs::TexelMap* map = paint->texelMap())
       add(map, "texel maps",
           paint->gameObject().name() + " (" + std::to_string(map->size()) + " texels, " +
-              std::to_string(map->cells().x * map->cells().y * map->cells().z) + " cells)",
+              std::to_string(map->tiles().size()) + " tiles)",
           map->memoryBytes());
   }
   for (auto* counter : engine.FindObjectsOfType<gs::ChangeCounter>(true)) {

@@ -236,7 +236,7 @@ std::vector<TargetReach> PaintEveryTargetWhole() {
         // Paint all of it: every texel the surface maps takes the stage's look.
         const gs::TexelMap& map = *paint.texelMap();
         for (std::size_t k = 0; k < map.size(); ++k) {
-          const std::uint32_t texel = map.texels()[k];
+          const std::uint32_t texel = map.texel(k);
           const int x = static_cast<int>(texel & 0xFFFFu), y = static_cast<int>(texel >> 16);
           paint.texture()->Set(x, y, after->Get(x, y));
         }

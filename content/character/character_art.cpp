@@ -319,9 +319,11 @@ bool DrawBareBodyStep() {
 }
 
 gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
-  // Made once per top colour and kept for the latest two (the scenes alternate between a few):
-  // the bare body is drawn once and the top drawn on a copy.
-  static RecentCache<std::tuple<float, float, float>, gs::TexturePtr> cache(2);
+  // Made once per top colour and kept for the latest one, which a level build asks for several
+  // times: every level scene has a top of its own, so in the cycle of levels an older one is
+  // never asked for again before it would have been let go. The bare body is drawn once and the
+  // top drawn on a copy.
+  static RecentCache<std::tuple<float, float, float>, gs::TexturePtr> cache(1);
   const std::tuple<float, float, float> key{top.r, top.g, top.b};
   if (const gs::TexturePtr* hit = cache.Find(key)) return *hit;
   const gs::TexturePtr& bare = BareBodyTexture();
@@ -359,11 +361,7 @@ gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
 }
 
 gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips) {
-  // Small (a quarter of the face's size): the latest few are kept.
-  using Key = std::tuple<float, float, float, float, float, float>;
-  static RecentCache<Key, gs::TexturePtr> cache(4);
-  const Key key{root.r, root.g, root.b, tips.r, tips.g, tips.b};
-  if (const gs::TexturePtr* hit = cache.Find(key)) return *hit;
+  // Drawn anew each call: the level scenes keep theirs (see kept_hair.h).
   const int n = kHairTextureSize;
   PixelCanvas c(n, n);
   // Strands run along v: their noise changes slowly down a strand, so it is made per column and
@@ -411,7 +409,7 @@ gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips) {
     col *= 1.0f - 0.18f * Smoothstep(0.9f, 1.0f, uv.y);
     c.At(x, y) = glm::vec4(glm::clamp(col, 0.0f, 1.0f), 1.0f);
   });
-  return cache.Put(key, c.ToTexture("Hair"));
+  return c.ToTexture("Hair");
 }
 
 gs::TexturePtr EyeTexture(glm::vec4 iris, int style) {

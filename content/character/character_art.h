@@ -22,9 +22,9 @@ const gs::TexturePtr& FaceBaseTexture();
 bool DrawFaceBaseStep();
 // The same for the body without its top, which every BodyBaseTexture starts from.
 bool DrawBareBodyStep();
-// The body chart with a top of colour TOP (made once per colour).
+// The body chart with a top of colour TOP (the latest colour's kept).
 gs::TexturePtr BodyBaseTexture(glm::vec4 top);
-// Hair of colour ROOT fading to TIPS (made once per pair).
+// Hair of colour ROOT fading to TIPS (drawn on every call; KeptHair keeps them).
 gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips);
 // An eye: iris colour and a style (0 plain, 1 the "Scary" slit look); made once per look.
 gs::TexturePtr EyeTexture(glm::vec4 iris, int style = 0);

@@ -1,6 +1,6 @@
-// The hair textures kept for the level scenes as they come back round: the hair's own cache holds
-// only the latest four, fewer than the hairs a run cycles through (each scene's own and the looks
-// of its dye stages), so without this most level changes would draw their hair again.
+// The hair textures kept for the level scenes as they come back round: enough for the hairs a run
+// cycles through (each scene's own and the looks of its dye stages), so a level change finds its
+// hair drawn. The only keeper of hair: HairTexture draws on every call.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -1,6 +1,8 @@
 // Large buffers off the heap (glibc's mapping threshold, fixed).
 #include "content/scenes/scene_memory.h"
 
+#include <cstdlib>  // defines __GLIBC__ where the C library is glibc
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -65,10 +65,22 @@ void ChangeCounter::Awake() {
   const Texture& texture = *_watched->texture();
   _reference = {};
   _snapshotInReference = false;
+  _maskedSnapshotInReference = false;
   _snapshotWidth = texture.width();
   _snapshotHeight = texture.height();
-  _snapshot.resize(texture.pixels().size());
-  std::transform(texture.pixels().begin(), texture.pixels().end(), _snapshot.begin(), ColourOf);
+  _snapshot = {};
+  _maskedSnapshot = {};
+  if (!reference && maskBits && !maskBits->empty() && maskBits->width() == texture.width() &&
+      maskBits->height() == texture.height()) {
+    _maskedSnapshot = MaskedColours(texture.width(), texture.height(), maskBits);
+    auto& colours = _maskedSnapshot.colours();
+    const Rgba8* pixels = texture.pixels().data();
+    _maskedSnapshot.ForEachSlot(
+        [&](std::size_t texel, std::size_t slot) { colours[slot] = ColourOf(pixels[texel]); });
+  } else {
+    _snapshot.resize(texture.pixels().size());
+    std::transform(texture.pixels().begin(), texture.pixels().end(), _snapshot.begin(), ColourOf);
+  }
   Rebuild();
   _watched->AddCounter(*this);
   PaintService::Of(*this).Register(*this);
@@ -99,7 +111,8 @@ bool ChangeCounter::Stale() const {
 
 std::size_t ChangeCounter::memoryBytes() const {
   const bool ownMask = _reference.inside() && _reference.inside() != maskBits;
-  return _snapshot.capacity() * sizeof(Rgb8) + _reference.memoryBytes(ownMask);
+  return _snapshot.capacity() * sizeof(Rgb8) + _maskedSnapshot.memoryBytes(false) +
+         _reference.memoryBytes(ownMask);
 }
 
 void ChangeCounter::Rebuild() {
@@ -108,6 +121,12 @@ void ChangeCounter::Rebuild() {
     _snapshot = _reference.TakeColours();
     _snapshotInReference = false;
   }
+  if (_maskedSnapshotInReference) {
+    _maskedSnapshot = std::move(_reference);
+    _reference = {};
+    _maskedSnapshotInReference = false;
+  }
+  const bool maskedSnapshot = !_maskedSnapshot.empty();
   _width = texture.width();
   _height = texture.height();
   // The mask at the texture's size: the given bits themselves when their size matches, else
@@ -144,7 +163,11 @@ void ChangeCounter::Rebuild() {
   _referenceUsed = reference.get();
   _referenceVersion = reference ? reference->version() : 0;
   const bool sameSize = _snapshotWidth == _width && _snapshotHeight == _height;
-  if (!Usable(reference) && sameSize) {
+  if (!Usable(reference) && maskedSnapshot && sameSize && inside == _maskedSnapshot.inside()) {
+    _reference = std::move(_maskedSnapshot);
+    _maskedSnapshot = {};
+    _maskedSnapshotInReference = true;
+  } else if (!Usable(reference) && sameSize && !maskedSnapshot) {
     _reference = MaskedColours::Dense(_width, _height, std::move(inside), std::move(_snapshot));
     _snapshot = {};
     _snapshotInReference = true;
@@ -157,13 +180,18 @@ void ChangeCounter::Rebuild() {
       const int x = static_cast<int>(texel % width), y = static_cast<int>(texel / width);
       if (Usable(reference)) {
         colours[slot] = ColourOf(SampleAt(*reference, x, y, _width, _height));
-      } else if (_snapshot.empty()) {
-        colours[slot] = ColourOf(now[texel]);
       } else {
         const std::size_t from = static_cast<std::size_t>(Nearest(y, _height, _snapshotHeight)) *
                                      static_cast<std::size_t>(_snapshotWidth) +
                                  static_cast<std::size_t>(Nearest(x, _width, _snapshotWidth));
-        colours[slot] = _snapshot[from];
+        if (maskedSnapshot) {
+          const Rgb8* taken = _maskedSnapshot.Find(from);
+          colours[slot] = taken ? *taken : ColourOf(now[texel]);
+        } else if (_snapshot.empty()) {
+          colours[slot] = ColourOf(now[texel]);
+        } else {
+          colours[slot] = _snapshot[from];
+        }
       }
     });
     _reference = std::move(prepared);

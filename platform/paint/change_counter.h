@@ -13,8 +13,11 @@
 // the paint step count afresh. FullCount() counts from scratch for checking.
 //
 // The reference colours are held for the texels inside the mask only, with the mask as bits
-// (the given bits themselves when their size matches). The snapshot is the exception: it is
-// kept whole, red, green and blue, as a later mask may take in any texel of it.
+// (the given bits themselves when their size matches). So is the snapshot when the counter wakes
+// with mask bits of the texture's size and no reference texture (a paint target's counter): a
+// mask given later then counts its texels outside those bits against the texture as it is when
+// that mask comes. Otherwise the snapshot is kept whole, red, green and blue, as a later mask may
+// take in any texel of it.
 #pragma once
 
 #include <algorithm>
@@ -102,6 +105,10 @@ class ChangeCounter : public Behaviour<ChangeCounter> {
   std::vector<Rgb8> _snapshot;
   int _snapshotWidth = 0, _snapshotHeight = 0;
   bool _snapshotInReference = false;
+  // The snapshot inside the mask bits the counter woke with (empty when it is kept whole); while
+  // those bits are the mask it lives in `_reference` instead.
+  MaskedColours _maskedSnapshot;
+  bool _maskedSnapshotInReference = false;
   MaskedColours _reference;
   int _width = 0, _height = 0;
   int _limit = 0;  // largest channel difference that still counts as unchanged

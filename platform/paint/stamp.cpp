@@ -52,6 +52,7 @@ inline Float4 Load4(const std::uint16_t* p) {
 
 struct Run {
   std::uint32_t begin, end;
+  std::uint32_t x, y;  // the tile's first texel
 };
 }  // namespace
 
@@ -86,8 +87,8 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   if (runs.capacity() < 4096) runs.reserve(4096);
   runs.clear();
   map.ForEachCandidateRun(shape.unitFromLocal, shape.localFromUnit, shape.centre,
-                          [](std::uint32_t b, std::uint32_t e) {
-                            runs.push_back({b, e});
+                          [](std::uint32_t b, std::uint32_t e, const TexelTile& tile) {
+                            runs.push_back({b, e, tile.x, tile.y});
                           });
   if (runs.empty()) return result;
 
@@ -96,7 +97,7 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   const std::uint16_t* const xs = map.qxs();
   const std::uint16_t* const ys = map.qys();
   const std::uint16_t* const zs = map.qzs();
-  const std::uint32_t* const texels = map.texels();
+  const std::uint8_t* const inTile = map.inTile();
   const PackedNormal* const normals = map.normals().data();
   // The ellipsoid test straight on the quantised coordinates: a point at origin + q * step maps
   // to unit space as A (origin + q * step - centre) = (A diag(step)) q - A (centre - origin).
@@ -171,8 +172,8 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
         }
         const int w = static_cast<int>(strength * falloff + 0.5f);
         if (w <= 0) continue;
-        const std::uint32_t packed = texels[j];
-        const std::uint32_t px = packed & 0xFFFFu, py = packed >> 16;
+        const std::uint32_t at = inTile[j];
+        const std::uint32_t px = run.x + at % TexelMap::kTile, py = run.y + at / TexelMap::kTile;
         int g0, g1, g2, g3;
         if (designPixels) {
           std::size_t di;

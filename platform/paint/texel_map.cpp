@@ -1,5 +1,5 @@
-// Building the texel map, a piece at a time: UV-space rasterisation, island padding and the point
-// grid.
+// Building the texel map, a piece at a time: UV-space rasterisation, island padding and the
+// tiles.
 #include "platform/paint/texel_map.h"
 
 #include <algorithm>
@@ -77,11 +77,8 @@ bool TexelMapBuild::Step() {
       case Phase::Pad:
         PadOnce();
         break;
-      case Phase::Grid:
-        MakeGrid();
-        break;
-      case Phase::Sort:
-        SortSome();
+      case Phase::Bound:
+        Bound();
         break;
       case Phase::Fill:
         FillSome();
@@ -169,7 +166,8 @@ void TexelMapBuild::RasteriseSome() {
   }
   if (_range < _ranges.size()) return;
   _map->_covered = static_cast<int>(_points.size());
-  _phase = _padding > 0 ? Phase::FindFrontier : Phase::Grid;
+  _mapped = _points.size();
+  _phase = _padding > 0 ? Phase::FindFrontier : Phase::Bound;
 }
 
 // The first padding frontier: filled texels with an empty neighbour (found from the empty
@@ -215,11 +213,7 @@ void TexelMapBuild::PadOnce() {
         std::size_t n = At(nx, ny);
         if (_owner[n] != kNone) continue;
         _owner[n] = source;  // later passes copy the same island point
-        TexelPoint p = _points[static_cast<std::size_t>(source)];
-        p.x = static_cast<std::uint16_t>(nx);
-        p.y = static_cast<std::uint16_t>(ny);
-        _points.push_back(p);
-        _normals.push_back(_normals[static_cast<std::size_t>(source)]);
+        ++_mapped;
         next.push_back(static_cast<std::int32_t>(n));
       }
     }
@@ -227,17 +221,17 @@ void TexelMapBuild::PadOnce() {
   _frontier.swap(next);
   if (++_pass < _padding && !_frontier.empty()) return;
   _frontier = {};
-  _phase = Phase::Grid;
+  _phase = Phase::Bound;
 }
 
-// The point grid's bounds and cells.
-void TexelMapBuild::MakeGrid() {
-  _owner = {};
+// The bounds of the points and their 16-bit steps.
+void TexelMapBuild::Bound() {
   _budget -= 5 * static_cast<std::int64_t>(_points.size());
   TexelMap& map = *_map;
   if (_points.empty()) {
-    map._cellStart.assign(2, 0);
-    map._rowBins.assign(1, 0);
+    _owner = {};
+    map._tiles.push_back({glm::vec3(0.0f), glm::vec3(0.0f), 0, 0, 0});
+    map._blocks.push_back({glm::vec3(0.0f), glm::vec3(0.0f), 0});
     _phase = Phase::Done;
     return;
   }
@@ -246,7 +240,7 @@ void TexelMapBuild::MakeGrid() {
     lo = glm::min(lo, p.position);
     hi = glm::max(hi, p.position);
   }
-  // Positions become 16-bit steps across the bounds; the grid is built from the stepped
+  // Positions become 16-bit steps across the bounds; the tiles' boxes are made from the stepped
   // positions, so a brush finds every point where it tests it.
   constexpr float kSteps16 = 65535.0f;
   const glm::vec3 step = (hi - lo) / kSteps16;
@@ -260,92 +254,90 @@ void TexelMapBuild::MakeGrid() {
   }
   map._boundsMin = lo;
   map._boundsMax = lo + kSteps16 * step;
-
-  // Cell size: a few texel spacings, so an occupied cell holds some dozens of points; coarser
-  // if the grid would get too large.
-  double spacing = std::sqrt(std::max(_area, 1e-12) / std::max(map._covered, 1));
-  float cell = static_cast<float>(spacing * 8.0);
-  glm::vec3 extent = glm::max(hi - lo, glm::vec3(1e-6f));
-  cell = std::max(cell, std::max({extent.x, extent.y, extent.z}) / 512.0f);
-  auto dimsFor = [&](float c) {
-    return glm::ivec3(static_cast<int>(extent.x / c) + 1, static_cast<int>(extent.y / c) + 1,
-                      static_cast<int>(extent.z / c) + 1);
-  };
-  glm::ivec3 dims = dimsFor(cell);
-  constexpr double kMaxCells = 4.0e6;
-  while (static_cast<double>(dims.x) * dims.y * dims.z > kMaxCells) {
-    cell *= 1.25f;
-    dims = dimsFor(cell);
-  }
-  map._cellSize = cell;
-  map._dims = dims;
-  while ((dims.x - 1) >> map._binShift >= 64) ++map._binShift;
   map._origin = lo;
-  const std::size_t cellCount = static_cast<std::size_t>(dims.x) *
-                                static_cast<std::size_t>(dims.y) * static_cast<std::size_t>(dims.z);
-  _cellOf.resize(_points.size());
-  _start.assign(cellCount + 1, 0);
-  map._rowBins.assign(static_cast<std::size_t>(dims.y) * static_cast<std::size_t>(dims.z), 0);
-  _phase = Phase::Sort;
-}
-
-// Counting sort of the points by cell, a batch of points a step; row bins as it goes.
-void TexelMapBuild::SortSome() {
-  TexelMap& map = *_map;
-  const glm::ivec3 dims = map._dims;
-  const glm::vec3 lo = map._origin;
-  const float invCell = 1.0f / map._cellSize;
-  const auto batch = static_cast<std::size_t>(std::max<std::int64_t>(1, _budget / 5));
-  const std::size_t last = std::min(_points.size(), _sorted + batch);
-  _budget -= 5 * static_cast<std::int64_t>(last - _sorted);
-  for (std::size_t i = _sorted; i < last; ++i) {
-    glm::ivec3 c =
-        glm::clamp(glm::ivec3((_points[i].position - lo) * invCell), glm::ivec3(0), dims - 1);
-    std::size_t rowIndex = static_cast<std::size_t>(c.y) +
-                           static_cast<std::size_t>(dims.y) * static_cast<std::size_t>(c.z);
-    auto index = static_cast<std::uint32_t>(static_cast<std::size_t>(c.x) +
-                                            static_cast<std::size_t>(dims.x) * rowIndex);
-    _cellOf[i] = index;
-    ++_start[index + 1];
-    map._rowBins[rowIndex] |= 1ull << map.Bin(c.x);
-  }
-  _sorted = last;
-  if (_sorted < _points.size()) return;
-  for (std::size_t c = 0; c + 1 < _start.size(); ++c) _start[c + 1] += _start[c];
+  map._qx.reserve(_mapped);
+  map._qy.reserve(_mapped);
+  map._qz.reserve(_mapped);
+  map._inTile.reserve(_mapped);
+  map._normals.reserve(_mapped);
   _phase = Phase::Fill;
 }
 
-// The points into their cells, as separate arrays, a batch of points a step.
+// The points into the arrays a block of tiles at a time (blocks row by row, their tiles row by
+// row, each tile's texels row by row), with the boxes of the tiles and blocks.
 void TexelMapBuild::FillSome() {
   TexelMap& map = *_map;
-  const std::size_t n = _points.size();
-  if (_filled == 0) {
-    map._qx.resize(n);
-    map._qy.resize(n);
-    map._qz.resize(n);
-    map._texels.resize(n);
-    map._normals.resize(n);
-    _fill.assign(_start.begin(), _start.end() - 1);
+  constexpr int kTile = TexelMap::kTile;
+  constexpr int kBlock = TexelMap::kTile * TexelMap::kBlockTiles;
+  const int blocksAcross = (_width + kBlock - 1) / kBlock;
+  const int blocks = blocksAcross * ((_height + kBlock - 1) / kBlock);
+  // A box a step wider than its stepped points, against rounding in a brush's test.
+  const glm::vec3 grow = map._step + 1e-6f * (map._boundsMax - map._boundsMin);
+  while (_budget > 0 && _block < blocks) {
+    const int bx = _block % blocksAcross * kBlock, by = _block / blocksAcross * kBlock;
+    ++_block;
+    const auto firstTile = static_cast<std::uint32_t>(map._tiles.size());
+    glm::vec3 blockLo(std::numeric_limits<float>::max()), blockHi(-blockLo);
+    std::int64_t placed = 0;
+    for (int ty = by; ty < std::min(_height, by + kBlock); ty += kTile)
+      for (int tx = bx; tx < std::min(_width, bx + kBlock); tx += kTile) {
+        const auto first = static_cast<std::uint32_t>(map._qx.size());
+        glm::vec3 lo(std::numeric_limits<float>::max()), hi(-lo);
+        for (int y = ty; y < std::min(_height, ty + kTile); ++y)
+          for (int x = tx; x < std::min(_width, tx + kTile); ++x) {
+            const std::int32_t owner = _owner[At(x, y)];
+            if (owner == kNone) continue;
+            const TexelPoint& p = _points[static_cast<std::size_t>(owner)];
+            map._qx.push_back(Quantise(p.position.x, map._origin.x, map._step.x));
+            map._qy.push_back(Quantise(p.position.y, map._origin.y, map._step.y));
+            map._qz.push_back(Quantise(p.position.z, map._origin.z, map._step.z));
+            map._inTile.push_back(static_cast<std::uint8_t>((y - ty) * kTile + (x - tx)));
+            map._normals.push_back(_normals[static_cast<std::size_t>(owner)]);
+            lo = glm::min(lo, p.position);
+            hi = glm::max(hi, p.position);
+          }
+        if (map._qx.size() == first) continue;
+        placed += static_cast<std::int64_t>(map._qx.size() - first);
+        map._tiles.push_back({lo - grow, hi + grow, first, static_cast<std::uint16_t>(tx),
+                              static_cast<std::uint16_t>(ty)});
+        blockLo = glm::min(blockLo, lo - grow);
+        blockHi = glm::max(blockHi, hi + grow);
+      }
+    _budget -= static_cast<std::int64_t>(kBlock) * kBlock + 6 * placed;
+    if (map._tiles.size() > firstTile) map._blocks.push_back({blockLo, blockHi, firstTile});
   }
-  const auto batch = static_cast<std::size_t>(std::max<std::int64_t>(1, _budget / 6));
-  const std::size_t last = std::min(n, _filled + batch);
-  _budget -= 6 * static_cast<std::int64_t>(last - _filled);
-  for (std::size_t i = _filled; i < last; ++i) {
-    std::uint32_t at = _fill[_cellOf[i]]++;
-    map._qx[at] = Quantise(_points[i].position.x, map._origin.x, map._step.x);
-    map._qy[at] = Quantise(_points[i].position.y, map._origin.y, map._step.y);
-    map._qz[at] = Quantise(_points[i].position.z, map._origin.z, map._step.z);
-    map._texels[at] = static_cast<std::uint32_t>(_points[i].y) << 16 | _points[i].x;
-    map._normals[at] = _normals[i];
-  }
-  _filled = last;
-  if (_filled < n) return;
-  map._cellStart = std::move(_start);
-  _fill = {};
-  _cellOf = {};
+  if (_block < blocks) return;
+  const auto end = static_cast<std::uint32_t>(map._qx.size());
+  map._tiles.push_back({glm::vec3(0.0f), glm::vec3(0.0f), end, 0, 0});
+  map._blocks.push_back(
+      {glm::vec3(0.0f), glm::vec3(0.0f), static_cast<std::uint32_t>(map._tiles.size() - 1)});
+  map._tiles.shrink_to_fit();
+  map._blocks.shrink_to_fit();
+  _owner = {};
   _points = {};
   _normals = {};
   _phase = Phase::Done;
+}
+
+std::uint32_t TexelMap::texel(std::size_t i) const {
+  // The last tile whose first point is at or before i.
+  auto after = std::upper_bound(
+      _tiles.begin(), _tiles.end() - 1, static_cast<std::uint32_t>(i),
+      [](std::uint32_t index, const TexelTile& tile) { return index < tile.first; });
+  const TexelTile& tile = *(after - 1);
+  const std::uint32_t at = _inTile[i];
+  return (static_cast<std::uint32_t>(tile.y) + at / kTile) << 16 |
+         (static_cast<std::uint32_t>(tile.x) + at % kTile);
+}
+
+std::vector<TexelPoint> TexelMap::Points() const {
+  std::vector<TexelPoint> out;
+  out.reserve(size());
+  for (std::size_t t = 0; t + 1 < _tiles.size(); ++t)
+    for (std::uint32_t i = _tiles[t].first; i < _tiles[t + 1].first; ++i)
+      out.push_back({position(i), static_cast<std::uint16_t>(_tiles[t].x + _inTile[i] % kTile),
+                     static_cast<std::uint16_t>(_tiles[t].y + _inTile[i] / kTile)});
+  return out;
 }
 
 std::shared_ptr<const TexelMap> TexelMap::Build(const Mesh& mesh,

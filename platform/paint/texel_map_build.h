@@ -1,5 +1,5 @@
 // A texel map built a piece at a time: each Step() does a bounded share of the work (a batch of
-// triangles, a band of rows, one padding pass, one part of the sort), so a loader can spread the
+// triangles, a band of rows, one padding pass, a few blocks of tiles), so a loader can spread the
 // build over frames. The pieces are cut by counts, not by time, so the finished map is the same
 // whatever the machine, and the same as TexelMap::Build's.
 #pragma once
@@ -32,20 +32,20 @@ class TexelMapBuild {
 
   // The work of a step, in units of about a nanosecond here: a triangle costs kWorkPerTriangle
   // plus kWorkPerBoxTexel for each texel of its bounding box; scanning for the padding one a
-  // texel; a padding source forty; bounding, sorting and placing a point five, five and six.
+  // texel; a padding source forty; bounding a point five, placing one six and looking at a texel
+  // of a block one.
   static constexpr std::int64_t kWorkPerStep = 4'000'000;
   static constexpr std::int64_t kWorkPerTriangle = 200;
   static constexpr std::int64_t kWorkPerBoxTexel = 12;
 
  private:
-  enum class Phase { Rasterise, FindFrontier, Pad, Grid, Sort, Fill, Done };
+  enum class Phase { Rasterise, FindFrontier, Pad, Bound, Fill, Done };
   static constexpr std::int32_t kNone = -1;
 
   void RasteriseSome();
   void FindFrontierSome();
   void PadOnce();
-  void MakeGrid();
-  void SortSome();
+  void Bound();
   void FillSome();
   std::size_t At(int x, int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
@@ -64,21 +64,19 @@ class TexelMapBuild {
   std::uint32_t _next = 0;
   double _area = 0;
 
-  // owner[t]: index of the point texel t shows (its own, or a neighbour's for padding).
+  // owner[t]: index of the point texel t shows (its own, or a neighbour's for padding); the
+  // points are those of the covered texels.
   std::vector<std::int32_t> _owner;
   std::vector<TexelPoint> _points;
   std::vector<PackedNormal> _normals;
+  std::size_t _mapped = 0;  // covered and padded texels
 
   int _row = 0;
   std::vector<std::int32_t> _frontier;
   std::vector<std::uint8_t> _queued;
   int _pass = 0;
 
-  std::vector<std::uint32_t> _cellOf;
-  std::vector<std::uint32_t> _start;
-  std::size_t _sorted = 0;
-  std::vector<std::uint32_t> _fill;  // the next free slot of each cell
-  std::size_t _filled = 0;
+  int _block = 0;  // the next block of tiles to fill, row by row
 };
 
 }  // namespace gs

@@ -38,15 +38,15 @@ TEST(TexelMapCacheTest, APreparedMapIsBuiltInStepsAndSharedWithItsUse) {
     while (steps < stopAfter && !paint.PrepareTexelMap(mesh, all, 512, 512, 2)) ++steps;
     auto used = paint.TexelMapFor(mesh, all, 512, 512, 2);
     if (stopAfter > 1) {
-      EXPECT_GT(steps, 3) << "a large map is built over several steps";
+      EXPECT_GT(steps, 2) << "a large map is built over several steps";
       EXPECT_TRUE(paint.PrepareTexelMap(mesh, all, 512, 512, 2));
     }
     EXPECT_EQ(paint.TexelMapFor(mesh, all, 512, 512, 2), used) << "built once";
     ASSERT_EQ(used->size(), whole->size());
     EXPECT_EQ(used->coveredTexels(), whole->coveredTexels());
-    EXPECT_EQ(used->cells(), whole->cells());
+    EXPECT_EQ(used->tiles().size(), whole->tiles().size());
     for (std::size_t i = 0; i < used->size(); i += 97) {
-      EXPECT_EQ(used->texels()[i], whole->texels()[i]);
+      EXPECT_EQ(used->texel(i), whole->texel(i));
       EXPECT_EQ(used->qxs()[i], whole->qxs()[i]);
     }
   }

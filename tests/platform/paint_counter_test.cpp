@@ -312,6 +312,45 @@ TEST_F(PlaneCounterTest, TheCountFollowsChangesMadeBehindThePaintersBackAndNewSe
   EXPECT_EQ(counter->FullCount(), counter->count());
 }
 
+// A counter that wakes with mask bits holds its snapshot only inside them: the count is the
+// same, it holds a small share of a whole snapshot, and a wider mask given later counts the new
+// texels against the texture as it was when that mask came, the old ones against the snapshot.
+TEST(ChangeCounterMaskedSnapshotTest, ACounterWokenWithBitsKeepsTheSnapshotInsideThem) {
+  constexpr int kSize = 32;
+  Engine engine;
+  Surface plane;
+  SpherePainter* painter = nullptr;
+  ChangeCounter* counter = nullptr;
+  TexelMask row(kSize, kSize);
+  for (int x = 0; x < kSize; ++x) row.Set(x, 3, true);
+  LoadSceneNow(engine, [&] {
+    plane = AddSurface(engine, "Face", MakePlane(), kSize, 0, Rgba8{200, 200, 200, 255});
+    painter = &AddPainter(engine, 2.0f);  // covers the whole plane
+    counter = &engine.CreateObject("target").AddComponent<ChangeCounter>(plane.paintable);
+    counter->maskBits = std::make_shared<const TexelMask>(row);
+  });
+  RunFrames(engine, 1);
+  EXPECT_EQ(counter->total(), kSize);
+  EXPECT_LT(counter->memoryBytes(), static_cast<std::size_t>(kSize * kSize));
+  painter->PaintAt({0, 0, 0}, {0, 0, 1});
+  EXPECT_EQ(counter->count(), kSize);
+  // Everything is painted; then the mask widens to rows 3 and 4.
+  TexelMask rows = row;
+  for (int x = 0; x < kSize; ++x) rows.Set(x, 4, true);
+  counter->maskBits = std::make_shared<const TexelMask>(rows);
+  RunFrames(engine, 1);
+  EXPECT_EQ(counter->total(), 2 * kSize);
+  EXPECT_EQ(counter->count(), kSize);  // row 3 against the snapshot, row 4 against now
+  // Back to the first bits: the snapshot is still there for them.
+  counter->maskBits = std::make_shared<const TexelMask>(row);
+  plane.texture().Fill(Rgba8{200, 200, 200, 255});
+  RunFrames(engine, 1);
+  EXPECT_EQ(counter->count(), 0);
+  plane.texture().Set(5, 3, Rgba8{0, 0, 0, 255});
+  RunFrames(engine, 1);
+  EXPECT_EQ(counter->count(), 1);
+}
+
 TEST(ChangeCounterLifetimeTest, ACounterOnAPaintTargetCountsFromItsCreationAndDiesWithIt) {
   Engine engine;
   Surface face;

@@ -111,6 +111,18 @@ TEST(TexelMapTest, BadInputIsAnErrorNamingTheMesh) {
 TEST(TexelMapTest, GridQueryFindsEveryPointInsideRandomEllipsoids) {
   auto head = MakeSphere(0.1f, 48, 24, 1.0f);
   auto map = TexelMap::Build(*head, {}, 256, 256, 2);
+  // A point's texel found from its index is the one the walk over the tiles finds, and no texel
+  // is mapped twice.
+  {
+    const auto points = map->Points();
+    ASSERT_EQ(points.size(), map->size());
+    std::set<std::uint32_t> texels;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      ASSERT_EQ(map->texel(i), static_cast<std::uint32_t>(points[i].y) << 16 | points[i].x) << i;
+      texels.insert(map->texel(i));
+    }
+    EXPECT_EQ(texels.size(), points.size());
+  }
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
   std::uniform_real_distribution<float> radius(0.002f, 0.06f);
@@ -127,7 +139,7 @@ TEST(TexelMapTest, GridQueryFindsEveryPointInsideRandomEllipsoids) {
     ASSERT_TRUE(shape.valid);
     std::vector<bool> candidate(map->size(), false);
     map->ForEachCandidateRun(shape.unitFromLocal, shape.localFromUnit, shape.centre,
-                             [&](std::uint32_t b, std::uint32_t e) {
+                             [&](std::uint32_t b, std::uint32_t e, const TexelTile&) {
                                for (auto i = b; i < e; ++i) candidate[i] = true;
                              });
     int inside = 0, tested = 0;
