@@ -9,7 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/frame_data.h"
-#include "platform/render/gl/offscreen.h"
+#include "platform/backend/offscreen/offscreen.h"
 #include "render_fixture.h"
 #include "scene_parts.h"
 

@@ -1,12 +1,12 @@
 // EGL surfaceless context + framebuffer objects for rendering with no display.
-#include "platform/render/gl/offscreen.h"
+#include "platform/backend/offscreen/offscreen.h"
 
 #include <epoxy/egl.h>
 
 #include <cstring>
 
+#include "platform/loop/png.h"
 #include "platform/render/gl/engine_frame.h"
-#include "platform/render/gl/png.h"
 
 namespace gs {
 
