@@ -14,6 +14,7 @@
 #include "content/scenes/fault_screen.h"
 #include "content/scenes/save_notice.h"
 #include "framework/startup.h"
+#include "platform/audio/audio.h"
 #include "platform/backend/command_line.h"
 #include "platform/backend/headless/headless_loop.h"
 #include "platform/backend/headless/object_locator.h"
@@ -32,6 +33,7 @@
 #undef GS_HAS_DESKTOP
 #endif
 #ifdef GS_HAS_DESKTOP
+#include "platform/audio/sdl/sdl_audio_device.h"
 #include "platform/backend/sdl/desktop.h"
 #include "platform/render/gl/headless_shots.h"
 #endif
@@ -119,6 +121,12 @@ static int Run(const std::vector<std::string>& args) {
     if (!gs::Trace::Open(opt.traceFile, &error)) return Fail(error);
   }
 
+  // Sound: the desktop's card in a window; a headless run mixes only when asked for a WAV file.
+  if (!opt.audioWav.empty()) gs::Audio::StartCapture();
+#ifdef GS_HAS_DESKTOP
+  if (!opt.headless) gs::Audio::StartDevice(gs::MakeSdlAudioDevice());
+#endif
+
   std::unique_ptr<gs::ScriptPlayer> script;
   gs::Engine engine({opt.seed, opt.width, opt.height});
   if (!opt.scriptFile.empty()) {
@@ -197,7 +205,14 @@ static int Run(const std::vector<std::string>& args) {
 #endif
     gs::HeadlessOptions h;
     h.seconds = opt.seconds;
+    if (!opt.audioWav.empty())
+      after = [&engine, shot = std::move(after)] {
+        if (shot) shot();
+        gs::Audio::CaptureUntil(engine.time() + engine.deltaTime());
+      };
     gs::RunHeadless(engine, h, feed, after);
+    if (!opt.audioWav.empty() && !gs::Audio::WriteCapture(opt.audioWav))
+      return Fail("could not write --audio-wav file '" + opt.audioWav + "'");
     if (engine.failed()) return Faulted(engine);
     return scriptFailed ? kExitScriptFailed : 0;
   }
