@@ -66,6 +66,8 @@ MixerCommand PlayCommand(Sound sound, float gain, float rate, bool loop) {
 }
 
 void Started(Sound sound) {
+  // Built only when someone reads it: a brush stroke's swish must not allocate on a quiet run.
+  if (!Trace::Active()) return;
   Trace::Emit("sound", {{"name", std::string(SoundName(sound))}});
 }
 
