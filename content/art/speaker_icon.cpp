@@ -20,8 +20,8 @@ gs::TexturePtr Draw(bool muted) {
       },
       1.5f);
   if (muted) {
-    c.Line({82, 48}, {114, 80}, 9, Hex(0xFF5C8A));
-    c.Line({82, 80}, {114, 48}, 9, Hex(0xFF5C8A));
+    c.Line({80, 42}, {120, 86}, 12, Hex(0xFF5C8A));
+    c.Line({80, 86}, {120, 42}, 12, Hex(0xFF5C8A));
   } else {
     // Arcs: a ring around the cone's mouth, kept right of it and within 50 degrees of level.
     for (float r : {20.0f, 38.0f}) {
