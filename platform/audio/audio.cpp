@@ -96,7 +96,7 @@ bool Audio::StartDevice(std::unique_ptr<AudioDevice> device) {
   MakeSounds();
   std::string error;
   if (!device->Start(*S().mixer, &error)) {
-    Log::Error("audio: the sound device did not start (" + error + "); playing silent");
+    Log::Warning("audio: the sound device did not start (" + error + "); playing silent");
     S().mixer.reset();
     S().bank.reset();
     return false;

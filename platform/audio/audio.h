@@ -20,7 +20,7 @@ class AudioDevice;
 
 class Audio {
  public:
-  // Makes the sounds and starts DEVICE. False (with an error in the log) when the device does not
+  // Makes the sounds and starts DEVICE. False (with a warning in the log) when the device does not
   // start: the game goes on silent, still tracing.
   static bool StartDevice(std::unique_ptr<AudioDevice> device);
   // Makes the sounds and mixes on the calling thread, up to a game time CaptureUntil names.
