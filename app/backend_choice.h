@@ -13,4 +13,8 @@ namespace app {
 // Null with a one-line ERROR when this build cannot run what OPTIONS ask for.
 std::unique_ptr<gs::Backend> ChooseBackend(const gs::CommandLine& options, std::string* error);
 
+// Opens the build's sound card for a run that plays to a person (not headless); a build without
+// one stays silent.
+void StartSound(const gs::CommandLine& options);
+
 }  // namespace app

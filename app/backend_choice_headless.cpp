@@ -16,4 +16,6 @@ std::unique_ptr<gs::Backend> ChooseBackend(const gs::CommandLine& options, std::
   return std::make_unique<gs::HeadlessBackend>(glm::ivec2{options.width, options.height});
 }
 
+void StartSound(const gs::CommandLine&) {}
+
 }  // namespace app

@@ -50,6 +50,7 @@ const char* CommandLineUsage() {
          "  --script FILE         scripted input, one 'TIME COMMAND ARGS' a line\n"
          "  --autoplay            a bot plays every stage through the real input path\n"
          "  --trace FILE          write the run trace (JSON lines)\n"
+         "  --audio-wav FILE      mix the sound of a headless run and write it to a WAV file\n"
          "  --screenshot T FILE   write a PNG of the frame at game time T (repeatable)\n"
          "  --scene NAME          start with scene NAME (e.g. showcase)\n"
          "  --size WxH            window or offscreen size in pixels (default 540x960)\n"
@@ -107,6 +108,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--trace") {
       if (!need(i, 1, "a file")) break;
       o.traceFile = args[++i];
+    } else if (a == "--audio-wav") {
+      if (!need(i, 1, "a file")) break;
+      o.audioWav = args[++i];
     } else if (a == "--scene") {
       if (!need(i, 1, "a scene name")) break;
       o.scene = args[++i];
@@ -136,6 +140,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (r.ok() && o.headless && o.seconds == 0) o.seconds = 10;
+  if (r.ok() && !o.audioWav.empty() && !o.headless)
+    r.error = "option --audio-wav needs --headless (a window plays its sound on the sound card)";
   return r;
 }
 

@@ -22,6 +22,7 @@ struct CommandLine {
   std::string scriptFile;
   bool autoplay = false;
   std::string traceFile;
+  std::string audioWav;  // headless: mix the run's sound and write it here
   std::vector<std::pair<double, std::string>> screenshots;
   std::string scene;  // first scene instead of the usual one
   int width = app::kDefaultWidth;

@@ -17,6 +17,7 @@
 #include "content/scenes/fault_screen.h"
 #include "content/scenes/save_notice.h"
 #include "framework/startup.h"
+#include "platform/audio/audio.h"
 #include "platform/backend/headless/object_locator.h"
 #include "platform/backend/headless/script_player.h"
 #include "platform/core/engine.h"
@@ -115,6 +116,10 @@ static int Run(const std::vector<std::string>& args) {
     if (!gs::Trace::Open(opt.traceFile, &error)) return Fail(error);
   }
 
+  // Sound: the build's sound card in a window; a headless run mixes only when asked for a WAV file.
+  if (!opt.audioWav.empty()) gs::Audio::StartCapture();
+  app::StartSound(opt);
+
   std::unique_ptr<gs::ScriptPlayer> script;
   gs::Engine engine({opt.seed, opt.width, opt.height});
   if (!opt.scriptFile.empty()) {
@@ -190,6 +195,8 @@ static int Run(const std::vector<std::string>& args) {
   loop.seconds = opt.seconds;
   loop.screenshots = opt.screenshots;
   loop.feed = feed;
+  if (!opt.audioWav.empty())
+    loop.afterFrame = [&engine] { gs::Audio::CaptureUntil(engine.time() + engine.deltaTime()); };
   // A window shows a fault to the player until it is closed; a headless run ends at it.
   if (!opt.headless) {
     loop.faultScreen = [&](const std::string& message) {
@@ -200,6 +207,8 @@ static int Run(const std::vector<std::string>& args) {
   gs::FrameLoop frames(*backend, engine, std::move(loop));
   frames.Run();
   backend->Shutdown();
+  if (!opt.audioWav.empty() && !gs::Audio::WriteCapture(opt.audioWav))
+    return Fail("could not write --audio-wav file '" + opt.audioWav + "'");
   if (engine.failed()) return Faulted(engine);
   return scriptFailed ? kExitScriptFailed : 0;
 }

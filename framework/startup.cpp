@@ -8,6 +8,7 @@
 #include "framework/scenes/scene_data_container.h"
 #include "framework/scenes/scene_handler.h"
 #include "framework/scenes/scene_helper.h"
+#include "framework/sound_manager.h"
 #include "platform/core/startup.h"
 #include "platform/services/addressables.h"
 #include "platform/services/haptics.h"
@@ -23,6 +24,8 @@ void RegisterFrameworkStartup() {
                         [] { SceneHelper::Init(); });
   gs::Startup::Register(gs::StartupPhase::AfterFirstScene, "HapticManager.Init",
                         [] { HapticManager::Init(); });
+  gs::Startup::Register(gs::StartupPhase::AfterFirstScene, "SoundManager.Init",
+                        [] { SoundManager::Init(); });
 }
 
 void ResetFrameworkState() {
@@ -35,6 +38,8 @@ void ResetFrameworkState() {
   SceneDataContainer::SetInstance(nullptr);
   gs::PublisherSdk::Reset();
   gs::Haptics::Reset();
+  gs::Audio::Shutdown();
+  gs::Audio::SetMuted(false);
   gs::Addressables::ReloadCatalog();
 }
 

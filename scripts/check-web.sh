@@ -9,7 +9,7 @@ trap 'rm -rf "$shim"' EXIT
 # Only these host headers are visible to the browser compiler (never the host's libc or C++ library).
 for d in glm nlohmann stb; do ln -s "/usr/include/$d" "$shim/$d"; done
 mapfile -t sources < <(find platform framework game content app -name '*.cpp' \
-  -not -path 'platform/backend/sdl/*' -not -name 'offscreen*.cpp' | sort)
+  -not -path 'platform/backend/sdl/*' -not -path 'platform/audio/sdl/*' -not -name 'offscreen*.cpp' | sort)
 echo "em++ check of ${#sources[@]} sources"
 flags=(-std=c++20 -fsyntax-only -fexceptions -Wall -Wextra -Werror
        -Wno-deprecated-experimental-coroutine -I. -isystem "$shim" -isystem "$shim/stb"

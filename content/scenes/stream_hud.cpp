@@ -8,6 +8,7 @@
 #include "content/scenes/busy_hint.h"
 #include "content/scenes/hud_decor.h"
 #include "content/scenes/hud_play_guard.h"
+#include "content/scenes/sound_switch.h"
 #include "content/scenes/ui_build.h"
 #include "game/hud/canvas_controller.h"
 #include "game/hud/scale_up_down.h"
@@ -493,6 +494,13 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
     }
     if (std::string(s.name) == "commentImageDefault") hud.commentImageDefault = &o;
   }
+  // The sound switch tops the column: it stands aside with it while the player works.
+  gs::Object& sound = Element(e, "soundButton", column, At(kBottomRight, {-38, 990}, {108, 108}));
+  Image(e, "soundButtonBack", sound, Stretched(), Hex(0x1A0F1F, 0.35f), nullptr, 54).raycastTarget =
+      true;
+  sound.AddComponent<gs::Button>();
+  sound.AddComponent<SoundSwitch>().icon =
+      &Image(e, "soundButtonIcon", sound, Centered({0, 0}, {72, 72}), kWhite, nullptr);
   // ---- the pill that answers a tap made while a pick still plays out, between the top badges
   // and the order card (below the card lie the cans and the lenses)
   gs::Object& busy = Element(e, "busyHint", root, At(kTop, {0, -256}, {700, 80}));

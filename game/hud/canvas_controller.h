@@ -179,6 +179,7 @@ class CanvasController : public gs::Behaviour<CanvasController> {
   float _commentCount = 0;
   bool _goldCollected = false;
   bool _levelButtonTapped = false;
+  long long _coinSoundFrame = -1;  // the frame a landing icon last rang in
   bool _levelPlaying = false;
   bool _playerMoved = false;
   bool _levelCompleted = false;

@@ -6,6 +6,7 @@
 
 #include "framework/game.h"
 #include "framework/scenes/scene_handler.h"
+#include "framework/sound_manager.h"
 #include "game/hud/canvas_controller.h"
 #include "game/hud/number_format.h"
 #include "game/show/game_engine.h"
@@ -76,6 +77,7 @@ gs::Routine CanvasController::ShowEndButton(bool win) {
     if (donateEndCountText) donateEndCountText->SetText("$0");
   }
   if (endPanel) endPanel->SetActive(true);
+  quorvel::SoundManager::Play(win ? gs::Sound::Win : gs::Sound::Lose);
   co_await gs::Wait{1.0};
 
   if (win) {

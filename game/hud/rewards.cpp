@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "framework/sound_manager.h"
 #include "game/hud/canvas_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/core/transform.h"
 #include "platform/services/stored_settings.h"
@@ -66,6 +68,7 @@ void CanvasController::SpawnCollectables(float spawnCount, bool single) {
   // callbacks then store the same value again, which writes nothing.
   StoreTotal(_countTotal + _countLevel);
 
+  quorvel::SoundManager::Play(gs::Sound::Coin);
   gs::Engine& engine = gs::Engine::Current();
   gs::Random& random = engine.random();
   for (int i = 0; static_cast<float>(i) < n; ++i) {
@@ -103,6 +106,11 @@ void CanvasController::CollectCollectables(gs::Image* collectable) {
   gs::Tween::Move(icon->transform(), target->transform().position(), 0.5f, false)
       .SetEase(gs::Ease::InCubic)
       .OnComplete([this, icon] {
+        // Icons that land together ring once.
+        if (gs::Time::Frame() != _coinSoundFrame) {
+          _coinSoundFrame = gs::Time::Frame();
+          quorvel::SoundManager::Play(gs::Sound::Coin, 0.8f, 1.12f);
+        }
         gs::Engine::Current().Destroy(*icon);
         GoldCollectedTotal(_countLevel);
       })

@@ -5,6 +5,7 @@
 
 #include "framework/data_helper.h"
 #include "framework/haptic_manager.h"
+#include "framework/sound_manager.h"
 #include "game/hud/canvas_controller.h"
 #include "game/tools/brush.h"
 #include "game/tools/lens_manager.h"
@@ -188,6 +189,7 @@ void GameEngine::StartStage() {
 void GameEngine::StageFinished(int success) {
   gs::Trace::Emit("stage", {{"phase", "finish"}, {"index", _onStage}, {"grade", success}});
   ++_onStage;
+  quorvel::SoundManager::Play(gs::Sound::StageDone);
   if (_canvasController) _canvasController->StageCompleted(static_cast<float>(success), 0.0f);
   RaiseActionDone(success);
   Blink(2);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/haptic_manager.h"
+#include "framework/sound_manager.h"
 #include "game/hud/canvas_controller.h"
 #include "game/show/game_engine.h"
 #include "game/tools/lens_manager.h"
@@ -44,6 +45,7 @@ void GameEngine::LensSelectionEnded(gs::Object& lens) {
 
 void GameEngine::LensPut(int i) {
   HapticManager::Play(HapticKind::SoftImpact);
+  quorvel::SoundManager::Play(gs::Sound::LensPop);
   if (eyeRenderer && i >= 0) {
     std::vector<gs::MaterialPtr> materials = eyeRenderer->materials;
     if (static_cast<std::size_t>(i) < materials.size()) {

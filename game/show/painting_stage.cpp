@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/haptic_manager.h"
+#include "framework/sound_manager.h"
 #include "game/hud/canvas_controller.h"
 #include "game/show/game_engine.h"
 #include "game/tools/brush.h"
@@ -64,7 +65,11 @@ void GameEngine::ColorSelected(gs::Object& color) {
   std::weak_ptr<gs::Object> colorRef = color.Weak();
 
   auto jump = gs::Tween::Jump(brush, color.transform().position(), 0.025f, 1, 0.5f, false);
-  if (!right) jump.OnComplete([this] { StartRoutine(ShakeCam()); });
+  if (!right)
+    jump.OnComplete([this] {
+      quorvel::SoundManager::Play(gs::Sound::WrongPick);
+      StartRoutine(ShakeCam());
+    });
 
   auto rotate = gs::Tween::LocalRotate(brush, glm::vec3(90.0f, 0.0f, 0.0f), 0.5f);
   if (right) {
@@ -73,6 +78,8 @@ void GameEngine::ColorSelected(gs::Object& color) {
       gs::Object* highlight =
           colorObj && colorObj->childCount() > 0 ? colorObj->GetChild(0) : nullptr;
       if (highlight) highlight->SetActive(true);
+      // One chime for the pick; the wiggle below buzzes the motor on every frame.
+      quorvel::SoundManager::Play(gs::Sound::RightPick);
       std::weak_ptr<gs::Object> highlightRef =
           highlight ? highlight->Weak() : std::weak_ptr<gs::Object>();
       gs::Tween::ShakeRotation(brush, 0.5f, 20.0f, 10, 90.0f, true)

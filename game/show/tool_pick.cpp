@@ -2,6 +2,7 @@
 // one is taken, a wrong one shakes while the camera shakes, drops back, and the order card
 // comes back. A pick keeps the next one out for 1 s (right) or 1.5 s (wrong).
 #include "framework/haptic_manager.h"
+#include "framework/sound_manager.h"
 #include "game/show/game_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -32,6 +33,7 @@ void GameEngine::PlayToolPick(gs::Object& tool, bool right, float lift,
       .OnComplete([this, t, right, lift, onRight = std::move(onRight)] {
         if (right) {
           HapticManager::Play(HapticKind::MediumImpact);
+          quorvel::SoundManager::Play(gs::Sound::RightPick);
           RaiseActionDone(2);
           onRight();
           gs::Tween::ScaleBy(*t, 0.0f, kSettleTime).OnComplete([this] {
@@ -39,6 +41,7 @@ void GameEngine::PlayToolPick(gs::Object& tool, bool right, float lift,
           });
           return;
         }
+        quorvel::SoundManager::Play(gs::Sound::WrongPick);
         StartRoutine(ShakeCam());
         gs::Tween::ShakePosition(*t, kShakeTime, kShakeStrength, 10, 90.0f, false, true)
             .OnComplete([this, t, lift] {

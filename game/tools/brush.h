@@ -48,7 +48,12 @@ class Brush : public gs::Behaviour<Brush> {
   void Update() override;
 
  private:
+  void Swish(const glm::vec3& point);  // the stroke's sound, now and then
+
   gs::Camera* _mainCam = nullptr;
+  double _nextSwish = 0;
+  glm::vec3 _lastSwishPoint{1e9f};
+  unsigned _swishes = 0;
   bool _activated = false;
   glm::vec3 _startPos{0.0f};
   glm::vec3 _startRot{0.0f};

@@ -1,6 +1,7 @@
 // SprayManager: choosing a can, spraying with it, and sending it back.
 #include "game/tools/spray_manager.h"
 
+#include "framework/sound_manager.h"
 #include "game/show/game_engine.h"
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
@@ -51,8 +52,10 @@ gs::Object* SprayManager::HandImagePoint() const {
 void SprayManager::Update() {
   gs::Object* spray = CurrentSpray();
   if (gs::Input::GetPointer(0) && Move && spray) MoveSpray();
-  if (gs::Input::GetPointerUp(0) && Move && spray)
+  if (gs::Input::GetPointerUp(0) && Move && spray) {
     if (gs::Object* effect = SprayParticle()) effect->SetActive(false);
+    quorvel::SoundManager::StopLoop(gs::Sound::Spray);
+  }
 
   if (!Selection || !gs::Input::GetPointerDown(0)) return;
   if (!_mainCam) _mainCam = gs::Camera::main();
@@ -73,6 +76,7 @@ void SprayManager::Update() {
 
 void SprayManager::MoveSpray() {
   if (gs::Object* effect = SprayParticle()) effect->SetActive(true);
+  quorvel::SoundManager::StartLoop(gs::Sound::Spray);
   gs::Object* spray = CurrentSpray();
   if (!spray) return;
   if (!_mainCam) _mainCam = gs::Camera::main();
@@ -102,8 +106,13 @@ gs::Routine SprayManager::StartMove(gs::Object& spray, float blendTime) {
   if (_ge) _ge->SetCameraDamping(false);
 }
 
+void SprayManager::OnDisable() {
+  quorvel::SoundManager::StopLoop(gs::Sound::Spray);
+}
+
 void SprayManager::GoToDefault() {
   gs::Object* spray = CurrentSpray();
+  quorvel::SoundManager::StopLoop(gs::Sound::Spray);
   if (!spray) return;
   if (gs::Object* effect = SprayParticle()) effect->SetActive(false);
   gs::Transform& t = spray->transform();

@@ -67,6 +67,7 @@ class SprayManager : public gs::Behaviour<SprayManager> {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDisable() override;  // the hiss stops with the can's manager
 
  private:
   // One frame of spraying: the effect shows, the can jumps to the hair or the backdrop.

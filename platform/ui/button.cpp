@@ -1,6 +1,7 @@
 // Buttons: press tint and the tap action.
 #include "platform/ui/button.h"
 
+#include "platform/audio/audio.h"
 #include "platform/core/object.h"
 #include "platform/ui/graphic.h"
 
@@ -30,6 +31,8 @@ void Button::OnPointerEvent(EventTriggerType type, const PointerEventData&) {
 
 void Button::Click() {
   onClick.Raise();
+  // After the action, so the sound switch's own tap is heard when it turns the sound on.
+  if (tapSound) Audio::Play(Sound::Tap);
 }
 
 void Button::OnDisable() {

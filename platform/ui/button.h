@@ -16,6 +16,7 @@ class Graphic;
 class Button : public Behaviour<Button>, public PointerHandler {
  public:
   bool interactable = true;
+  bool tapSound = true;  // a soft tap is heard on each click
   glm::vec4 pressedTint{0.85f, 0.85f, 0.85f, 1.0f};
   Event<> onClick;
 

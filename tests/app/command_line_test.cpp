@@ -51,6 +51,7 @@ TEST_F(CommandLineValuesTest, BadValuesAreRefusedNamingTheOptionAndTheValue) {
        "option --script needs a script file, but 'DIR/folder' is a folder"},
       {{"--script", "DIR/pipe"}, "'DIR/pipe' is a named pipe"},
       {{"--script", "DIR/missing.txt"}, "'DIR/missing.txt' does not exist"},
+      {{"--audio-wav", "DIR/mix.wav"}, ""},
   };
   auto expand = [&](std::string s) {
     if (s == "SCRIPT") return _dir + "/script.txt";

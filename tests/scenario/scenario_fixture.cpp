@@ -48,6 +48,16 @@ void GameTest::StartGame() {
   gs::Startup::Run(gs::StartupPhase::AfterFirstScene);
 }
 
+void GameTest::Restart() {
+  _engine.reset();
+  quorvel::ResetFrameworkState();
+  gs::Startup::Reset();
+  gs::StoredSettings::Reload();
+  _trace.clear();
+  _engine.emplace(gs::EngineConfig{.seed = 7, .screenWidth = 540, .screenHeight = 960});
+  StartGame();
+}
+
 void GameTest::RunUntil(double until, const Feed& feed) {
   while (_engine->frameCount() == 0 || _engine->time() + kStep <= until + 1e-9) {
     double now = _engine->frameCount() == 0 ? 0.0 : _engine->time() + kStep;

@@ -23,6 +23,9 @@ class GameTest : public ::testing::Test {
 
   // Starts the app as main() does: content registered, phases 1 and 2, the splash, phase 3.
   void StartGame();
+  // Ends this run as the app does when it closes and starts the game again on the same data
+  // folder, with an empty trace.
+  void Restart();
   using Feed = std::function<bool(gs::InputState& input, double now)>;
   // Runs frames of 1/60 s until game time reaches UNTIL or the feed returns false.
   void RunUntil(double until, const Feed& feed);
