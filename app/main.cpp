@@ -1,5 +1,6 @@
 // glamstream: reads the command line, picks the backend (a window, or headless with a simulated
 // clock), runs the start-up phases around the first scene and then the loop.
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -34,6 +35,10 @@
 #ifdef GS_HAS_DESKTOP
 #include "platform/backend/sdl/desktop.h"
 #include "platform/render/gl/headless_shots.h"
+#endif
+#ifdef GS_HAS_WEB
+#include "platform/backend/web/browser_backend.h"
+#include "platform/backend/web/browser_storage.h"
 #endif
 
 namespace {
@@ -111,6 +116,12 @@ static int Run(const std::vector<std::string>& args) {
   }
 
   gs::Paths::SetExecutablePath(args[0]);
+#ifdef GS_HAS_WEB
+  if (!opt.headless) {
+    gs::UseBrowserFolders();
+    gs::KeepDataFolderInBrowserStorage();
+  }
+#endif
   if (!opt.dataDir.empty()) gs::Paths::SetDataFolder(opt.dataDir);
   gs::Application::SetDeveloperMode(opt.dev);
   if (opt.checkContent) return CheckContent(opt);
@@ -120,7 +131,9 @@ static int Run(const std::vector<std::string>& args) {
   }
 
   std::unique_ptr<gs::ScriptPlayer> script;
-  gs::Engine engine({opt.seed, opt.width, opt.height});
+  // On the heap: the browser keeps the engine after Run has returned.
+  auto running = std::make_unique<gs::Engine>(gs::EngineConfig{opt.seed, opt.width, opt.height});
+  gs::Engine& engine = *running;
   if (!opt.scriptFile.empty()) {
     auto loaded = gs::LoadScript(opt.scriptFile);
     if (!loaded.ok()) return Fail(loaded.error);
@@ -202,7 +215,24 @@ static int Run(const std::vector<std::string>& args) {
     return scriptFailed ? kExitScriptFailed : 0;
   }
 
-#ifdef GS_HAS_DESKTOP
+#ifdef GS_HAS_WEB
+  // The browser runs the frames once this returns; the bot goes with them.
+  gs::BrowserOptions b;
+  b.faultScreen = [seed = opt.seed, &shown = engine](const std::string& message) {
+    return content::MakeFaultScreen(message, {seed, shown.screenWidth(), shown.screenHeight()});
+  };
+  if (const char* every = std::getenv("GS_FRAME_STATS_EVERY")) b.statsEvery = std::atoi(every);
+  std::shared_ptr<content::AutoplayBot> player(std::move(bot));
+  std::string error;
+  if (!gs::StartInBrowser(
+          std::move(running), std::move(b),
+          [player](gs::InputState& input, double now) {
+            return player ? player->Apply(input, now) : true;
+          },
+          &error))
+    return Fail(error);
+  return 0;
+#elif defined(GS_HAS_DESKTOP)
   gs::DesktopOptions d;
   d.width = opt.width;
   d.height = opt.height;
@@ -225,6 +255,9 @@ static int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   int code = Run(std::vector<std::string>(argv, argv + argc));
+#ifdef GS_HAS_WEB
+  if (gs::BrowserFramesRunning()) return code;  // the page goes on running the game
+#endif
   // The engine is gone by now; the framework's run state goes before static destruction, whose
   // order between translation units is unspecified.
   quorvel::ResetFrameworkState();
