@@ -2,6 +2,7 @@
 # glamstream.data, and our index.html, all in one folder (site/) that any static server serves.
 gs_layer(gs_web DIRS platform/backend/web platform/render/gl
          EXCLUDE "/platform/render/gl/offscreen" "/platform/render/gl/headless_shots"
+                 "/platform/backend/web/web_"
          DEPS gs_platform)
 target_link_libraries(glamstream PRIVATE gs_web)
 target_compile_definitions(glamstream PRIVATE GS_HAS_WEB=1)
