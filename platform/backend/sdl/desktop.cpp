@@ -16,7 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/gl/gl.h"
-#include "platform/render/gl/png.h"
+#include "platform/loop/png.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/services/app_settings.h"
 

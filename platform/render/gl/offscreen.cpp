@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/render/gl/png.h"
+#include "platform/loop/png.h"
 
 namespace gs {
 

@@ -1,5 +1,5 @@
 // PNG writing through stb_image_write (compiled here, with internal linkage).
-#include "platform/render/gl/png.h"
+#include "platform/loop/png.h"
 
 #include <cerrno>
 #include <cstring>
