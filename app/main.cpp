@@ -1,6 +1,5 @@
 // glamstream: reads the command line, picks the backend (a window, or headless with a simulated
 // clock), runs the start-up phases around the first scene and then the loop.
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -216,21 +215,17 @@ static int Run(const std::vector<std::string>& args) {
   }
 
 #ifdef GS_HAS_WEB
-  // The browser runs the frames once this returns; the bot goes with them.
-  gs::BrowserOptions b;
-  b.faultScreen = [seed = opt.seed, &shown = engine](const std::string& message) {
+  // The browser runs the frames once this returns: the bot goes with them.
+  gs::FrameLoopOptions w;
+  w.faultScreen = [seed = opt.seed, &shown = engine](const std::string& message) {
     return content::MakeFaultScreen(message, {seed, shown.screenWidth(), shown.screenHeight()});
   };
-  if (const char* every = std::getenv("GS_FRAME_STATS_EVERY")) b.statsEvery = std::atoi(every);
   std::shared_ptr<content::AutoplayBot> player(std::move(bot));
+  w.feed = [player](gs::InputState& input, double now) {
+    return player ? player->Apply(input, now) : true;
+  };
   std::string error;
-  if (!gs::StartInBrowser(
-          std::move(running), std::move(b),
-          [player](gs::InputState& input, double now) {
-            return player ? player->Apply(input, now) : true;
-          },
-          &error))
-    return Fail(error);
+  if (!gs::StartInBrowser(std::move(running), std::move(w), &error)) return Fail(error);
   return 0;
 #elif defined(GS_HAS_DESKTOP)
   gs::DesktopOptions d;

@@ -1,4 +1,5 @@
-// The browser loop: WebGL2 context, html5 events, one engine frame and render per animation frame.
+// The browser as a backend: WebGL2 context, html5 events, the canvas size, and the animation
+// frames that tick the frame loop.
 #include "platform/backend/web/browser_backend.h"
 
 #include <emscripten/emscripten.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/backend.h"
 #include "platform/backend/web/browser_storage.h"
 #include "platform/backend/web/canvas_size.h"
 #include "platform/backend/web/web_input.h"
@@ -17,7 +19,6 @@
 #include "platform/core/log.h"
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/renderer.h"
-#include "platform/services/app_settings.h"
 #include "platform/services/paths.h"
 
 namespace gs {
@@ -25,113 +26,160 @@ namespace gs {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr double kMaxFrameSeconds = 0.1;
 
-// Frame times of the run, printed to the console now and then: engine frame and render (CPU,
-// milliseconds) and the interval between animation frames.
+// Frame times (milliseconds) printed to the console every so many frames: the engine frame and
+// everything before it on the CPU, the render submission, and the interval between frames.
 struct FrameTimes {
   std::vector<double> cpu, render, interval;
-  static double Median(std::vector<double> v) {
+  static double At(std::vector<double> v, double q) {
     if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-  }
-  static double P95(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::size_t k = v.size() * 95 / 100;
+    auto k = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1));
     std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
     return v[k];
   }
   void Print(long long frame) {
     std::printf(
         "frame-times frame=%lld cpu_median_ms=%.2f cpu_p95_ms=%.2f render_median_ms=%.2f "
-        "interval_median_ms=%.2f\n",
-        frame, Median(cpu), P95(cpu), Median(render), Median(interval));
+        "interval_median_ms=%.2f interval_p95_ms=%.2f\n",
+        frame, At(cpu, 0.5), At(cpu, 0.95), At(render, 0.5), At(interval, 0.5), At(interval, 0.95));
     cpu.clear();
     render.clear();
     interval.clear();
   }
 };
 
-struct BrowserRun {
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<Engine> faultScreen;
-  BrowserOptions options;
-  std::function<bool(InputState&, double)> beforeFrame;
-  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-  std::unique_ptr<GlRenderer> renderer;
-  WebInputCollector input;
-  glm::vec2 css{1.0f};
-  glm::ivec2 drawable{1};
-  double lastMs = 0;
-  bool resumed = true;
-  bool stopped = false;
-  FrameTimes times;
+class BrowserBackend final : public Backend {
+ public:
+  bool Start(std::string* error) override {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    // The browser multisamples the canvas (GS_MSAA=0 turns it off): the renderer's own
+    // multisampled pass cannot be resolved into a WebGL canvas, whose format it need not match.
+    const char* msaa = std::getenv("GS_MSAA");
+    attributes.antialias = msaa && std::atoi(msaa) == 0 ? EM_FALSE : EM_TRUE;
+    attributes.preserveDrawingBuffer = EM_FALSE;
+    _context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (_context <= 0) {
+      *error = "this browser offers no WebGL2 on the canvas";
+      return false;
+    }
+    emscripten_webgl_make_context_current(_context);
+    _renderer = std::make_unique<GlRenderer>();
+    if (!_renderer->Init(error)) return false;
+    _renderer->SetSceneSamples(0);
+    RefreshSize();
+    if (const char* every = std::getenv("GS_FRAME_STATS_EVERY")) _statsEvery = std::atoi(every);
+    Listen();
+    return true;
+  }
 
-  Engine& shown() { return faultScreen ? *faultScreen : *engine; }
+  void PollInput(InputState& input, BackendEvents& events) override {
+    double now = emscripten_get_now();
+    if (_frames > 0) _times.interval.push_back(now - _polledAt);
+    _polledAt = now;
+    input = _input.state();
+    _input.BeginFrame();
+    events.hidden = _wentHidden;
+    events.shown = _cameBack;
+    events.resized = _resized;
+    _wentHidden = _cameBack = _resized = false;
+  }
 
+  double Now() override { return emscripten_get_now() / 1000.0; }
+
+  glm::ivec2 DrawableSize() override {
+    RefreshSize();
+    return _drawable;
+  }
+
+  void Present(Engine& shown) override {
+    double start = emscripten_get_now();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    _renderer->Render(shown, _drawable.x, _drawable.y);
+    double end = emscripten_get_now();
+    _times.cpu.push_back(start - _polledAt);
+    _times.render.push_back(end - start);
+    ++_frames;
+    if (_statsEvery > 0 && _frames % _statsEvery == 0) _times.Print(_frames);
+  }
+
+  bool ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) override {
+    size = _drawable;
+    return _renderer && _renderer->ReadPixels(rgba, size.x, size.y);
+  }
+
+  void Shutdown() override {
+    _renderer.reset();
+    if (_context > 0) emscripten_webgl_destroy_context(_context);
+    _context = 0;
+  }
+
+  // Hidden: the animation frames stop until the page is shown again; the frame loop hears of
+  // both at its next poll and goes on from where it stood.
+  void SetVisible(bool visible) {
+    if (!visible) {
+      _wentHidden = true;
+      _cameBack = false;
+      emscripten_pause_main_loop();
+    } else {
+      _cameBack = true;
+      emscripten_resume_main_loop();
+    }
+  }
+
+  WebInputCollector& input() { return _input; }
+  void NoteResize() { _resized = true; }
+
+ private:
   void RefreshSize() {
     double w = 0, h = 0;
     emscripten_get_element_css_size(kCanvas, &w, &h);
-    css = {static_cast<float>(w), static_cast<float>(h)};
+    glm::vec2 css{static_cast<float>(w), static_cast<float>(h)};
     glm::ivec2 pixels = CanvasPixels(css, emscripten_get_device_pixel_ratio());
-    if (pixels != drawable) {
-      drawable = pixels;
-      emscripten_set_canvas_element_size(kCanvas, drawable.x, drawable.y);
+    if (pixels != _drawable) {
+      _drawable = pixels;
+      emscripten_set_canvas_element_size(kCanvas, _drawable.x, _drawable.y);
     }
-    input.SetCanvas(css, drawable);
-    if (drawable.x != shown().screenWidth() || drawable.y != shown().screenHeight())
-      shown().SetScreenSize(drawable.x, drawable.y);
+    _input.SetCanvas(css, _drawable);
   }
 
-  void Frame() {
-    if (stopped) return;
-    double nowMs = emscripten_get_now();
-    int fps = Application::TargetFrameRate();
-    double normalFrame = fps > 0 ? 1.0 / fps : 1.0 / 60.0;
-    double interval = (nowMs - lastMs) / 1000.0;
-    double dt = resumed ? normalFrame : std::clamp(interval, 0.0, kMaxFrameSeconds);
-    if (!resumed) times.interval.push_back(interval * 1000.0);
-    resumed = false;
-    lastMs = nowMs;
+  void Listen();
 
-    if (engine->failed() && !faultScreen) {
-      if (options.faultScreen) faultScreen = options.faultScreen(engine->fault());
-      if (!faultScreen) {
-        stopped = true;
-        emscripten_cancel_main_loop();
-        return;
-      }
-    }
-    RefreshSize();
-    InputState state = input.state();
-    input.BeginFrame();
-    double at = shown().frameCount() == 0 ? 0.0 : shown().time() + dt;
-    if (!faultScreen && beforeFrame && !beforeFrame(state, at)) {
-      stopped = true;
-      emscripten_cancel_main_loop();
-      return;
-    }
-    double start = emscripten_get_now();
-    shown().Frame(state, dt);
-    double afterFrame = emscripten_get_now();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    renderer->Render(shown(), drawable.x, drawable.y);
-    double afterRender = emscripten_get_now();
-    times.cpu.push_back(afterFrame - start);
-    times.render.push_back(afterRender - afterFrame);
-    if (options.statsEvery > 0 && shown().frameCount() % options.statsEvery == 0)
-      times.Print(shown().frameCount());
-  }
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE _context = 0;
+  std::unique_ptr<GlRenderer> _renderer;
+  WebInputCollector _input;
+  glm::ivec2 _drawable{0};
+  bool _wentHidden = false, _cameBack = false, _resized = false;
+  double _polledAt = 0;
+  long long _frames = 0;
+  int _statsEvery = 0;
+  FrameTimes _times;
+};
+
+// What the animation frames run, kept for the page's life.
+struct BrowserRun {
+  std::unique_ptr<Engine> engine;
+  BrowserBackend backend;
+  std::unique_ptr<FrameLoop> loop;
+  bool running = false;
 };
 
 std::unique_ptr<BrowserRun> gRun;
 
-glm::vec2 TargetOf(long x, long y) {
+BrowserBackend& Self(void* user) {
+  return *static_cast<BrowserBackend*>(user);
+}
+
+glm::vec2 Css(long x, long y) {
   return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
   WebTouchKind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? WebTouchKind::Start
                       : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? WebTouchKind::Move
                       : type == EMSCRIPTEN_EVENT_TOUCHEND  ? WebTouchKind::End
@@ -140,45 +188,61 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
   std::size_t n = 0;
   for (int i = 0; i < e->numTouches && i < 32; ++i)
     if (e->touches[i].isChanged)
-      changed[n++] = {e->touches[i].identifier,
-                      TargetOf(e->touches[i].targetX, e->touches[i].targetY)};
-  gRun->input.OnTouchTime(e->timestamp);
-  gRun->input.OnTouch(kind, std::span<const WebTouch>(changed, n));
+      changed[n++] = {e->touches[i].identifier, Css(e->touches[i].targetX, e->touches[i].targetY)};
+  Self(user).input().OnTouchTime(e->timestamp);
+  Self(user).input().OnTouch(kind, std::span<const WebTouch>(changed, n));
   return EM_TRUE;  // handled: the browser makes no mouse events from this touch
 }
 
-EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   WebMouseKind kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN   ? WebMouseKind::Down
                       : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? WebMouseKind::Move
                                                            : WebMouseKind::Up;
+  // A drag that leaves the canvas ends there.
   int button = type == EMSCRIPTEN_EVENT_MOUSELEAVE ? 0 : e->button;
-  gRun->input.OnMouse(kind, TargetOf(e->targetX, e->targetY), button, e->timestamp);
+  Self(user).input().OnMouse(kind, Css(e->targetX, e->targetY), button, e->timestamp);
   return EM_TRUE;
 }
 
-EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
   if (e->repeat) return EM_FALSE;
   int key = WebInputCollector::KeyFor(e->code);
-  gRun->input.OnKey(key);
+  Self(user).input().OnKey(key);
   return key >= 0 ? EM_TRUE : EM_FALSE;
 }
 
-// Hidden: the frames stop and the clock stands still; shown again: they go on from there.
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  if (gRun->stopped) return EM_FALSE;
-  if (e->hidden) {
-    emscripten_pause_main_loop();
-    Log::Info("the page is hidden: the game is paused");
-  } else {
-    gRun->resumed = true;
-    emscripten_resume_main_loop();
-    Log::Info("the page is shown again: the game goes on");
-  }
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+  Self(user).SetVisible(!e->hidden);
+  Log::Info(e->hidden ? "the page is hidden: the game is paused"
+                      : "the page is shown again: the game goes on");
   return EM_FALSE;
 }
 
-void RunFrame() {
-  gRun->Frame();
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
+  Self(user).NoteResize();
+  return EM_FALSE;
+}
+
+void BrowserBackend::Listen() {
+  void* self = this;
+  emscripten_set_touchstart_callback(kCanvas, self, EM_TRUE, OnTouch);
+  emscripten_set_touchmove_callback(kCanvas, self, EM_TRUE, OnTouch);
+  emscripten_set_touchend_callback(kCanvas, self, EM_TRUE, OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, self, EM_TRUE, OnTouch);
+  emscripten_set_mousedown_callback(kCanvas, self, EM_TRUE, OnMouse);
+  emscripten_set_mousemove_callback(kCanvas, self, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(kCanvas, self, EM_TRUE, OnMouse);
+  emscripten_set_mouseleave_callback(kCanvas, self, EM_TRUE, OnMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnKey);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, OnResize);
+  emscripten_set_visibilitychange_callback(self, EM_FALSE, OnVisibility);
+}
+
+void AnimationFrame() {
+  if (gRun->loop->Tick()) return;
+  gRun->running = false;
+  emscripten_cancel_main_loop();
+  gRun->backend.Shutdown();
 }
 
 }  // namespace
@@ -190,54 +254,17 @@ void UseBrowserFolders() {
 }
 
 bool BrowserFramesRunning() {
-  return gRun && !gRun->stopped;
+  return gRun && gRun->running;
 }
 
-bool StartInBrowser(std::unique_ptr<Engine> engine, BrowserOptions options,
-                    std::function<bool(InputState& input, double now)> beforeFrame,
-                    std::string* error) {
+bool StartInBrowser(std::unique_ptr<Engine> engine, FrameLoopOptions loop, std::string* error) {
   auto run = std::make_unique<BrowserRun>();
+  if (!run->backend.Start(error)) return false;
   run->engine = std::move(engine);
-  run->options = std::move(options);
-  run->beforeFrame = std::move(beforeFrame);
-
-  EmscriptenWebGLContextAttributes attributes;
-  emscripten_webgl_init_context_attributes(&attributes);
-  attributes.majorVersion = 2;
-  attributes.minorVersion = 0;
-  attributes.alpha = EM_FALSE;
-  attributes.depth = EM_TRUE;
-  attributes.stencil = EM_FALSE;
-  // The browser multisamples the canvas (GS_MSAA=0 turns it off): the renderer's own multisampled
-  // pass cannot be resolved into a WebGL canvas, whose format it need not match.
-  const char* msaa = std::getenv("GS_MSAA");
-  attributes.antialias = msaa && std::atoi(msaa) == 0 ? EM_FALSE : EM_TRUE;
-  attributes.preserveDrawingBuffer = EM_FALSE;
-  run->context = emscripten_webgl_create_context(kCanvas, &attributes);
-  if (run->context <= 0) {
-    *error = "this browser offers no WebGL2 on the canvas";
-    return false;
-  }
-  emscripten_webgl_make_context_current(run->context);
-  run->renderer = std::make_unique<GlRenderer>();
-  if (!run->renderer->Init(error)) return false;
-  run->renderer->SetSceneSamples(0);
-
+  run->loop = std::make_unique<FrameLoop>(run->backend, *run->engine, std::move(loop));
+  run->running = true;
   gRun = std::move(run);
-  gRun->RefreshSize();
-  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
-  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
-  emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
-  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
-  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
-  emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
-  emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
-  // A drag that leaves the canvas ends there.
-  emscripten_set_mouseleave_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
-  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
-  gRun->lastMs = emscripten_get_now();
-  emscripten_set_main_loop(RunFrame, 0, EM_FALSE);
+  emscripten_set_main_loop(AnimationFrame, 0, EM_FALSE);
   return true;
 }
 
