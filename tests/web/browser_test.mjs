@@ -125,16 +125,15 @@ async function drag(page, cdp, points) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-// A zig-zag across RECT (x0, y0, x1, y1), its legs a brush's width apart, in short steps.
+// A zig-zag across RECT (x0, y0, x1, y1), its legs a brush's width apart: the game paints along
+// the finger's path between two frames, so each leg is its two ends.
 function zigzag([x0, y0, x1, y1], pass) {
   const points = [];
   const spacing = 18;
   const shift = (pass % 3) * 6;
   let row = 0;
-  for (let y = y0 + shift; y <= y1; y += spacing, row++) {
-    const [a, b] = row % 2 === 0 ? [x0, x1] : [x1, x0];
-    for (let i = 0; i <= 6; i++) points.push([a + ((b - a) * i) / 6, y]);
-  }
+  for (let y = y0 + shift; y <= y1; y += spacing, row++)
+    for (const x of row % 2 === 0 ? [x0, x1] : [x1, x0]) points.push([x, y]);
   return points;
 }
 

@@ -31,3 +31,12 @@ file(GLOB_RECURSE gs_web_resources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resourc
 set_property(TARGET glamstream APPEND PROPERTY LINK_DEPENDS ${gs_web_resources})
 add_custom_command(TARGET glamstream POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/index.html ${GS_WEB_SITE}/index.html)
+
+# The same game for Node, headless runs only, on the real file system (NODERAWFS): a fixed-seed
+# autoplay in WebAssembly must trace what the native build traces (scripts/compare-traces.sh with
+# `node --no-experimental-fetch build-web/glamstream-node.js`). Built when asked for by name.
+add_executable(glamstream-node EXCLUDE_FROM_ALL app/main.cpp)
+target_link_libraries(glamstream-node PRIVATE gs_content)
+set_target_properties(glamstream-node PROPERTIES SUFFIX ".js")
+target_link_options(glamstream-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+                    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
