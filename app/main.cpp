@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/backend_choice.h"
+#include "app/command_line.h"
+#include "app/identity.h"
 #include "content/autoplay/autoplay_bot.h"
 #include "content/content.h"
 #include "content/content_audit.h"
@@ -14,8 +17,6 @@
 #include "content/scenes/fault_screen.h"
 #include "content/scenes/save_notice.h"
 #include "framework/startup.h"
-#include "platform/backend/command_line.h"
-#include "platform/backend/headless/headless_loop.h"
 #include "platform/backend/headless/object_locator.h"
 #include "platform/backend/headless/script_player.h"
 #include "platform/core/engine.h"
@@ -23,18 +24,11 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/startup.h"
 #include "platform/core/trace.h"
+#include "platform/loop/frame_loop.h"
 #include "platform/paint/screen_hit_input.h"
 #include "platform/services/app_settings.h"
 #include "platform/services/paths.h"
 #include "platform/services/resources.h"
-
-#if defined(GS_HAS_DESKTOP) && !__has_include("platform/backend/sdl/desktop.h")
-#undef GS_HAS_DESKTOP
-#endif
-#ifdef GS_HAS_DESKTOP
-#include "platform/backend/sdl/desktop.h"
-#include "platform/render/gl/headless_shots.h"
-#endif
 #ifdef GS_HAS_WEB
 #include "platform/backend/web/browser_backend.h"
 #include "platform/backend/web/browser_storage.h"
@@ -45,6 +39,7 @@ namespace {
 // Exit codes: a run that ended as asked, a failed script, a bad command line, and a fault that
 // stopped the game (Engine::Fail: its message, naming the file and field, is in the log).
 constexpr int kExitScriptFailed = 1;
+constexpr int kExitNoWindow = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitFault = 3;
 
@@ -114,6 +109,7 @@ static int Run(const std::vector<std::string>& args) {
     return 0;
   }
 
+  gs::Paths::SetAppFolderName(app::kDataFolderName);
   gs::Paths::SetExecutablePath(args[0]);
 #ifdef GS_HAS_WEB
   if (!opt.headless) {
@@ -130,7 +126,7 @@ static int Run(const std::vector<std::string>& args) {
   }
 
   std::unique_ptr<gs::ScriptPlayer> script;
-  // On the heap: the browser keeps the engine after Run has returned.
+  // On the heap: a browser keeps the engine after Run has returned.
   auto running = std::make_unique<gs::Engine>(gs::EngineConfig{opt.seed, opt.width, opt.height});
   gs::Engine& engine = *running;
   if (!opt.scriptFile.empty()) {
@@ -195,57 +191,44 @@ static int Run(const std::vector<std::string>& args) {
     return more;
   };
 
-  if (opt.headless) {
-    std::function<void()> after;
-#ifdef GS_HAS_DESKTOP
-    std::unique_ptr<gs::ScreenshotTaker> shots;
-    if (!opt.screenshots.empty()) {
-      shots = std::make_unique<gs::ScreenshotTaker>(opt.width, opt.height, opt.screenshots);
-      if (!shots->Ok()) return Fail(shots->error());
-      after = [&] { shots->AfterFrame(engine); };
-    }
-#else
-    if (!opt.screenshots.empty()) return Fail("this build has no renderer for --screenshot");
-#endif
-    gs::HeadlessOptions h;
-    h.seconds = opt.seconds;
-    gs::RunHeadless(engine, h, feed, after);
-    if (engine.failed()) return Faulted(engine);
-    return scriptFailed ? kExitScriptFailed : 0;
-  }
-
-#ifdef GS_HAS_WEB
-  // The browser runs the frames once this returns: the bot goes with them.
-  gs::FrameLoopOptions w;
-  w.faultScreen = [seed = opt.seed, &shown = engine](const std::string& message) {
-    return content::MakeFaultScreen(message, {seed, shown.screenWidth(), shown.screenHeight()});
-  };
-  std::shared_ptr<content::AutoplayBot> player(std::move(bot));
-  w.feed = [player](gs::InputState& input, double now) {
-    return player ? player->Apply(input, now) : true;
-  };
   std::string error;
-  if (!gs::StartInBrowser(std::move(running), std::move(w), &error)) return Fail(error);
-  return 0;
-#elif defined(GS_HAS_DESKTOP)
-  gs::DesktopOptions d;
-  d.width = opt.width;
-  d.height = opt.height;
-  d.screenshots = opt.screenshots;
-  d.maxSeconds = opt.seconds;
-  d.faultScreen = [&](const std::string& message) {
-    return content::MakeFaultScreen(message,
-                                    {opt.seed, engine.screenWidth(), engine.screenHeight()});
-  };
-  int code = gs::RunDesktop(engine, d, [&](gs::InputState& input) {
-    return feed(input, engine.frameCount() == 0 ? 0.0 : engine.time() + engine.deltaTime());
-  });
-  if (code != 0) return code;
+  std::unique_ptr<gs::Backend> backend = app::ChooseBackend(opt, &error);
+  if (!backend) return Fail(error);
+  if (!backend->Start(&error)) {
+    std::cerr << "glamstream: " << error << "\n";
+    return opt.headless ? kExitUsage : kExitNoWindow;
+  }
+  gs::FrameLoopOptions loop;
+  loop.seconds = opt.seconds;
+  loop.screenshots = opt.screenshots;
+  loop.feed = feed;
+  // A window shows a fault to the player until it is closed; a headless run ends at it.
+  if (!opt.headless) {
+    loop.faultScreen = [&](const std::string& message) {
+      return content::MakeFaultScreen(message,
+                                      {opt.seed, engine.screenWidth(), engine.screenHeight()});
+    };
+  }
+#ifdef GS_HAS_WEB
+  if (!opt.headless) {
+    // The page runs the frames once this returns; the bot goes with them (scripts are for headless
+    // runs).
+    std::shared_ptr<content::AutoplayBot> player(std::move(bot));
+    loop.feed = [player](gs::InputState& input, double now) {
+      return player ? player->Apply(input, now) : true;
+    };
+    loop.faultScreen = [seed = opt.seed, &shown = engine](const std::string& message) {
+      return content::MakeFaultScreen(message, {seed, shown.screenWidth(), shown.screenHeight()});
+    };
+    gs::RunInBrowser(std::move(backend), std::move(running), std::move(loop));
+    return 0;
+  }
+#endif
+  gs::FrameLoop frames(*backend, engine, std::move(loop));
+  frames.Run();
+  backend->Shutdown();
   if (engine.failed()) return Faulted(engine);
   return scriptFailed ? kExitScriptFailed : 0;
-#else
-  return Fail("this build has no window; run with --headless");
-#endif
 }
 
 int main(int argc, char** argv) {

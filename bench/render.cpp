@@ -12,7 +12,7 @@
 #include "platform/render/renderers.h"
 
 #ifdef GS_HAS_DESKTOP
-#include "platform/render/gl/offscreen.h"
+#include "platform/backend/offscreen/offscreen.h"
 #endif
 
 namespace {

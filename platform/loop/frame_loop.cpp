@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -36,7 +37,8 @@ FrameLoop::FrameLoop(Backend& backend, Engine& engine, FrameLoopOptions options)
       _engine(engine),
       _options(std::move(options)),
       _shots(std::move(_options.screenshots)) {
-  if (_options.frameStats) _stats = std::make_unique<FrameStats>();
+  const char* asked = std::getenv("GS_FRAME_STATS");
+  if (_options.frameStats || (asked && *asked == '1')) _stats = std::make_unique<FrameStats>();
 }
 
 FrameLoop::~FrameLoop() = default;
@@ -71,8 +73,12 @@ bool FrameLoop::SwitchToFaultScreen() {
   return true;
 }
 
-void FrameLoop::FollowDrawableSize() {
+// The shown engine's screen follows the drawable when the drawable changes (and when the fault
+// screen takes over), so a size set from elsewhere between changes stands.
+void FrameLoop::FollowDrawableSize(bool force) {
   glm::ivec2 size = glm::max(_backend.DrawableSize(), glm::ivec2(1));
+  if (size == _drawable && !force) return;
+  _drawable = size;
   Engine& e = shown();
   if (size.x != e.screenWidth() || size.y != e.screenHeight()) e.SetScreenSize(size.x, size.y);
 }
@@ -113,12 +119,16 @@ bool FrameLoop::Tick() {
 
   double now = _backend.Now();
   if (!_started) Begin(now);
-  if (_engine.failed() && !_faultScreen && !SwitchToFaultScreen()) return End();
+  bool switched = false;
+  if (_engine.failed() && !_faultScreen) {
+    if (!SwitchToFaultScreen()) return End();
+    switched = true;
+  }
   double step = StepFor(now);
   double runTime = _frames == 0 && _engine.frameCount() == 0 ? 0.0 : now - _origin - _lost;
   if (_options.seconds > 0 && runTime > _options.seconds + kTimeEpsilon) return End();
   _runTime = runTime;
-  FollowDrawableSize();
+  FollowDrawableSize(switched);
 
   bool keepGoing = true;
   double frameStart = WallSeconds();

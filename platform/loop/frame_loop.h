@@ -36,7 +36,7 @@ struct FrameLoopOptions {
   // the player; the run's time goes on from where the game stopped. Unset: a fault ends the run
   // after the frame that met it.
   std::function<std::unique_ptr<Engine>(const std::string& message)> faultScreen;
-  // Print the distribution of frame times when the run ends (GS_FRAME_STATS=1 sets it).
+  // Print the distribution of frame times when the run ends (GS_FRAME_STATS=1 does as well).
   bool frameStats = false;
 };
 
@@ -63,7 +63,7 @@ class FrameLoop {
   void Begin(double now);
   double StepFor(double now);
   bool SwitchToFaultScreen();
-  void FollowDrawableSize();
+  void FollowDrawableSize(bool force);
   void WriteDueShots();
   bool End();
 
@@ -84,6 +84,7 @@ class FrameLoop {
   double _nextDue = 0;
   long long _frames = 0;
   double _runTime = 0;
+  glm::ivec2 _drawable{0};
   std::vector<std::uint8_t> _pixels;
   std::unique_ptr<FrameStats> _stats;
 };

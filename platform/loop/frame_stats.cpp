@@ -28,7 +28,7 @@ std::string FrameStats::Line(const char* what, std::vector<double> v) {
 
 void FrameStats::Print() const {
   Log::Info(Line("engine frame (CPU)", cpu));
-  Log::Info(Line("render", present));
+  Log::Info(Line("present (draw and swap)", present));
   Log::Info(Line("frame interval", interval));
 }
 

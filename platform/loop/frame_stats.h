@@ -1,5 +1,5 @@
-// Frame-time samples of a run (engine frame on the CPU, presenting, the step between frames),
-// printed as median, 99th percentile and maximum when the run ends.
+// Frame-time samples of a run (engine frame on the CPU, presenting: drawing and swapping, the
+// step between frames), printed as median, 99th percentile and maximum when the run ends.
 #pragma once
 
 #include <string>

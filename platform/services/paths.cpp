@@ -18,15 +18,20 @@ std::string gDataFolder;
 std::string gResourceFolder;
 std::string gExecutableDir;
 std::string gEnsured;  // the data folder that was last made (or found) so far
+std::string gAppFolderName = "Game";
 
 std::string DefaultDataFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return Files::Join(xdg, "GlamStream");
+    return Files::Join(xdg, gAppFolderName);
   if (const char* home = std::getenv("HOME"); home && *home)
-    return Files::Join(Files::Join(home, ".local/share"), "GlamStream");
-  return "GlamStreamData";
+    return Files::Join(Files::Join(home, ".local/share"), gAppFolderName);
+  return gAppFolderName + "Data";
 }
 }  // namespace
+
+void Paths::SetAppFolderName(std::string name) {
+  gAppFolderName = std::move(name);
+}
 
 const std::string& Paths::DataFolder() {
   if (gDataFolder.empty()) gDataFolder = DefaultDataFolder();

@@ -8,9 +8,11 @@ namespace gs {
 
 class Paths {
  public:
-  // The data folder: set by --data-dir, else $XDG_DATA_HOME/GlamStream or
-  // ~/.local/share/GlamStream. Created when missing.
+  // The data folder: set by --data-dir, else $XDG_DATA_HOME/NAME or ~/.local/share/NAME, with
+  // NAME the app's folder name. Created when missing.
   static const std::string& DataFolder();
+  // The name of the app's folder in the user's data home (the app sets it before anything runs).
+  static void SetAppFolderName(std::string name);
   static void SetDataFolder(std::string dir);
   // Whether the data folder can hold the player's files: it exists (it is made when missing), is
   // a folder and takes a new file. False with a message that names the folder and the problem.

@@ -1,10 +1,9 @@
-// Small platform services: events, random ranges, start-up phases, stored settings, files,
-// scripts and the command line.
+// Small platform services: events, random ranges, start-up phases, stored settings, files and
+// scripts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/backend/command_line.h"
 #include "platform/backend/headless/script.h"
 #include "platform/core/event.h"
 #include "platform/core/random.h"
@@ -153,24 +152,6 @@ TEST(ScriptTest, NumbersMustBeFinite) {
     EXPECT_FALSE(r.ok()) << c.text;
     EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
   }
-}
-
-TEST(CommandLineTest, OptionsAndTheirErrors) {
-  auto r = ParseCommandLine({"glamstream", "--headless", "--seconds", "2", "--screenshot", "1.5",
-                             "a.png", "--seed", "7", "--size", "1080x1920"});
-  ASSERT_TRUE(r.ok()) << r.error;
-  EXPECT_TRUE(r.options.headless);
-  EXPECT_EQ(r.options.seconds, 2);
-  ASSERT_EQ(r.options.screenshots.size(), 1u);
-  EXPECT_EQ(r.options.seed, 7u);
-  EXPECT_EQ(r.options.height, 1920);
-  EXPECT_EQ(ParseCommandLine({"g", "--headless"}).options.seconds, 10);
-  for (auto bad : {std::vector<std::string>{"g", "--nope"},
-                   {"g", "--seconds"},
-                   {"g", "--seconds", "x"},
-                   {"g", "--screenshot", "1"},
-                   {"g", "--size", "10"}})
-    EXPECT_FALSE(ParseCommandLine(bad).ok());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
-#include "platform/render/gl/offscreen.h"
+#include "platform/backend/offscreen/offscreen.h"
 
 namespace gs::rendertest {
 

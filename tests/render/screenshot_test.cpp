@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/render/gl/headless_shots.h"
+#include "platform/backend/offscreen/headless_shots.h"
 #include "platform/render/gl/shader.h"
 #include "render_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
-#include "platform/render/gl/offscreen.h"
+#include "platform/backend/offscreen/offscreen.h"
 #include "platform/ui/rect_transform.h"
 #include "render_fixture.h"
 

@@ -1,25 +1,23 @@
-// Fixed-step simulated loop.
+// A headless run of an engine: the frame loop on the fixed-step backend.
 #include "platform/backend/headless/headless_loop.h"
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/loop/frame_loop.h"
 
 namespace gs {
 
 long long RunHeadless(Engine& engine, const HeadlessOptions& options,
                       const std::function<bool(InputState& input, double now)>& beforeFrame,
                       const std::function<void()>& afterFrame) {
-  long long frames = 0;
-  InputState input;
-  while (!engine.failed()) {
-    // Frame n runs at (n - 1) * step: computed, not summed, so the times are exact.
-    double now = static_cast<double>(engine.frameCount()) * options.step;
-    if (now > options.seconds + 1e-9) break;
-    engine.AdvanceClock(engine.frameCount() == 0 ? 0.0 : now - engine.time());
-    bool keepGoing = beforeFrame ? beforeFrame(input, now) : true;
-    engine.RunFrame(input);
-    ++frames;
-    if (afterFrame) afterFrame();
-    if (!keepGoing || engine.failed()) break;
-  }
-  return frames;
+  HeadlessBackend backend({engine.screenWidth(), engine.screenHeight()}, options.step,
+                          engine.frameCount());
+  FrameLoopOptions loop;
+  loop.seconds = options.seconds;
+  loop.feed = beforeFrame;
+  loop.afterFrame = afterFrame;
+  FrameLoop frames(backend, engine, std::move(loop));
+  frames.Run();
+  return frames.frames();
 }
 
 }  // namespace gs

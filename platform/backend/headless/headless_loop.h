@@ -1,7 +1,8 @@
-// The headless backend: a simulated clock with a fixed step (1/60 s by default) and no window.
-// Each frame: beforeFrame fills the input (script, bot) and may end the run; then the engine runs
-// one frame; then afterFrame (screenshots). The run ends when game time reaches `seconds`, or at
-// once after the frame in which the engine met a fault (Engine::Fail; none runs if it has one).
+// A whole headless run of an engine in one call: the frame loop on the fixed-step backend (1/60 s
+// by default), for tests and tools. Each frame: beforeFrame fills the input (script, bot) and may
+// end the run; then the engine runs one frame; then afterFrame. The run ends when game time
+// reaches `seconds`, or at once after the frame in which the engine met a fault (Engine::Fail;
+// none runs if it has one).
 #pragma once
 
 #include <functional>

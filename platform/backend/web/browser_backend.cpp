@@ -161,10 +161,10 @@ class BrowserBackend final : public Backend {
   FrameTimes _times;
 };
 
-// What the animation frames run, kept for the page's life.
+// What the animation frames run, kept until the run is over.
 struct BrowserRun {
+  std::unique_ptr<Backend> backend;
   std::unique_ptr<Engine> engine;
-  BrowserBackend backend;
   std::unique_ptr<FrameLoop> loop;
   bool running = false;
 };
@@ -242,7 +242,7 @@ void AnimationFrame() {
   if (gRun->loop->Tick()) return;
   gRun->running = false;
   emscripten_cancel_main_loop();
-  gRun->backend.Shutdown();
+  gRun->backend->Shutdown();
 }
 
 }  // namespace
@@ -257,15 +257,19 @@ bool BrowserFramesRunning() {
   return gRun && gRun->running;
 }
 
-bool StartInBrowser(std::unique_ptr<Engine> engine, FrameLoopOptions loop, std::string* error) {
+std::unique_ptr<Backend> MakeBrowserBackend() {
+  return std::make_unique<BrowserBackend>();
+}
+
+void RunInBrowser(std::unique_ptr<Backend> backend, std::unique_ptr<Engine> engine,
+                  FrameLoopOptions loop) {
   auto run = std::make_unique<BrowserRun>();
-  if (!run->backend.Start(error)) return false;
+  run->backend = std::move(backend);
   run->engine = std::move(engine);
-  run->loop = std::make_unique<FrameLoop>(run->backend, *run->engine, std::move(loop));
+  run->loop = std::make_unique<FrameLoop>(*run->backend, *run->engine, std::move(loop));
   run->running = true;
   gRun = std::move(run);
   emscripten_set_main_loop(AnimationFrame, 0, EM_FALSE);
-  return true;
 }
 
 }  // namespace gs

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/backend.h"
 #include "platform/loop/frame_loop.h"
 
 namespace gs {
@@ -16,15 +17,19 @@ class Engine;
 // and /fonts, and /data, which lives in the browser's storage (see browser_storage.h).
 void UseBrowserFolders();
 
-// Starts ENGINE in the canvas "#canvas" and returns at once: from then on each of the browser's
-// animation frames ticks the frame loop (LOOP as for any backend) while the tab is visible; while
-// it is hidden the frames stop and the game's clock stands still. ENGINE and LOOP's callbacks are
-// kept for the page's life. When GS_FRAME_STATS_EVERY=N is set, the frame times of the last N
-// frames go to the console every N frames. False, with the reason in ERROR, when there is no
-// WebGL2 or the shaders do not build.
-bool StartInBrowser(std::unique_ptr<Engine> engine, FrameLoopOptions loop, std::string* error);
+// The backend of the page's canvas "#canvas": WebGL2, the browser's events, the canvas at the
+// device pixel ratio. When GS_FRAME_STATS_EVERY=N is set, the frame times of the last N frames go
+// to the console every N frames.
+std::unique_ptr<Backend> MakeBrowserBackend();
 
-// Whether StartInBrowser has handed the game to the animation frames.
+// Hands the run to the browser and returns at once: from then on each animation frame ticks the
+// frame loop (LOOP as for any backend) while the tab is visible; while it is hidden the frames
+// stop and the game's clock stands still. BACKEND (started, from MakeBrowserBackend), ENGINE and
+// LOOP's callbacks are kept until the run is over, which for a page is its whole life.
+void RunInBrowser(std::unique_ptr<Backend> backend, std::unique_ptr<Engine> engine,
+                  FrameLoopOptions loop);
+
+// Whether the animation frames are running the game (RunInBrowser, until the run is over).
 bool BrowserFramesRunning();
 
 }  // namespace gs

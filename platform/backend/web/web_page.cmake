@@ -1,8 +1,6 @@
 # The browser page: the game as glamstream.js + .wasm, its resources and fonts packed into
 # glamstream.data, and our index.html, all in one folder (site/) that any static server serves.
-gs_layer(gs_web DIRS platform/backend/web platform/render/gl
-         EXCLUDE "/platform/render/gl/offscreen" "/platform/render/gl/headless_shots"
-                 "/platform/backend/web/web_"
+gs_layer(gs_web DIRS platform/backend/web platform/render/gl EXCLUDE "/platform/backend/web/web_"
          DEPS gs_platform)
 target_link_libraries(glamstream PRIVATE gs_web)
 target_compile_definitions(glamstream PRIVATE GS_HAS_WEB=1)
@@ -35,8 +33,8 @@ add_custom_command(TARGET glamstream POST_BUILD
 # The same game for Node, headless runs only, on the real file system (NODERAWFS): a fixed-seed
 # autoplay in WebAssembly must trace what the native build traces (scripts/compare-traces.sh with
 # `node --no-experimental-fetch build-web/glamstream-node.js`). Built when asked for by name.
-add_executable(glamstream-node EXCLUDE_FROM_ALL app/main.cpp)
-target_link_libraries(glamstream-node PRIVATE gs_content)
+add_executable(glamstream-node EXCLUDE_FROM_ALL app/main.cpp app/backend_choice_headless.cpp)
+target_link_libraries(glamstream-node PRIVATE gs_app gs_content)
 set_target_properties(glamstream-node PROPERTIES SUFFIX ".js")
 target_link_options(glamstream-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
                     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)

@@ -1,5 +1,5 @@
 // EGL surfaceless context + framebuffer objects for rendering with no display.
-#include "platform/render/gl/offscreen.h"
+#include "platform/backend/offscreen/offscreen.h"
 
 #include <epoxy/egl.h>
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/loop/shot_schedule.h"
+
 namespace gs {
 
 class Engine;
@@ -27,18 +29,13 @@ class ScreenshotTaker {
   // (that is also a fault of the engine's run, see Engine::Fail).
   std::string error() const { return _error; }
   // Shots still waiting for their time.
-  int pending() const;
+  int pending() const { return _shots.pending(); }
 
   void AfterFrame(Engine& engine);
 
  private:
-  struct Shot {
-    double time;
-    std::string path;
-    bool taken = false;
-  };
   int _width, _height;
-  std::vector<Shot> _shots;
+  ShotSchedule _shots;
   std::unique_ptr<OffscreenTarget> _target;
   std::string _error;
 };

@@ -1,5 +1,5 @@
 // Parsing the app's options.
-#include "platform/backend/command_line.h"
+#include "app/command_line.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/identity.h"
+
 namespace gs {
 
 struct CommandLine {
@@ -22,8 +24,8 @@ struct CommandLine {
   std::string traceFile;
   std::vector<std::pair<double, std::string>> screenshots;
   std::string scene;  // first scene instead of the usual one
-  int width = 540;
-  int height = 960;
+  int width = app::kDefaultWidth;
+  int height = app::kDefaultHeight;
   bool help = false;
   bool checkContent = false;  // check every data asset and scene, report, exit
 };

@@ -1,6 +1,6 @@
-// The options a run is started with: each bad value is refused with a message that names the
-// option and the value, before anything is opened.
-#include "platform/backend/command_line.h"
+// The options a run is started with: what each option sets, and each bad value refused with a
+// message that names the option and the value, before anything is opened.
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -79,6 +79,24 @@ TEST_F(CommandLineValuesTest, AScriptThatIsNotARegularFileIsRefusedWithoutWaitin
     EXPECT_NE(r.error.find("is not a regular file"), std::string::npos) << r.error;
   }
   EXPECT_TRUE(LoadScript(_dir + "/script.txt").ok());
+}
+
+TEST(CommandLineTest, OptionsAndTheirErrors) {
+  auto r = ParseCommandLine({"glamstream", "--headless", "--seconds", "2", "--screenshot", "1.5",
+                             "a.png", "--seed", "7", "--size", "1080x1920"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.seconds, 2);
+  ASSERT_EQ(r.options.screenshots.size(), 1u);
+  EXPECT_EQ(r.options.seed, 7u);
+  EXPECT_EQ(r.options.height, 1920);
+  EXPECT_EQ(ParseCommandLine({"g", "--headless"}).options.seconds, 10);
+  for (auto bad : {std::vector<std::string>{"g", "--nope"},
+                   {"g", "--seconds"},
+                   {"g", "--seconds", "x"},
+                   {"g", "--screenshot", "1"},
+                   {"g", "--size", "10"}})
+    EXPECT_FALSE(ParseCommandLine(bad).ok());
 }
 
 }  // namespace
