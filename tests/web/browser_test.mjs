@@ -137,10 +137,37 @@ function zigzag([x0, y0, x1, y1], pass) {
   return points;
 }
 
+// The page as the browser shows it when the tab goes to the background and comes back.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+  Object.defineProperty(document, 'visibilityState', { configurable: true,
+                                                       get: () => (h ? 'hidden' : 'visible') });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
+// While the tab is hidden no frame runs and the game's clock stands still; shown again, it goes on.
+async function hideAndShow(page, trace) {
+  const since = trace.mark();
+  await setHidden(page, true);
+  const hidden = await trace.waitFor(page, (e) => e.event === 'log' && /hidden/.test(e.message), 5,
+                                     since);
+  for (let i = 0; i < 30; i++) await nextFrame(page);
+  await setHidden(page, false);
+  const shown = await trace.waitFor(page, (e) => e.event === 'log' && /shown/.test(e.message), 5,
+                                    since);
+  if (!check(hidden && shown, 'the game hears that the tab was hidden and shown again')) return;
+  check(shown.frame === hidden.frame && shown.t === hidden.t,
+        `no frame runs while the tab is hidden (frame ${hidden.frame} then ${shown.frame})`);
+  const later = await trace.waitFor(page, (e) => e.frame > shown.frame, 10, since);
+  check(later && later.t - shown.t < 1.0,
+        'shown again, the game goes on from where it stood');
+}
+
 async function playFirstStage(page, cdp, trace) {
   const loaded = await trace.waitFor(page, isEvent('state', { state: 'Loaded' }), 60);
   if (!check(!!loaded, 'the splash runs and the first level loads')) return null;
   check(loaded.levelNo === 1, `a new player starts on level 1 (got ${loaded.levelNo})`);
+  await hideAndShow(page, trace);
 
   // Tap to start, away from the side buttons, until the level has started.
   let since = trace.mark();
