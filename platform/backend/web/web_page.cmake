@@ -38,3 +38,12 @@ target_link_libraries(glamstream-node PRIVATE gs_app gs_content)
 set_target_properties(glamstream-node PROPERTIES SUFFIX ".js")
 target_link_options(glamstream-node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
                     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB)
+
+# The heavy headers most sources include are parsed once per library rather than once per source.
+option(GS_WEB_PRECOMPILED_HEADERS "Precompile the common headers of the browser build" ON)
+if(GS_WEB_PRECOMPILED_HEADERS)
+  foreach(layer gs_platform gs_framework gs_game gs_content gs_web gs_app)
+    target_precompile_headers(${layer} PRIVATE <nlohmann/json.hpp> <glm/glm.hpp> <algorithm>
+                              <functional> <map> <memory> <string> <vector>)
+  endforeach()
+endif()
