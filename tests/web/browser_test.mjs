@@ -198,8 +198,10 @@ async function playFirstStage(page, cdp, trace) {
 
   // Drag over both cheeks until the stage is done.
   const finished = () => trace.find(isEvent('stage', { phase: 'finish', index: stage.index }), since);
+  // A slow machine only makes the frames slower: the number of passes, not the clock, decides
+  // when the test gives up.
   const paintStart = Date.now();
-  for (let pass = 0; !finished() && Date.now() - paintStart < 90000; pass++)
+  for (let pass = 0; !finished() && pass < 40; pass++)
     for (const cheek of cheeks) if (!finished()) await drag(page, cdp, zigzag(cheek, pass));
   const done = finished();
   check(!!done, `drags paint the cheeks until the stage finishes${done ? ` (grade ${done.grade})` : ''}`);
