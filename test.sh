@@ -3,7 +3,7 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer (clang, whose build also makes the fuzz targets),
 # the content check (glamstream --check-content), a fixed-seed run traced the same by both
 # compilers' builds, the fuzz targets for a bounded time, a bounded
-# soak, and the browser-toolchain compile check.
+# soak, and the browser build played in headless Chromium.
 # usage: ./test.sh            everything (what CI runs)
 #        ./test.sh --quick    the optimised build's tests only
 set -euo pipefail
@@ -39,8 +39,8 @@ scripts/fuzz.sh 30 || fuzz_failed=1
 echo "== soak (bounded)"
 scripts/soak.sh --ci
 
-echo "== browser toolchain compile check"
-scripts/check-web.sh
+echo "== browser build, played in headless Chromium"
+scripts/web-test.sh
 if [[ $fuzz_failed -ne 0 ]]; then
   echo "== fuzzing found faults (see above)"
   exit 1

@@ -17,4 +17,11 @@ std::unique_ptr<gs::Backend> ChooseBackend(const gs::CommandLine& options, std::
 // one stays silent.
 void StartSound(const gs::CommandLine& options);
 
+// Points the data folder where this build keeps it before anything reads it (the browser: a
+// folder kept in the page's own storage).
+void PrepareDataFolder(const gs::CommandLine& options);
+
+// True while the page goes on running the game's frames after main has returned.
+bool FramesRunAfterMain();
+
 }  // namespace app

@@ -22,4 +22,10 @@ void StartSound(const gs::CommandLine& options) {
   if (!options.headless) gs::Audio::StartDevice(gs::MakeSdlAudioDevice());
 }
 
+void PrepareDataFolder(const gs::CommandLine&) {}
+
+bool FramesRunAfterMain() {
+  return false;
+}
+
 }  // namespace app

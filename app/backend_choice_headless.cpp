@@ -18,4 +18,10 @@ std::unique_ptr<gs::Backend> ChooseBackend(const gs::CommandLine& options, std::
 
 void StartSound(const gs::CommandLine&) {}
 
+void PrepareDataFolder(const gs::CommandLine&) {}
+
+bool FramesRunAfterMain() {
+  return false;
+}
+
 }  // namespace app

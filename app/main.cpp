@@ -30,6 +30,9 @@
 #include "platform/services/app_settings.h"
 #include "platform/services/paths.h"
 #include "platform/services/resources.h"
+#ifdef GS_HAS_WEB
+#include "platform/backend/web/browser_backend.h"
+#endif
 
 namespace {
 
@@ -108,6 +111,7 @@ static int Run(const std::vector<std::string>& args) {
 
   gs::Paths::SetAppFolderName(app::kDataFolderName);
   gs::Paths::SetExecutablePath(args[0]);
+  app::PrepareDataFolder(opt);
   if (!opt.dataDir.empty()) gs::Paths::SetDataFolder(opt.dataDir);
   gs::Application::SetDeveloperMode(opt.dev);
   if (opt.checkContent) return CheckContent(opt);
@@ -121,7 +125,9 @@ static int Run(const std::vector<std::string>& args) {
   app::StartSound(opt);
 
   std::unique_ptr<gs::ScriptPlayer> script;
-  gs::Engine engine({opt.seed, opt.width, opt.height});
+  // On the heap: a browser keeps the engine after Run has returned.
+  auto running = std::make_unique<gs::Engine>(gs::EngineConfig{opt.seed, opt.width, opt.height});
+  gs::Engine& engine = *running;
   if (!opt.scriptFile.empty()) {
     auto loaded = gs::LoadScript(opt.scriptFile);
     if (!loaded.ok()) return Fail(loaded.error);
@@ -204,6 +210,21 @@ static int Run(const std::vector<std::string>& args) {
                                       {opt.seed, engine.screenWidth(), engine.screenHeight()});
     };
   }
+#ifdef GS_HAS_WEB
+  if (!opt.headless) {
+    // The page runs the frames once this returns; the bot goes with them (scripts are for headless
+    // runs).
+    std::shared_ptr<content::AutoplayBot> player(std::move(bot));
+    loop.feed = [player](gs::InputState& input, double now) {
+      return player ? player->Apply(input, now) : true;
+    };
+    loop.faultScreen = [seed = opt.seed, &shown = engine](const std::string& message) {
+      return content::MakeFaultScreen(message, {seed, shown.screenWidth(), shown.screenHeight()});
+    };
+    gs::RunInBrowser(std::move(backend), std::move(running), std::move(loop));
+    return 0;
+  }
+#endif
   gs::FrameLoop frames(*backend, engine, std::move(loop));
   frames.Run();
   backend->Shutdown();
@@ -215,6 +236,7 @@ static int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   int code = Run(std::vector<std::string>(argv, argv + argc));
+  if (app::FramesRunAfterMain()) return code;  // the page goes on running the game
   // The engine is gone by now; the framework's run state goes before static destruction, whose
   // order between translation units is unspecified.
   quorvel::ResetFrameworkState();

@@ -8,8 +8,8 @@ build=(cmake ninja-build g++ pkg-config libsdl2-dev libepoxy-dev libegl-dev libg
        libglm-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core libgl1-mesa-dri libegl-mesa0)
 case "$mode" in
   play) want=("${build[@]}") ;;
-  test) want=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs clang-14
-             libclang-rt-14-dev) ;;
+  test) want=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev emscripten nodejs npm
+             chromium clang-14 libclang-rt-14-dev) ;;
   *) echo "usage: $0 play|test" >&2; exit 2 ;;
 esac
 missing=()
