@@ -169,6 +169,9 @@ async function playFirstStage(page, cdp, trace) {
   check(loaded.levelNo === 1, `a new player starts on level 1 (got ${loaded.levelNo})`);
   await hideAndShow(page, trace);
 
+  // A page may sound only after the player's first gesture: until then nothing plays.
+  check(!trace.find((e) => e.event === 'sound'), 'no sound plays before the first tap');
+
   // Tap to start, away from the side buttons, until the level has started.
   let since = trace.mark();
   let started = null;
@@ -177,6 +180,8 @@ async function playFirstStage(page, cdp, trace) {
     started = await trace.waitFor(page, isEvent('state', { state: 'Started' }), 1.5, since);
   }
   if (!check(!!started, 'a tap starts the level')) return null;
+  const heard = await trace.waitFor(page, (e) => e.event === 'sound', 5, since);
+  check(!!heard, `the first tap lets the game sound${heard ? ` (${heard.name})` : ''}`);
   const stage = await trace.waitFor(page, isEvent('stage', { phase: 'start' }), 10, since);
   if (!check(stage && stage.type === 'PaintFace', 'the first stage is a face painting stage'))
     return null;
@@ -195,6 +200,7 @@ async function playFirstStage(page, cdp, trace) {
     }
     if (!check(!!picked, `a tap on the palette picks ${name}`)) return null;
   }
+  check(!!trace.find(isEvent('sound', { name: 'right_pick' }), since), 'a right pick chimes');
 
   // Drag over both cheeks until the stage is done.
   const finished = () => trace.find(isEvent('stage', { phase: 'finish', index: stage.index }), since);

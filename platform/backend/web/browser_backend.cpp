@@ -18,6 +18,7 @@
 #include "platform/backend/web/web_input.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/gl/engine_frame.h"
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/services/paths.h"
@@ -101,7 +102,7 @@ class BrowserBackend final : public Backend {
   void Present(Engine& shown) override {
     double start = emscripten_get_now();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    _renderer->Render(shown, _drawable.x, _drawable.y);
+    RenderEngineFrame(*_renderer, shown, _drawable.x, _drawable.y);
     double end = emscripten_get_now();
     _times.cpu.push_back(start - _polledAt);
     _times.render.push_back(end - start);
