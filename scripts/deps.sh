@@ -12,8 +12,14 @@ case "$mode" in
              chromium clang-14 libclang-rt-14-dev) ;;
   *) echo "usage: $0 play|test" >&2; exit 2 ;;
 esac
+# Node.js, npm and Chromium may come from outside Debian (NodeSource's nodejs carries its own npm
+# and conflicts with Debian's): a command already on PATH is taken as it is.
+declare -A command_of=([nodejs]=node [npm]=npm [chromium]=chromium)
 missing=()
 for p in "${want[@]}"; do
+  if [[ -n ${command_of[$p]:-} ]] && command -v "${command_of[$p]}" >/dev/null; then
+    continue
+  fi
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
