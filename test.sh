@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Glam Stream and runs every test: the optimised build, the same tests under
 # AddressSanitizer + UndefinedBehaviorSanitizer (clang, whose build also makes the fuzz targets),
-# the content check (glamstream --check-content), a fixed-seed run traced the same by both
-# compilers' builds, the fuzz targets for a bounded time, a bounded
+# the content check (glamstream --check-content), a fixed-seed run traced the same by the GCC, the
+# Clang and the WebAssembly builds, the fuzz targets for a bounded time, a bounded
 # soak, and the browser build played in headless Chromium.
 # usage: ./test.sh            everything (what CI runs)
 #        ./test.sh --quick    the optimised build's tests only
@@ -41,6 +41,10 @@ scripts/soak.sh --ci
 
 echo "== browser build, played in headless Chromium"
 scripts/web-test.sh
+echo "== the same run in WebAssembly under Node"
+NODE_PATH=/usr/share/nodejs cmake --build --preset web --target glamstream-node -j "$jobs"
+scripts/compare-traces.sh --seconds 300 -- build/glamstream -- \
+  node --no-experimental-fetch build-web/glamstream-node.js
 if [[ $fuzz_failed -ne 0 ]]; then
   echo "== fuzzing found faults (see above)"
   exit 1

@@ -195,10 +195,13 @@ bool AutoplayBot::Apply(gs::InputState& input, double now) {
       _touchOffset = hit ? hit->touchOffset : 0.0f;
       _paintStart = now;
       _pass = 0;
-      // Where the area lies on screen (pixels, origin bottom-left), for whoever reads the trace.
+      // Where the area lies on screen (pixels, origin bottom-left), for whoever reads the trace;
+      // written to a hundredth of a pixel, so the last bits of a maths library's sine don't
+      // make one build's trace differ from another's.
+      auto px = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
       gs::Trace::Emit("bot", {{"do", "paint"},
                               {"what", _target},
-                              {"rect", {rect->x, rect->y, rect->z, rect->w}}});
+                              {"rect", {px(rect->x), px(rect->y), px(rect->z), px(rect->w)}}});
       Paint(input, now);
     }
   }
