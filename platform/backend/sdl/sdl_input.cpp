@@ -28,67 +28,36 @@ int SdlInputCollector::KeyFor(SDL_Keycode key) {
 }
 
 void SdlInputCollector::BeginFrame() {
-  _state.pointerPressed = false;
-  _state.pointerReleased = false;
-  _state.keysPressed.clear();
-  if (_releaseDeferred) {
-    _releaseDeferred = false;
-    _state.pointerHeld = false;
-    _state.pointerReleased = true;
-  }
-}
-
-void SdlInputCollector::Down(glm::vec2 position) {
-  if (_state.pointerHeld) return;  // pointer 0 is already down (another button or finger)
-  _state.pointer = position;
-  _state.pointerPressed = true;
-  _state.pointerHeld = true;
-}
-
-void SdlInputCollector::Up(glm::vec2 position) {
-  if (!_state.pointerHeld || _releaseDeferred) return;
-  _state.pointer = position;
-  if (_state.pointerPressed) {
-    _releaseDeferred = true;  // pressed this very frame: let the press be seen first
-  } else {
-    _state.pointerHeld = false;
-    _state.pointerReleased = true;
-  }
+  _pointer.BeginFrame();
 }
 
 void SdlInputCollector::Handle(const SDL_Event& e, glm::ivec2 window, glm::ivec2 drawable) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-      Down(FromWindow(e.button.x, e.button.y, window, drawable));
+      _pointer.MouseDown(FromWindow(e.button.x, e.button.y, window, drawable));
       return;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-      if (_fingerDown) return;
-      Up(FromWindow(e.button.x, e.button.y, window, drawable));
+      if (_pointer.fingerDown()) return;
+      _pointer.MouseUp(FromWindow(e.button.x, e.button.y, window, drawable));
       return;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || _fingerDown || _releaseDeferred) return;
-      _state.pointer = FromWindow(e.motion.x, e.motion.y, window, drawable);
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      _pointer.MouseMove(FromWindow(e.motion.x, e.motion.y, window, drawable));
       return;
     case SDL_FINGERDOWN:
-      if (_fingerDown || _state.pointerHeld) return;
-      _fingerDown = true;
-      _finger = e.tfinger.fingerId;
-      Down(FromTouch(e.tfinger.x, e.tfinger.y, drawable));
+      _pointer.FingerDown(e.tfinger.fingerId, FromTouch(e.tfinger.x, e.tfinger.y, drawable));
       return;
     case SDL_FINGERMOTION:
-      if (!_fingerDown || e.tfinger.fingerId != _finger || _releaseDeferred) return;
-      _state.pointer = FromTouch(e.tfinger.x, e.tfinger.y, drawable);
+      _pointer.FingerMove(e.tfinger.fingerId, FromTouch(e.tfinger.x, e.tfinger.y, drawable));
       return;
     case SDL_FINGERUP:
-      if (!_fingerDown || e.tfinger.fingerId != _finger) return;
-      _fingerDown = false;
-      Up(FromTouch(e.tfinger.x, e.tfinger.y, drawable));
+      _pointer.FingerUp(e.tfinger.fingerId, FromTouch(e.tfinger.x, e.tfinger.y, drawable));
       return;
     case SDL_KEYDOWN:
       if (e.key.repeat) return;
-      if (int key = KeyFor(e.key.keysym.sym); key >= 0) _state.keysPressed.push_back(key);
+      _pointer.Key(KeyFor(e.key.keysym.sym));
       return;
     default:
       return;

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/backend/pointer_collector.h"
 #include "platform/core/input.h"
 
 namespace gs {
@@ -18,19 +19,13 @@ class SdlInputCollector {
   void BeginFrame();
   // WINDOWSIZE is in SDL's window coordinates, DRAWABLESIZE in pixels.
   void Handle(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 drawableSize);
-  const InputState& state() const { return _state; }
+  const InputState& state() const { return _pointer.state(); }
 
   // The engine key for an SDL key (upper-case letters, digits, Escape, Space, F1), or -1.
   static int KeyFor(SDL_Keycode key);
 
  private:
-  void Down(glm::vec2 position);
-  void Up(glm::vec2 position);
-
-  InputState _state;
-  bool _releaseDeferred = false;
-  bool _fingerDown = false;
-  SDL_FingerID _finger = 0;
+  PointerCollector _pointer;
 };
 
 }  // namespace gs

@@ -29,79 +29,48 @@ int WebInputCollector::KeyFor(const char* code) {
 }
 
 void WebInputCollector::BeginFrame() {
-  _state.pointerPressed = false;
-  _state.pointerReleased = false;
-  _state.keysPressed.clear();
-  if (_releaseDeferred) {
-    _releaseDeferred = false;
-    _state.pointerHeld = false;
-    _state.pointerReleased = true;
-  }
-}
-
-void WebInputCollector::Down(glm::vec2 position) {
-  if (_state.pointerHeld) return;  // pointer 0 is already down (the mouse or another finger)
-  _state.pointer = position;
-  _state.pointerPressed = true;
-  _state.pointerHeld = true;
-}
-
-void WebInputCollector::Up(glm::vec2 position) {
-  if (!_state.pointerHeld || _releaseDeferred) return;
-  _state.pointer = position;
-  if (_state.pointerPressed) {
-    _releaseDeferred = true;  // pressed this very frame: let the press be seen first
-  } else {
-    _state.pointerHeld = false;
-    _state.pointerReleased = true;
-  }
+  _pointer.BeginFrame();
 }
 
 void WebInputCollector::OnTouch(WebTouchKind kind, std::span<const WebTouch> changed) {
   for (const WebTouch& t : changed) {
     switch (kind) {
       case WebTouchKind::Start:
-        if (_fingerDown || _state.pointerHeld) continue;
-        _fingerDown = true;
-        _finger = t.id;
-        Down(ToPixels(t.css));
+        _pointer.FingerDown(t.id, ToPixels(t.css));
         break;
       case WebTouchKind::Move:
-        if (!_fingerDown || t.id != _finger || _releaseDeferred) continue;
-        _state.pointer = ToPixels(t.css);
+        _pointer.FingerMove(t.id, ToPixels(t.css));
         break;
       case WebTouchKind::End:
       case WebTouchKind::Cancel:
-        if (!_fingerDown || t.id != _finger) continue;
-        _fingerDown = false;
-        Up(ToPixels(t.css));
+        _pointer.FingerUp(t.id, ToPixels(t.css));
         break;
     }
   }
 }
 
 void WebInputCollector::OnMouse(WebMouseKind kind, glm::vec2 css, int button, double timestamp) {
-  bool echo = _fingerDown || (timestamp - _lastTouchAt) < kTouchEchoMs;
+  bool echo = _pointer.fingerDown() || (timestamp - _lastTouchAt) < kTouchEchoMs;
   switch (kind) {
     case WebMouseKind::Down:
       if (echo || button != 0) return;
       _mouseDown = true;
-      Down(ToPixels(css));
+      _pointer.MouseDown(ToPixels(css));
       return;
     case WebMouseKind::Move:
-      if (echo || _releaseDeferred || !_mouseDown) return;
-      _state.pointer = ToPixels(css);
+      if (echo || !_mouseDown) return;
+      _pointer.MouseMove(ToPixels(css));
       return;
     case WebMouseKind::Up:
       if (echo || button != 0 || !_mouseDown) return;
       _mouseDown = false;
-      Up(ToPixels(css));
+      _pointer.MouseUp(ToPixels(css));
       return;
   }
 }
 
 void WebInputCollector::OnKey(int key) {
-  if (key >= 0) _state.keysPressed.push_back(key);
+  _pointer.Key(key);
 }
 
 }  // namespace gs

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <span>
 
+#include "platform/backend/pointer_collector.h"
 #include "platform/core/input.h"
 
 namespace gs {
@@ -35,9 +36,9 @@ class WebInputCollector {
   void OnTouchTime(double timestamp) { _lastTouchAt = timestamp; }
   // KEY is the engine key (see KeyFor); repeats are dropped by the caller.
   void OnKey(int key);
-  const InputState& state() const { return _state; }
+  const InputState& state() const { return _pointer.state(); }
   // Whether pointer 0 is a finger now.
-  bool fingerDown() const { return _fingerDown; }
+  bool fingerDown() const { return _pointer.fingerDown(); }
 
   // The engine key for a DOM KeyboardEvent.code ("KeyF", "Digit1", "Escape", "Space", "F1"), or -1.
   static int KeyFor(const char* code);
@@ -47,16 +48,11 @@ class WebInputCollector {
 
  private:
   glm::vec2 ToPixels(glm::vec2 css) const;
-  void Down(glm::vec2 position);
-  void Up(glm::vec2 position);
 
-  InputState _state;
+  PointerCollector _pointer;
   glm::vec2 _cssSize{1.0f};
   glm::ivec2 _drawable{1};
-  bool _releaseDeferred = false;
-  bool _fingerDown = false;
   bool _mouseDown = false;
-  long _finger = 0;
   double _lastTouchAt = -1e300;
 };
 
