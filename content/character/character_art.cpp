@@ -5,7 +5,6 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <optional>
 #include <tuple>
 
 #include "content/character/body_shape.h"
@@ -155,14 +154,16 @@ glm::vec4 LidColor(const FacePoint& fp) {
 namespace {
 
 // The bare face and body are drawn a band of rows at a time, so a level being built can spread
-// them over frames; asking for the finished texture draws whatever is left at once.
+// them over frames; asking for the finished texture draws whatever is left at once. Every texel is
+// worked out to its final colour in one go and stored as 8-bit straight away: no full-size canvas
+// of float colours is ever held.
 constexpr int kBands = 8;
 
-// A texture being drawn a piece at a time: the next piece, the canvas until the last piece turns
-// it into the texture.
+// A texture being drawn a piece at a time: the next piece, the texture being drawn until the last
+// piece hands it over as the finished one.
 struct PiecewiseTexture {
   int next = 0;
-  std::optional<PixelCanvas> canvas;
+  gs::TexturePtr drawing;
   gs::TexturePtr texture;
 };
 
@@ -172,66 +173,61 @@ bool DrawNextPiece(PiecewiseTexture& w, void (*draw)(PiecewiseTexture&, int)) {
   return w.texture != nullptr;
 }
 
+void StoreTexel(gs::Texture& t, int x, int y, const glm::vec4& c) {
+  t.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width()) +
+             static_cast<std::size_t>(x)] = ToRgba8(c);
+}
+
 PiecewiseTexture& Face() {
   static PiecewiseTexture work;
   return work;
 }
 
-// One piece of the bare face: the shading in bands, the features in bands, the lids, the texture.
+// One band of rows of the bare face, each texel in the order it is built up: the shading, the
+// features over the part of the chart that has them, the lashes' strip, the lids; after the last
+// band, the texture.
 void DrawFacePiece(PiecewiseTexture& w, int piece) {
   const int n = kFaceTextureSize;
-  if (!w.canvas) w.canvas.emplace(n, n, kSkin);
-  PixelCanvas& c = *w.canvas;
-  const int rows = n / kBands;
-  if (piece < kBands) {
-    const auto& phi = FaceColumnPhi(n);
-    const auto& theta = FaceRowTheta(n);
-    for (int y = piece * rows; y < (piece + 1) * rows; ++y)
-      for (int x = 0; x < n; ++x) {
-        float front =
-            Frontness(phi[static_cast<std::size_t>(x)], theta[static_cast<std::size_t>(y)]);
-        float low = Smoothstep(-0.9f, -1.45f, theta[static_cast<std::size_t>(y)]);
-        glm::vec4 s = Mix(kSkinShade, kSkin, 0.45f + 0.55f * front);
-        c.At(x, y) = Mix(s, kSkinShade, 0.5f * low);
-      }
+  const int bands = 2 * kBands;
+  if (!w.drawing) w.drawing = std::make_shared<gs::Texture>("FaceBase", n, n);
+  gs::Texture& t = *w.drawing;
+  if (piece >= bands) {
+    t.MarkAllDirty();
+    w.texture = std::move(w.drawing);
     return;
   }
-  if (piece < 2 * kBands) {
-    // The features, over the part of the chart that has them (each texel on its own).
-    const glm::vec4 box{-0.095f, -0.125f, 0.095f, 0.1f};
-    glm::ivec4 tb = FaceTexelBox(n, box);
-    const int band = piece - kBands;
-    const int span = (tb.w - tb.y + kBands) / kBands;
-    const int y0 = tb.y + band * span, y1 = std::min(tb.w, y0 + span - 1);
-    for (int y = y0; y <= y1; ++y)
-      for (int x = tb.x; x <= tb.z; ++x) {
+  const auto& phi = FaceColumnPhi(n);
+  const auto& theta = FaceRowTheta(n);
+  const glm::vec4 box{-0.095f, -0.125f, 0.095f, 0.1f};
+  const glm::ivec4 tb = FaceTexelBox(n, box);
+  // The lashes' one colour goes on the unused strip between the eyelid islands (their UVs all
+  // point at its middle, see LashUv); texels just outside a lid island take the edge's colour
+  // (padding against seams).
+  const int lashY0 = static_cast<int>(0.895f * n), lashY1 = static_cast<int>(0.995f * n);
+  const int lashX0 = static_cast<int>(0.43f * n), lashX1 = static_cast<int>(0.57f * n);
+  const glm::ivec4 lids[2] = {LidTexelBox(n, 0), LidTexelBox(n, 1)};
+  const int rows = n / bands;
+  for (int y = piece * rows; y < (piece + 1) * rows; ++y)
+    for (int x = 0; x < n; ++x) {
+      float front = Frontness(phi[static_cast<std::size_t>(x)], theta[static_cast<std::size_t>(y)]);
+      float low = Smoothstep(-0.9f, -1.45f, theta[static_cast<std::size_t>(y)]);
+      glm::vec4 s = Mix(kSkinShade, kSkin, 0.45f + 0.55f * front);
+      glm::vec4 col = Mix(s, kSkinShade, 0.5f * low);
+      if (y >= tb.y && y <= tb.w && x >= tb.x && x <= tb.z) {
         FacePoint p = FacePointAt(n, x, y);
-        if (p.front <= 0.0f || p.xy.x < box.x || p.xy.x > box.z || p.xy.y < box.y || p.xy.y > box.w)
-          continue;
-        c.At(x, y) = FaceFeatures(c.At(x, y), p);
+        if (!(p.front <= 0.0f || p.xy.x < box.x || p.xy.x > box.z || p.xy.y < box.y ||
+              p.xy.y > box.w))
+          col = FaceFeatures(col, p);
       }
-    return;
-  }
-  if (piece == 2 * kBands) {
-    // The lashes' one colour, on the unused strip between the eyelid islands (their UVs all
-    // point at its middle, see LashUv).
-    for (int y = static_cast<int>(0.895f * n); y < static_cast<int>(0.995f * n); ++y)
-      for (int x = static_cast<int>(0.43f * n); x < static_cast<int>(0.57f * n); ++x)
-        c.At(x, y) = kLash;
-    for (int side = 0; side < 2; ++side) {
-      glm::ivec4 lb = LidTexelBox(n, side);
-      for (int y = std::max(0, lb.y - 2); y <= std::min(n - 1, lb.w + 2); ++y)
-        for (int x = std::max(0, lb.x - 2); x <= std::min(n - 1, lb.z + 2); ++x) {
-          FacePoint fp;
-          // Texels just outside the island take the edge's colour (padding against seams).
-          int cx = std::clamp(x, lb.x, lb.z), cy = std::clamp(y, lb.y, lb.w);
-          if (LidPointAt(n, cx, cy, fp)) c.At(x, y) = LidColor(fp);
-        }
+      if (y >= lashY0 && y < lashY1 && x >= lashX0 && x < lashX1) col = kLash;
+      for (const glm::ivec4& lb : lids) {
+        if (y < lb.y - 2 || y > lb.w + 2 || x < lb.x - 2 || x > lb.z + 2) continue;
+        FacePoint fp;
+        int cx = std::clamp(x, lb.x, lb.z), cy = std::clamp(y, lb.y, lb.w);
+        if (LidPointAt(n, cx, cy, fp)) col = LidColor(fp);
+      }
+      StoreTexel(t, x, y, col);
     }
-    return;
-  }
-  w.texture = c.ToTexture("FaceBase");
-  w.canvas.reset();
 }
 
 }  // namespace
@@ -257,11 +253,11 @@ PiecewiseTexture& Body() {
 // painted nails), or, after the last band, the texture.
 void DrawBodyPiece(PiecewiseTexture& w, int piece) {
   const int n = kBodyTextureSize;
-  if (!w.canvas) w.canvas.emplace(n, n, kSkin);
-  PixelCanvas& c = *w.canvas;
+  if (!w.drawing) w.drawing = std::make_shared<gs::Texture>("BareBody", n, n);
+  gs::Texture& t = *w.drawing;
   if (piece >= kBands) {
-    w.texture = c.ToTexture("BareBody");
-    w.canvas.reset();
+    t.MarkAllDirty();
+    w.texture = std::move(w.drawing);
     return;
   }
   const int rows = n / kBands;
@@ -297,7 +293,7 @@ void DrawBodyPiece(PiecewiseTexture& w, int piece) {
                                0.5f * Smoothstep(0.5f, 0.0f, across) * Smoothstep(0.8f, 0.9f, cc));
         col = Over(col, polish, nail);
       }
-      c.At(x, y) = col;
+      StoreTexel(t, x, y, col);
     }
   }
 }
@@ -363,7 +359,7 @@ gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
 gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips) {
   // Drawn anew each call: the level scenes keep theirs (see kept_hair.h).
   const int n = kHairTextureSize;
-  PixelCanvas c(n, n);
+  auto hair = std::make_shared<gs::Texture>("Hair", n, n);
   // Strands run along v: their noise changes slowly down a strand, so it is made per column and
   // per a few rows and looked up.
   const int rowsOfNoise = 16;
@@ -393,7 +389,7 @@ gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips) {
   }
   // exp(-z^2) is exactly zero in floats well before |z| reaches 11.
   auto band = [](float z) { return std::fabs(z) > 11.0f ? 0.0f : std::exp(-std::pow(z, 2.0f)); };
-  c.ForEach([&](int x, int y, glm::vec2 uv) {
+  ForEachTexel(n, n, [&](int x, int y, glm::vec2 uv) {
     float strands = lookup(strandNoise, x, uv.y);
     float fine = lookup(fineNoise, x, uv.y);
     glm::vec4 base = Mix(tips, root, Smoothstep(0.08f, 0.5f, uv.y));
@@ -407,9 +403,10 @@ gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips) {
     col = glm::mix(col, light, 0.45f * shine * (0.6f + 0.4f * strands));
     // Slightly darker at the roots along the parting.
     col *= 1.0f - 0.18f * Smoothstep(0.9f, 1.0f, uv.y);
-    c.At(x, y) = glm::vec4(glm::clamp(col, 0.0f, 1.0f), 1.0f);
+    StoreTexel(*hair, x, y, glm::vec4(glm::clamp(col, 0.0f, 1.0f), 1.0f));
   });
-  return c.ToTexture("Hair");
+  hair->MarkAllDirty();
+  return hair;
 }
 
 gs::TexturePtr EyeTexture(glm::vec4 iris, int style) {

@@ -76,6 +76,17 @@ class FbmRows {
   std::vector<float> _x, _sum, _below, _above;  // scratch kept from row to row
 };
 
+// Calls F(x, y, uv) for every texel of a WIDTH x HEIGHT image; uv is the texel centre in 0..1
+// (row 0 at v near 0).
+template <class F>
+void ForEachTexel(int width, int height, F&& f) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      f(x, y,
+        glm::vec2((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
+                  (static_cast<float>(y) + 0.5f) / static_cast<float>(height)));
+}
+
 class PixelCanvas {
  public:
   PixelCanvas(int width, int height, glm::vec4 fill = glm::vec4(0.0f));
@@ -90,11 +101,7 @@ class PixelCanvas {
   // Calls F(x, y, uv) for every pixel; uv is the pixel centre in 0..1 (row 0 at v near 0).
   template <class F>
   void ForEach(F&& f) {
-    for (int y = 0; y < _height; ++y)
-      for (int x = 0; x < _width; ++x)
-        f(x, y,
-          glm::vec2((static_cast<float>(x) + 0.5f) / static_cast<float>(_width),
-                    (static_cast<float>(y) + 0.5f) / static_cast<float>(_height)));
+    ForEachTexel(_width, _height, f);
   }
 
   void Fill(const glm::vec4& c);

@@ -1,6 +1,7 @@
 // Mesh helpers and blend-shape deformation.
 #include "platform/render/mesh.h"
 
+#include "platform/render/pixel_buffers.h"
 #include "platform/render/renderers.h"
 #include "platform/render/texture.h"
 
@@ -36,8 +37,14 @@ void Mesh::RecalculateNormals() {
 
 Texture::Texture(std::string name, int width, int height, Rgba8 fill)
     : _name(std::move(name)), _width(std::max(0, width)), _height(std::max(0, height)) {
-  _pixels.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height), fill);
+  const std::size_t count = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
+  _pixels = PixelBuffers::Take(count);
+  _pixels.assign(count, fill);
   MarkAllDirty();
+}
+
+Texture::~Texture() {
+  PixelBuffers::Give(std::move(_pixels));
 }
 
 Rgba8 Texture::SampleNearest(glm::vec2 uv) const {

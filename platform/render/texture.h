@@ -24,7 +24,13 @@ struct DirtyRect {
 
 class Texture {
  public:
+  // Large pixel arrays come from, and go back to, the kept buffers (see pixel_buffers.h).
   Texture(std::string name, int width, int height, Rgba8 fill = {255, 255, 255, 255});
+  Texture(const Texture&) = default;
+  Texture& operator=(const Texture&) = default;
+  Texture(Texture&&) = default;
+  Texture& operator=(Texture&&) = default;
+  ~Texture();
 
   const std::string& name() const { return _name; }
   int width() const { return _width; }

@@ -1,0 +1,34 @@
+// Texture-sized pixel buffers kept for reuse: a level builds the same few sizes of textures the
+// previous level let go (paint textures, looks, masks, hair), so their storage is handed on
+// instead of being given back to the system and mapped, zeroed and faulted in afresh.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/render/texture.h"
+
+namespace gs {
+
+class PixelBuffers {
+ public:
+  // Buffers smaller than this come and go on the heap as usual and are not kept.
+  static constexpr std::size_t kSmallestKeptBytes = 256 * 1024;
+  // At most this much is kept; a buffer given while that is full is freed.
+  static constexpr std::size_t kMostKeptBytes = 24 * 1024 * 1024;
+
+  // An empty buffer whose capacity is COUNT pixels if a kept one of that size was there (it is
+  // taken out of the pool), or with no capacity otherwise.
+  static std::vector<Rgba8> Take(std::size_t count);
+  // Keeps BUFFER's storage for a later Take of its capacity, or frees it (small, or the pool is
+  // full). Safe to call from destructors of objects that outlive the pool.
+  static void Give(std::vector<Rgba8>&& buffer);
+
+  // Bytes kept right now, and the number of buffers.
+  static std::size_t KeptBytes();
+  static std::size_t KeptCount();
+  // Frees every kept buffer.
+  static void Clear();
+};
+
+}  // namespace gs
