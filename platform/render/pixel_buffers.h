@@ -15,7 +15,7 @@ class PixelBuffers {
   // Buffers smaller than this come and go on the heap as usual and are not kept.
   static constexpr std::size_t kSmallestKeptBytes = 256 * 1024;
   // At most this much is kept; a buffer given while that is full is freed.
-  static constexpr std::size_t kMostKeptBytes = 12 * 1024 * 1024;
+  static constexpr std::size_t kMostKeptBytes = 8 * 1024 * 1024;
 
   // An empty buffer whose capacity is COUNT pixels if a kept one of that size was there (it is
   // taken out of the pool), or with no capacity otherwise.
