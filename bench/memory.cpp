@@ -14,6 +14,10 @@
 // With texel maps in tiles (21 MiB), the counter's snapshot inside its mask, one body under a
 // top kept and large buffers really mapped on their own: peak heap 89 MiB, peak resident 94 MiB;
 // the first level 72 MiB resident (was 94), the caches alone between levels 77 MiB.
+// With the bare face, body and hair drawn straight into 8-bit textures and up to 8 MiB of spare
+// pixel arrays kept for the next level's textures: peak heap 93 MiB, peak resident 94 MiB, and
+// the whole run (/usr/bin/time -v) 219K minor page faults and 0.8 s of system time, down from
+// 734K and 1.9 s.
 #include <malloc.h>
 #include <unistd.h>
 
