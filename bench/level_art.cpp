@@ -67,7 +67,7 @@ std::vector<std::string> ShippedLooks() {
   for (int i = 0; i < count; ++i)
     for (const std::string& name : content::LookNamesOf(i))
       if (auto look = content::character::ParseLook(name);
-          look && look->kind != content::character::LookSpec::Kind::Hair)
+          look && look->kind != content::character::ParsedLook::Kind::Hair)
         names.insert(name);
   return {names.begin(), names.end()};
 }
@@ -88,13 +88,13 @@ BENCHMARK(BM_ShippedLooks)->Unit(benchmark::kMillisecond);
 void BM_ShippedMasks(benchmark::State& state) {
   using namespace content::character;
   const auto names = ShippedLooks();
-  std::vector<std::pair<LookSpec, gs::TexturePtr>> looks;
+  std::vector<std::pair<ParsedLook, gs::TexturePtr>> looks;
   for (const std::string& name : names)
     looks.emplace_back(*ParseLook(name), LookTexture(name, Look(0).top));
   for (auto _ : state)
     for (const auto& [look, texture] : looks) {
       if (look.layers.empty()) continue;
-      const bool face = look.kind == LookSpec::Kind::Face;
+      const bool face = look.kind == ParsedLook::Kind::Face;
       benchmark::DoNotOptimize(StageMask(face ? Chart::Face : Chart::Body, look.layers[0].kind,
                                          face ? *FaceBaseTexture() : *BodyBaseTexture(Look(0).top),
                                          *texture, 0.04f));

@@ -86,7 +86,7 @@ std::vector<glm::vec4> DefaultColors(std::string_view kind) {
 
 }  // namespace
 
-std::optional<LookSpec> ParseLook(std::string_view name, std::string* error) {
+std::optional<ParsedLook> ParseLook(std::string_view name, std::string* error) {
   auto colon = name.find(':');
   if (colon == std::string_view::npos) {
     // A char, not a one-letter literal, comes first: GCC 12 -O3 warns falsely (-Wrestrict) on that.
@@ -94,7 +94,7 @@ std::optional<LookSpec> ParseLook(std::string_view name, std::string* error) {
     return std::nullopt;
   }
   std::string_view chart = name.substr(0, colon), rest = name.substr(colon + 1);
-  LookSpec parsed;
+  ParsedLook parsed;
   auto color = [&](std::string_view c, glm::vec4& out) {
     if (auto v = NamedColor(c)) {
       out = *v;
@@ -103,7 +103,7 @@ std::optional<LookSpec> ParseLook(std::string_view name, std::string* error) {
     return Fail(error, "unknown colour '" + std::string(c) + "' in '" + std::string(name) + "'");
   };
   if (chart == "Hair") {
-    parsed.kind = LookSpec::Kind::Hair;
+    parsed.kind = ParsedLook::Kind::Hair;
     auto parts = Split(rest, '-');
     if (parts.size() > 2 || !color(parts[0], parsed.root)) {
       if (parts.size() > 2)
@@ -116,10 +116,10 @@ std::optional<LookSpec> ParseLook(std::string_view name, std::string* error) {
   }
   Chart which;
   if (chart == "Face") {
-    parsed.kind = LookSpec::Kind::Face;
+    parsed.kind = ParsedLook::Kind::Face;
     which = Chart::Face;
   } else if (chart == "Body") {
-    parsed.kind = LookSpec::Kind::Body;
+    parsed.kind = ParsedLook::Kind::Body;
     which = Chart::Body;
   } else {
     Fail(error, "unknown chart '" + std::string(chart) + "' in '" + std::string(name) +
@@ -154,9 +154,9 @@ std::optional<LookSpec> ParseLook(std::string_view name, std::string* error) {
 gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* error) {
   auto parsed = ParseLook(name, error);
   if (!parsed) return nullptr;
-  if (parsed->kind == LookSpec::Kind::Hair) return KeptHair(parsed->root, parsed->tips);
+  if (parsed->kind == ParsedLook::Kind::Hair) return KeptHair(parsed->root, parsed->tips);
   std::string key(name);
-  if (parsed->kind == LookSpec::Kind::Body) {
+  if (parsed->kind == ParsedLook::Kind::Body) {
     gs::Rgba8 t = ToRgba8(top);
     // A char, not a one-letter literal, comes first: GCC 12 -O3 warns falsely (-Wrestrict) on that.
     key += '@' + std::to_string(t.r) + "," + std::to_string(t.g) + "," + std::to_string(t.b);
@@ -164,10 +164,10 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
   auto& slot = Cache()[key];
   if (auto made = slot.lock()) return made;
   const gs::TexturePtr base =
-      parsed->kind == LookSpec::Kind::Face ? FaceBaseTexture() : BodyBaseTexture(top);
+      parsed->kind == ParsedLook::Kind::Face ? FaceBaseTexture() : BodyBaseTexture(top);
   auto texture = std::make_shared<gs::Texture>(std::string(name), base->width(), base->height());
   texture->pixels() = base->pixels();
-  Chart chart = parsed->kind == LookSpec::Kind::Face ? Chart::Face : Chart::Body;
+  Chart chart = parsed->kind == ParsedLook::Kind::Face ? Chart::Face : Chart::Body;
   for (const LayerSpec& layer : parsed->layers)
     if (auto d = MakeDesign(chart, layer.kind, layer.colors)) LayerOnto(*texture, *d);
   texture->MarkAllDirty();

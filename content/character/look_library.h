@@ -26,14 +26,14 @@ struct LayerSpec {
   std::vector<glm::vec4> colors;
 };
 
-struct LookSpec {
+struct ParsedLook {
   enum class Kind { Face, Body, Hair } kind = Kind::Face;
   std::vector<LayerSpec> layers;     // Face / Body
   glm::vec4 root{0.0f}, tips{0.0f};  // Hair
 };
 
 // Parses a texture name as above; nothing (with the reason in ERROR) if it is not one.
-std::optional<LookSpec> ParseLook(std::string_view name, std::string* error = nullptr);
+std::optional<ParsedLook> ParseLook(std::string_view name, std::string* error = nullptr);
 
 // The texture for NAME, made on first use and kept while some scene uses it; null with the
 // reason in ERROR for a name ParseLook refuses. TOP is the colour of the top on body textures.

@@ -136,8 +136,8 @@ std::vector<glam::LevelDetail> LoadShowLevels(gs::Engine& engine, glam::AssetReg
       if (played) {
         // The played level's face and body looks are big: the level holds them by name and each
         // stage makes its own as it starts. Hair looks are kept for the run anyway.
-        auto spec = character::ParseLook(ref.name);
-        bool hair = spec && spec->kind == character::LookSpec::Kind::Hair;
+        auto parsed = character::ParseLook(ref.name);
+        bool hair = parsed && parsed->kind == character::ParsedLook::Kind::Hair;
         assets.AddTexture(ref.name, hair ? character::LookTexture(ref.name, look.top)
                                          : character::NamedStandIn(ref.name));
         made.insert(ref.name);

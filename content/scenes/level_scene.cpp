@@ -96,8 +96,8 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   // made here (they are kept for the run); the face and body looks are made further down, each in
   // the step of its stage's mask.
   for (const std::string& name : LookNamesOf(played)) {
-    if (auto spec = character::ParseLook(name)) {
-      if (spec->kind == character::LookSpec::Kind::Hair) character::LookTexture(name, look.top);
+    if (auto parsed = character::ParseLook(name)) {
+      if (parsed->kind == character::ParsedLook::Kind::Hair) character::LookTexture(name, look.top);
       co_yield 0.6f;
     }
   }

@@ -31,13 +31,13 @@ std::optional<LevelVocabulary::Look> LookOfName(std::string_view name, std::stri
   if (!parsed) return std::nullopt;
   LevelVocabulary::Look look;
   switch (parsed->kind) {
-    case character::LookSpec::Kind::Face:
+    case character::ParsedLook::Kind::Face:
       look.surface = StageSurface::Face;
       break;
-    case character::LookSpec::Kind::Body:
+    case character::ParsedLook::Kind::Body:
       look.surface = StageSurface::Body;
       break;
-    case character::LookSpec::Kind::Hair:
+    case character::ParsedLook::Kind::Hair:
       look.surface = StageSurface::Hair;
       return look;
   }

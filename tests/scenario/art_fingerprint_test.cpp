@@ -75,9 +75,9 @@ glm::ivec4 Whole(const gs::Texture& t) {
 
 // The texels a look's designs draw on: the union of their boxes (and the lids when they paint
 // them).
-glm::ivec4 DrawnBox(const content::character::LookSpec& look, int size) {
+glm::ivec4 DrawnBox(const content::character::ParsedLook& look, int size) {
   using namespace content::character;
-  const Chart chart = look.kind == LookSpec::Kind::Face ? Chart::Face : Chart::Body;
+  const Chart chart = look.kind == ParsedLook::Kind::Face ? Chart::Face : Chart::Body;
   glm::ivec4 out(size, size, -1, -1);
   auto grow = [&](glm::ivec4 b) {
     out = {std::min(out.x, b.x), std::min(out.y, b.y), std::max(out.z, b.z), std::max(out.w, b.w)};
@@ -123,9 +123,9 @@ std::map<std::string, Fingerprint> TakeAll() {
   std::size_t turn = 0;
   for (const std::string& name : names) {
     auto parsed = character::ParseLook(name);
-    if (!parsed || parsed->kind == character::LookSpec::Kind::Hair) continue;
+    if (!parsed || parsed->kind == character::ParsedLook::Kind::Hair) continue;
     const SceneLook& scene = looks[turn++ % looks.size()];
-    const bool face = parsed->kind == character::LookSpec::Kind::Face;
+    const bool face = parsed->kind == character::ParsedLook::Kind::Face;
     gs::TexturePtr base =
         face ? character::FaceBaseTexture() : character::BodyBaseTexture(scene.top);
     gs::TexturePtr made = character::LookTexture(name, scene.top);
