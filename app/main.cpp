@@ -203,11 +203,11 @@ static int Run(const std::vector<std::string>& args) {
   loop.feed = feed;
   if (!opt.audioWav.empty())
     loop.afterFrame = [&engine] { gs::Audio::CaptureUntil(engine.time() + engine.deltaTime()); };
-  // A window shows a fault to the player until it is closed; a headless run ends at it.
+  // A window shows a fault to the player until it is closed; a headless run ends at it. The
+  // engine lives on the heap, so a page that runs on after this returns may still ask for it.
   if (!opt.headless) {
-    loop.faultScreen = [&](const std::string& message) {
-      return content::MakeFaultScreen(message,
-                                      {opt.seed, engine.screenWidth(), engine.screenHeight()});
+    loop.faultScreen = [seed = opt.seed, &shown = engine](const std::string& message) {
+      return content::MakeFaultScreen(message, {seed, shown.screenWidth(), shown.screenHeight()});
     };
   }
 #ifdef GS_HAS_WEB
@@ -217,9 +217,6 @@ static int Run(const std::vector<std::string>& args) {
     std::shared_ptr<content::AutoplayBot> player(std::move(bot));
     loop.feed = [player](gs::InputState& input, double now) {
       return player ? player->Apply(input, now) : true;
-    };
-    loop.faultScreen = [seed = opt.seed, &shown = engine](const std::string& message) {
-      return content::MakeFaultScreen(message, {seed, shown.screenWidth(), shown.screenHeight()});
     };
     gs::RunInBrowser(std::move(backend), std::move(running), std::move(loop));
     return 0;
