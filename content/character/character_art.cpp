@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "content/character/body_shape.h"
 #include "content/character/charts.h"
@@ -314,6 +316,54 @@ bool DrawBareBodyStep() {
   return DrawNextPiece(Body(), DrawBodyPiece);
 }
 
+namespace {
+
+// A texel of the body that the top covers, with what the top does there whatever its colour: how
+// much of the texel it covers, the shares of the dots, the trim and the folds' shade.
+struct TopTexel {
+  std::uint32_t index;
+  float cover, dot, trim, shade;
+};
+
+// The texels every top covers, worked out once a run from the chest's chart: a top of a new
+// colour then only mixes colours.
+const std::vector<TopTexel>& TopTexels() {
+  static const std::vector<TopTexel> texels = [] {
+    const int n = kBodyTextureSize;
+    std::vector<TopTexel> out;
+    for (int y = 0; y < n; ++y) {
+      if ((static_cast<float>(y) + 0.5f) / static_cast<float>(n) >= kTorsoVMax) break;
+      if (ChestPointAt(n, n / 2, y).xy.y > kTopLineY + 0.004f) break;
+      for (int x = 0; x < n; ++x) {
+        ChestPoint cp = ChestPointAt(n, x, y);
+        float line = kTopLineY;
+        if (std::fabs(cp.xy.x) < 0.09f)
+          line -= 0.006f * std::exp(-(cp.xy.x / 0.03f) * (cp.xy.x / 0.03f)) * cp.front;
+        if (cp.xy.y >= line + 0.0008f) continue;
+        TopTexel t{};
+        t.index = static_cast<std::uint32_t>(y * n + x);
+        t.cover = Coverage(cp.xy.y - line, 0.0012f);
+        // Polka dots on the top, a soft trim band along its edge, soft folds.
+        glm::vec2 g(cp.phi * 0.17f / 0.024f, cp.xy.y / 0.024f);
+        if (static_cast<int>(std::floor(g.y)) % 2) g.x += 0.5f;
+        glm::vec2 cell = g - glm::floor(g) - glm::vec2(0.5f);
+        t.dot = 0.85f * Coverage(glm::length(cell) - 0.16f, 0.08f);
+        t.trim = Clamp01(1.0f - (line - cp.xy.y) / 0.008f);
+        float wave =
+            std::fabs(std::fmod(cp.phi * 1.43f + cp.xy.y * 6.4f + 100.0f, 1.0f) - 0.5f) * 4.0f -
+            1.0f;
+        t.shade = 0.08f * (1 - cp.front) + 0.012f * wave;
+        out.push_back(t);
+      }
+    }
+    out.shrink_to_fit();
+    return out;
+  }();
+  return texels;
+}
+
+}  // namespace
+
 gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
   // Made once per top colour and kept for the latest one, which a level build asks for several
   // times: every level scene has a top of its own, so in the cycle of levels an older one is
@@ -328,79 +378,91 @@ gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
   texture->pixels() = bare->pixels();
   glm::vec4 trim = Mix(top, Hex(0xFFFFFF), 0.55f);
   glm::vec4 white = Hex(0xFFFFFF), black = Hex(0x000000);
-  for (int y = 0; y < n; ++y) {
-    if ((static_cast<float>(y) + 0.5f) / static_cast<float>(n) >= kTorsoVMax) break;
-    if (ChestPointAt(n, n / 2, y).xy.y > kTopLineY + 0.004f) break;
-    for (int x = 0; x < n; ++x) {
-      ChestPoint cp = ChestPointAt(n, x, y);
-      float line = kTopLineY;
-      if (std::fabs(cp.xy.x) < 0.09f)
-        line -= 0.006f * std::exp(-(cp.xy.x / 0.03f) * (cp.xy.x / 0.03f)) * cp.front;
-      if (cp.xy.y >= line + 0.0008f) continue;
-      float a = Coverage(cp.xy.y - line, 0.0012f);
-      // Polka dots on the top, a soft trim band along its edge, soft folds.
-      glm::vec2 g(cp.phi * 0.17f / 0.024f, cp.xy.y / 0.024f);
-      if (static_cast<int>(std::floor(g.y)) % 2) g.x += 0.5f;
-      glm::vec2 cell = g - glm::floor(g) - glm::vec2(0.5f);
-      glm::vec4 fabric = Mix(top, white, 0.85f * Coverage(glm::length(cell) - 0.16f, 0.08f));
-      fabric = Mix(fabric, trim, Clamp01(1.0f - (line - cp.xy.y) / 0.008f));
-      float wave =
-          std::fabs(std::fmod(cp.phi * 1.43f + cp.xy.y * 6.4f + 100.0f, 1.0f) - 0.5f) * 4.0f - 1.0f;
-      fabric = Mix(fabric, black, 0.08f * (1 - cp.front) + 0.012f * wave);
-      auto& px = texture->pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(n) +
-                                   static_cast<std::size_t>(x)];
-      px = ToRgba8(Over(ToColor(px), fabric, a));
-    }
+  std::vector<gs::Rgba8>& pixels = texture->pixels();
+  for (const TopTexel& t : TopTexels()) {
+    glm::vec4 fabric = Mix(top, white, t.dot);
+    fabric = Mix(fabric, trim, t.trim);
+    fabric = Mix(fabric, black, t.shade);
+    auto& px = pixels[t.index];
+    px = ToRgba8(Over(ToColor(px), fabric, t.cover));
   }
   texture->MarkAllDirty();
   return cache.Put(key, texture);
 }
 
+namespace {
+
+// What the strands do to each texel of the hair whatever its colour: the shade the strands give
+// and how far the shine bands lift it towards the light. The same for every hair, so worked out
+// once a run (1 MB each); a hair then only mixes its colours.
+struct HairLight {
+  std::vector<float> shade, shine;
+};
+
+const HairLight& HairLightOf() {
+  static const HairLight light = [] {
+    const int n = kHairTextureSize;
+    // Strands run along v: their noise changes slowly down a strand, so it is made per column
+    // and per a few rows and looked up.
+    const int rowsOfNoise = 16;
+    std::vector<float> strandNoise(static_cast<std::size_t>(n * (rowsOfNoise + 1)));
+    std::vector<float> fineNoise(static_cast<std::size_t>(n * (rowsOfNoise + 1)));
+    for (int r = 0; r <= rowsOfNoise; ++r)
+      for (int x = 0; x < n; ++x) {
+        float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(n);
+        float v = static_cast<float>(r) / rowsOfNoise;
+        strandNoise[static_cast<std::size_t>(r * n + x)] =
+            Fbm({u * 110.0f, v * 3.0f * rowsOfNoise / 16.0f}, 5u, 4);
+        fineNoise[static_cast<std::size_t>(r * n + x)] = ValueNoise({u * 420.0f, v * 6.0f}, 9u);
+      }
+    auto lookup = [&](const std::vector<float>& t, int x, float v) {
+      float fr = v * rowsOfNoise;
+      int r = std::min(rowsOfNoise - 1, static_cast<int>(fr));
+      float f = fr - static_cast<float>(r);
+      return t[static_cast<std::size_t>(r * n + x)] * (1 - f) +
+             t[static_cast<std::size_t>((r + 1) * n + x)] * f;
+    };
+    // The shine bands' wave depends only on the column.
+    std::vector<float> waves(static_cast<std::size_t>(n));
+    for (int x = 0; x < n; ++x) {
+      float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(n);
+      waves[static_cast<std::size_t>(x)] =
+          0.012f * std::sin(u * 62.0f) + 0.008f * std::sin(u * 23.0f + 1.3f);
+    }
+    // exp(-z^2) is exactly zero in floats well before |z| reaches 11.
+    auto band = [](float z) { return std::fabs(z) > 11.0f ? 0.0f : std::exp(-std::pow(z, 2.0f)); };
+    HairLight out;
+    out.shade.resize(static_cast<std::size_t>(n * n));
+    out.shine.resize(static_cast<std::size_t>(n * n));
+    ForEachTexel(n, n, [&](int x, int y, glm::vec2 uv) {
+      float strands = lookup(strandNoise, x, uv.y);
+      float fine = lookup(fineNoise, x, uv.y);
+      const auto i = static_cast<std::size_t>(y * n + x);
+      out.shade[i] = 0.72f + 0.38f * strands + 0.1f * (fine - 0.5f);
+      // A shine band round the crown, and one lower on the hanging part.
+      const float wave = waves[static_cast<std::size_t>(x)];
+      float shine =
+          band((uv.y - 0.80f - wave) / 0.028f) + 0.35f * band((uv.y - 0.36f - wave) / 0.03f);
+      out.shine[i] = 0.45f * shine * (0.6f + 0.4f * strands);
+    });
+    return out;
+  }();
+  return light;
+}
+
+}  // namespace
+
 gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips) {
   // Drawn anew each call: the level scenes keep theirs (see kept_hair.h).
   const int n = kHairTextureSize;
   auto hair = std::make_shared<gs::Texture>("Hair", n, n);
-  // Strands run along v: their noise changes slowly down a strand, so it is made per column and
-  // per a few rows and looked up.
-  const int rowsOfNoise = 16;
-  std::vector<float> strandNoise(static_cast<std::size_t>(n * (rowsOfNoise + 1)));
-  std::vector<float> fineNoise(static_cast<std::size_t>(n * (rowsOfNoise + 1)));
-  for (int r = 0; r <= rowsOfNoise; ++r)
-    for (int x = 0; x < n; ++x) {
-      float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(n);
-      float v = static_cast<float>(r) / rowsOfNoise;
-      strandNoise[static_cast<std::size_t>(r * n + x)] =
-          Fbm({u * 110.0f, v * 3.0f * rowsOfNoise / 16.0f}, 5u, 4);
-      fineNoise[static_cast<std::size_t>(r * n + x)] = ValueNoise({u * 420.0f, v * 6.0f}, 9u);
-    }
-  auto lookup = [&](const std::vector<float>& t, int x, float v) {
-    float fr = v * rowsOfNoise;
-    int r = std::min(rowsOfNoise - 1, static_cast<int>(fr));
-    float f = fr - static_cast<float>(r);
-    return t[static_cast<std::size_t>(r * n + x)] * (1 - f) +
-           t[static_cast<std::size_t>((r + 1) * n + x)] * f;
-  };
-  // The shine bands' wave depends only on the column.
-  std::vector<float> waves(static_cast<std::size_t>(n));
-  for (int x = 0; x < n; ++x) {
-    float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(n);
-    waves[static_cast<std::size_t>(x)] =
-        0.012f * std::sin(u * 62.0f) + 0.008f * std::sin(u * 23.0f + 1.3f);
-  }
-  // exp(-z^2) is exactly zero in floats well before |z| reaches 11.
-  auto band = [](float z) { return std::fabs(z) > 11.0f ? 0.0f : std::exp(-std::pow(z, 2.0f)); };
+  const HairLight& strands = HairLightOf();
   ForEachTexel(n, n, [&](int x, int y, glm::vec2 uv) {
-    float strands = lookup(strandNoise, x, uv.y);
-    float fine = lookup(fineNoise, x, uv.y);
+    const auto i = static_cast<std::size_t>(y * n + x);
     glm::vec4 base = Mix(tips, root, Smoothstep(0.08f, 0.5f, uv.y));
-    float shade = 0.72f + 0.38f * strands + 0.1f * (fine - 0.5f);
-    glm::vec3 col = glm::vec3(base) * shade;
-    // A shine band round the crown, and one lower on the hanging part.
-    const float wave = waves[static_cast<std::size_t>(x)];
-    float shine =
-        band((uv.y - 0.80f - wave) / 0.028f) + 0.35f * band((uv.y - 0.36f - wave) / 0.03f);
+    glm::vec3 col = glm::vec3(base) * strands.shade[i];
     glm::vec3 light = glm::mix(glm::vec3(base), glm::vec3(1.0f, 0.95f, 0.85f), 0.55f);
-    col = glm::mix(col, light, 0.45f * shine * (0.6f + 0.4f * strands));
+    col = glm::mix(col, light, strands.shine[i]);
     // Slightly darker at the roots along the parting.
     col *= 1.0f - 0.18f * Smoothstep(0.9f, 1.0f, uv.y);
     StoreTexel(*hair, x, y, glm::vec4(glm::clamp(col, 0.0f, 1.0f), 1.0f));
