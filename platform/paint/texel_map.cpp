@@ -23,10 +23,22 @@ PackedNormal Pack(glm::vec3 n) {
   return {q(n.x), q(n.y), q(n.z)};
 }
 
+// std::clamp(std::round(V), 0, 65535): the 16-bit step nearest V, halves away from zero. Without
+// the library call std::round costs on a CPU with no rounding instruction, and without a branch
+// on the fraction (which way a point rounds is as good as random); every point of a map is
+// stepped six times.
+float NearestStep(float v) {
+  if (!(v > 0.0f)) return 0.0f;  // below the first step, or not a number
+  if (v >= 65535.0f) return 65535.0f;
+  auto whole = static_cast<std::int32_t>(v);
+  whole += static_cast<std::int32_t>(v - static_cast<float>(whole) >= 0.5f);  // exact fraction
+  return static_cast<float>(whole);
+}
+
 // The 16-bit step of a coordinate already on the quantisation grid.
 std::uint16_t Quantise(float v, float origin, float step) {
   if (!(step > 0)) return 0;
-  return static_cast<std::uint16_t>(std::clamp(std::round((v - origin) / step), 0.0f, 65535.0f));
+  return static_cast<std::uint16_t>(NearestStep((v - origin) / step));
 }
 
 constexpr int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
@@ -248,8 +260,7 @@ void TexelMapBuild::Bound() {
   for (TexelPoint& p : _points) {
     glm::vec3 q(0.0f);
     for (int c = 0; c < 3; ++c)
-      if (step[c] > 0)
-        q[c] = std::clamp(std::round((p.position[c] - lo[c]) / step[c]), 0.0f, kSteps16);
+      if (step[c] > 0) q[c] = NearestStep((p.position[c] - lo[c]) / step[c]);
     p.position = lo + q * step;
   }
   map._boundsMin = lo;
