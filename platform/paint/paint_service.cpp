@@ -130,12 +130,18 @@ std::shared_ptr<const TexelMap> PaintService::TexelMapFor(const std::shared_ptr<
 bool PaintService::PrepareTexelMap(const std::shared_ptr<Mesh>& mesh,
                                    const std::vector<Mesh::SubMesh>& parts, int width, int height,
                                    int padding) {
-  std::uint64_t geometry = GeometryHash(*mesh);
-  if (FindMap(geometry, parts, width, height, padding)) return true;
-  if (!_pending || !_pending->key.Is(geometry, parts, width, height, padding)) {
-    auto build = std::make_unique<TexelMapBuild>(mesh, parts, width, height, padding);
-    _pending = std::make_unique<PendingMap>(
-        PendingMap{{geometry, parts, width, height, padding, nullptr}, std::move(build)});
+  // The mesh of the map being prepared stays as it was until the map is done, so the next step
+  // of it needs no new hash.
+  const bool continuing = _pending && _pending->mesh == mesh.get() &&
+                          _pending->key.Is(_pending->key.geometry, parts, width, height, padding);
+  if (!continuing) {
+    std::uint64_t geometry = GeometryHash(*mesh);
+    if (FindMap(geometry, parts, width, height, padding)) return true;
+    if (!_pending || !_pending->key.Is(geometry, parts, width, height, padding)) {
+      auto build = std::make_unique<TexelMapBuild>(mesh, parts, width, height, padding);
+      _pending = std::make_unique<PendingMap>(PendingMap{
+          {geometry, parts, width, height, padding, nullptr}, std::move(build), mesh.get()});
+    }
   }
   if (!_pending->build->Step()) return false;
   CachedMap entry = std::move(_pending->key);

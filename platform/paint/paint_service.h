@@ -74,6 +74,7 @@ class PaintService : public EngineService {
   struct PendingMap {
     CachedMap key;
     std::unique_ptr<TexelMapBuild> build;
+    const Mesh* mesh;  // held by the build, unchanged until it is done
   };
   CachedMap* FindMap(std::uint64_t geometry, const std::vector<Mesh::SubMesh>& parts, int width,
                      int height, int padding);
