@@ -73,6 +73,23 @@ TexelMapBuild::TexelMapBuild(std::shared_ptr<const Mesh> mesh, std::span<const M
   if (!_ranges.empty()) _next = _ranges.front().first;
   const std::size_t texels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   _owner.assign(texels, kNone);
+  // Room for the covered texels, from the triangles' area in texels (islands do not overlap, so
+  // that is about their number): the points are not copied as they grow.
+  const std::size_t vertexCount = _mesh->positions.size();
+  double area = 0;
+  for (const auto& [first, end] : _ranges)
+    for (std::uint32_t i = first; i + 2 < end; i += 3) {
+      const std::uint32_t ia = _mesh->indices[i], ib = _mesh->indices[i + 1],
+                          ic = _mesh->indices[i + 2];
+      if (ia >= vertexCount || ib >= vertexCount || ic >= vertexCount) continue;
+      const glm::vec2 ab = _mesh->uvs[ib] - _mesh->uvs[ia], ac = _mesh->uvs[ic] - _mesh->uvs[ia];
+      const double twice = static_cast<double>(ab.x) * ac.y - static_cast<double>(ab.y) * ac.x;
+      if (std::isfinite(twice)) area += 0.5 * std::fabs(twice);
+    }
+  const double room =
+      std::min(area * static_cast<double>(texels) * 1.02 + 1024.0, static_cast<double>(texels));
+  _points.reserve(static_cast<std::size_t>(room));
+  _normals.reserve(static_cast<std::size_t>(room));
 }
 
 bool TexelMapBuild::Step() {
