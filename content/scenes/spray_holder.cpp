@@ -27,6 +27,7 @@
 #include "platform/paint/paintable_texture.h"
 #include "platform/paint/texel_map.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_bvh_cache.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/raycast.h"
 #include "platform/physics/triangle_bvh.h"
@@ -180,6 +181,13 @@ constexpr glm::vec3 kViewPoints[] = {
     {-0.09f, 0.06f, -0.8f}, {0.0f, 0.06f, -0.8f}, {0.09f, 0.06f, -0.8f}};
 constexpr float kMinFacing = 0.2f;
 
+// The triangle tree of MESH that the engine's colliders share (the face's and the hair's are
+// built for their colliders anyway), or one of its own outside an engine.
+std::shared_ptr<const gs::TriangleBvh> TreeOf(const gs::MeshPtr& mesh) {
+  if (gs::Engine::HasCurrent()) return gs::Engine::Current().Service<gs::MeshBvhCache>().Get(mesh);
+  return std::make_shared<const gs::TriangleBvh>(*mesh);
+}
+
 const HairView& VisibleHair(const gs::PaintableTexture& hair) {
   static HairView view;
   const gs::TexelMap* map = hair.texelMap();
@@ -188,8 +196,10 @@ const HairView& VisibleHair(const gs::PaintableTexture& hair) {
   view.height = map->height();
   view.visible.assign(static_cast<std::size_t>(view.width * view.height), 0);
   // Everything in the head's frame: the hair, and the face that hides the hair behind it.
-  const gs::TriangleBvh hairBvh(*character::HairMesh());
-  const gs::TriangleBvh faceBvh(*character::FaceMesh());
+  const auto hairTree = TreeOf(character::HairMesh());
+  const auto faceTree = TreeOf(character::FaceMesh());
+  const gs::TriangleBvh& hairBvh = *hairTree;
+  const gs::TriangleBvh& faceBvh = *faceTree;
   const auto normals = map->normals();
   auto seen = [&](const glm::vec3& p, const glm::vec3& n, const glm::vec3& eye) {
     glm::vec3 toEye = eye - p;
@@ -225,7 +235,8 @@ gs::MeshPtr ReachableHairMesh() {
   if (reachable) return reachable;
   const gs::MeshPtr& hair = character::HairMesh();
   if (!hair) return hair;
-  const gs::TriangleBvh faceBvh(*character::FaceMesh());
+  const auto faceTree = TreeOf(character::FaceMesh());
+  const gs::TriangleBvh& faceBvh = *faceTree;
   auto mesh = std::make_shared<gs::Mesh>(*hair);
   mesh->name = "HairReachable";
   mesh->indices.clear();
