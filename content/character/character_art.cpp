@@ -300,6 +300,8 @@ void DrawBodyPiece(PiecewiseTexture& w, int piece) {
   }
 }
 
+bool WorkOutTopRows();
+
 const gs::TexturePtr& BareBodyTexture() {
   while (!DrawBareBodyStep()) {
   }
@@ -313,7 +315,10 @@ glm::vec4 ToColor(gs::Rgba8 p) {
 }  // namespace
 
 bool DrawBareBodyStep() {
-  return DrawNextPiece(Body(), DrawBodyPiece);
+  // Where the top lies goes along with the bands of the bare body, so that the first
+  // BodyBaseTexture only mixes colours.
+  const bool top = WorkOutTopRows();
+  return DrawNextPiece(Body(), DrawBodyPiece) && top;
 }
 
 namespace {
@@ -325,41 +330,67 @@ struct TopTexel {
   float cover, dot, trim, shade;
 };
 
-// The texels every top covers, worked out once a run from the chest's chart: a top of a new
-// colour then only mixes colours.
-const std::vector<TopTexel>& TopTexels() {
-  static const std::vector<TopTexel> texels = [] {
-    const int n = kBodyTextureSize;
-    std::vector<TopTexel> out;
-    for (int y = 0; y < n; ++y) {
-      if ((static_cast<float>(y) + 0.5f) / static_cast<float>(n) >= kTorsoVMax) break;
-      if (ChestPointAt(n, n / 2, y).xy.y > kTopLineY + 0.004f) break;
-      for (int x = 0; x < n; ++x) {
-        ChestPoint cp = ChestPointAt(n, x, y);
-        float line = kTopLineY;
-        if (std::fabs(cp.xy.x) < 0.09f)
-          line -= 0.006f * std::exp(-(cp.xy.x / 0.03f) * (cp.xy.x / 0.03f)) * cp.front;
-        if (cp.xy.y >= line + 0.0008f) continue;
-        TopTexel t{};
-        t.index = static_cast<std::uint32_t>(y * n + x);
-        t.cover = Coverage(cp.xy.y - line, 0.0012f);
-        // Polka dots on the top, a soft trim band along its edge, soft folds.
-        glm::vec2 g(cp.phi * 0.17f / 0.024f, cp.xy.y / 0.024f);
-        if (static_cast<int>(std::floor(g.y)) % 2) g.x += 0.5f;
-        glm::vec2 cell = g - glm::floor(g) - glm::vec2(0.5f);
-        t.dot = 0.85f * Coverage(glm::length(cell) - 0.16f, 0.08f);
-        t.trim = Clamp01(1.0f - (line - cp.xy.y) / 0.008f);
-        float wave =
-            std::fabs(std::fmod(cp.phi * 1.43f + cp.xy.y * 6.4f + 100.0f, 1.0f) - 0.5f) * 4.0f -
-            1.0f;
-        t.shade = 0.08f * (1 - cp.front) + 0.012f * wave;
-        out.push_back(t);
-      }
+// The texels every top covers, worked out once a run from the chest's chart, in as many steps
+// as the bare body's bands: a top of a new colour then only mixes colours.
+struct TopWork {
+  std::vector<TopTexel> texels;
+  int rows = -1;  // the rows the top reaches (-1: not yet known)
+  int row = 0;
+  bool done = false;
+};
+
+TopWork& Tops() {
+  static TopWork work;
+  return work;
+}
+
+// Works out the next band of rows of the top; true once all are.
+bool WorkOutTopRows() {
+  TopWork& work = Tops();
+  if (work.done) return true;
+  const int n = kBodyTextureSize;
+  if (work.rows < 0) {
+    work.rows = 0;
+    while (work.rows < n &&
+           (static_cast<float>(work.rows) + 0.5f) / static_cast<float>(n) < kTorsoVMax &&
+           ChestPointAt(n, n / 2, work.rows).xy.y <= kTopLineY + 0.004f)
+      ++work.rows;
+  }
+  const int end = std::min(work.rows, work.row + (work.rows + kBands - 1) / kBands);
+  for (; work.row < end; ++work.row) {
+    const int y = work.row;
+    for (int x = 0; x < n; ++x) {
+      ChestPoint cp = ChestPointAt(n, x, y);
+      float line = kTopLineY;
+      if (std::fabs(cp.xy.x) < 0.09f)
+        line -= 0.006f * std::exp(-(cp.xy.x / 0.03f) * (cp.xy.x / 0.03f)) * cp.front;
+      if (cp.xy.y >= line + 0.0008f) continue;
+      TopTexel t{};
+      t.index = static_cast<std::uint32_t>(y * n + x);
+      t.cover = Coverage(cp.xy.y - line, 0.0012f);
+      // Polka dots on the top, a soft trim band along its edge, soft folds.
+      glm::vec2 g(cp.phi * 0.17f / 0.024f, cp.xy.y / 0.024f);
+      if (static_cast<int>(std::floor(g.y)) % 2) g.x += 0.5f;
+      glm::vec2 cell = g - glm::floor(g) - glm::vec2(0.5f);
+      t.dot = 0.85f * Coverage(glm::length(cell) - 0.16f, 0.08f);
+      t.trim = Clamp01(1.0f - (line - cp.xy.y) / 0.008f);
+      float wave =
+          std::fabs(std::fmod(cp.phi * 1.43f + cp.xy.y * 6.4f + 100.0f, 1.0f) - 0.5f) * 4.0f - 1.0f;
+      t.shade = 0.08f * (1 - cp.front) + 0.012f * wave;
+      work.texels.push_back(t);
     }
-    out.shrink_to_fit();
-    return out;
-  }();
-  return texels;
+  }
+  if (work.row >= work.rows) {
+    work.texels.shrink_to_fit();
+    work.done = true;
+  }
+  return work.done;
+}
+
+const std::vector<TopTexel>& TopTexels() {
+  while (!WorkOutTopRows()) {
+  }
+  return Tops().texels;
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ const gs::TexturePtr& FaceBaseTexture();
 // Draws the next piece of the bare face (a band of rows); true once the texture is made. A level
 // being built calls it a frame at a time so that no frame draws the whole chart.
 bool DrawFaceBaseStep();
-// The same for the body without its top, which every BodyBaseTexture starts from.
+// The same for the body without its top, which every BodyBaseTexture starts from, and for where
+// any top lies on it.
 bool DrawBareBodyStep();
 // The body chart with a top of colour TOP (the latest colour's kept).
 gs::TexturePtr BodyBaseTexture(glm::vec4 top);

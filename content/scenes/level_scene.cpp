@@ -147,15 +147,19 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
     while (paint && !WarmTexelMap(*paint)) co_yield 0.82f;
     co_yield 0.82f;
   }
-  for (gs::PaintableTexture* paint : {world.bodyPaint, world.facePaint, world.hairPaint}) {
+  // The hair texels the hair camera shows, once a run (the same for every level scene), are
+  // worked out a share a step once the hair's tree is made, alongside the other trees.
+  static bool visibleHairMade = false;
+  const bool seeHair = !visibleHairMade && world.hairPaint;
+  for (gs::PaintableTexture* paint : {world.hairPaint, world.facePaint, world.bodyPaint}) {
     if (auto* collider = paint ? paint->gameObject().GetComponent<gs::MeshCollider>() : nullptr)
       WarmTriangleTree(*collider);
+    if (seeHair && paint != world.hairPaint) WarmVisibleHair(*world.hairPaint);
     co_yield 0.84f;
   }
-  // The hair texels the hair camera shows, once a run: the same for every level scene.
-  static bool visibleHairMade = false;
-  if (!visibleHairMade && world.hairPaint) {
-    WarmVisibleHair(*world.hairPaint);
+  if (seeHair) {
+    while (!WarmVisibleHair(*world.hairPaint)) {
+    }
     visibleHairMade = true;
     co_yield 0.845f;
   }

@@ -169,10 +169,12 @@ void BuildHolderModel(gs::Engine& e, gs::Object& holder, glm::vec4 accent) {
 // ---- the hair target's mask
 
 // For every texel of the hair chart: whether the hair camera shows it, facing it. Computed once
-// (the hair mesh and the camera are the same in every level scene).
+// (the hair mesh and the camera are the same in every level scene), a batch of texels a step.
 struct HairView {
   int width = 0, height = 0;
   std::vector<std::uint8_t> visible;
+  std::size_t next = 0;  // the next point of the texel map to look at
+  bool done = false;
 };
 
 // Where the hair camera stands while spraying, in the head's frame: 0.7 in front of the can,
@@ -188,13 +190,25 @@ std::shared_ptr<const gs::TriangleBvh> TreeOf(const gs::MeshPtr& mesh) {
   return std::make_shared<const gs::TriangleBvh>(*mesh);
 }
 
-const HairView& VisibleHair(const gs::PaintableTexture& hair) {
+HairView& View() {
   static HairView view;
+  return view;
+}
+
+// Looks at the next batch of the hair's texels; true once the view is complete (or there is no
+// map to look at).
+bool SeeHairSome(const gs::PaintableTexture& hair) {
+  HairView& view = View();
   const gs::TexelMap* map = hair.texelMap();
-  if (!map || (view.width == map->width() && view.height == map->height())) return view;
-  view.width = map->width();
-  view.height = map->height();
-  view.visible.assign(static_cast<std::size_t>(view.width * view.height), 0);
+  if (!map) return true;
+  if (view.width != map->width() || view.height != map->height()) {
+    view.width = map->width();
+    view.height = map->height();
+    view.visible.assign(static_cast<std::size_t>(view.width * view.height), 0);
+    view.next = 0;
+    view.done = false;
+  }
+  if (view.done) return true;
   // Everything in the head's frame: the hair, and the face that hides the hair behind it.
   const auto hairTree = TreeOf(character::HairMesh());
   const auto faceTree = TreeOf(character::FaceMesh());
@@ -211,7 +225,9 @@ const HairView& VisibleHair(const gs::PaintableTexture& hair) {
     return !hairBvh.Intersect(from, toEye, distance, hit) &&
            !faceBvh.Intersect(from, toEye, distance, hit);
   };
-  for (std::size_t i = 0; i < map->size(); ++i) {
+  // A third of the texels a step.
+  const std::size_t end = std::min(map->size(), view.next + (map->size() + 2) / 3);
+  for (std::size_t i = view.next; i < end; ++i) {
     const gs::TexelPoint t = map->point(i);
     const glm::vec3 n = normals[i].Unpack();
     for (const glm::vec3& eye : kViewPoints)
@@ -221,7 +237,15 @@ const HairView& VisibleHair(const gs::PaintableTexture& hair) {
         break;
       }
   }
-  return view;
+  view.next = end;
+  view.done = end == map->size();
+  return view.done;
+}
+
+const HairView& VisibleHair(const gs::PaintableTexture& hair) {
+  while (!SeeHairSome(hair)) {
+  }
+  return View();
 }
 
 }  // namespace
@@ -348,14 +372,14 @@ bool PrepareHairTarget(gs::Object& target, const gs::Texture& before, const gs::
   return true;
 }
 
-void WarmVisibleHair(gs::PaintableTexture& hair) {
+bool WarmVisibleHair(gs::PaintableTexture& hair) {
   // A hair that cannot be painted fails again, with its message, when it wakes.
   try {
     hair.Prepare();
   } catch (const std::exception&) {
-    return;
+    return true;
   }
-  VisibleHair(hair);
+  return SeeHairSome(hair);
 }
 
 }  // namespace content

@@ -63,8 +63,9 @@ void MakeHairTargets(gs::Engine& engine, glam::AssetRegistry& assets, gs::Painta
 // the dye changes. False if TARGET is no hair target.
 bool PrepareHairTarget(gs::Object& target, const gs::Texture& before, const gs::Texture& after);
 // Works out, once a run, which texels of HAIR (the streamer's paintable hair) the hair camera
-// shows facing it: what every dye stage's mask is cut from. A level being built calls it, so the
-// first dye stage of a run finds it made.
-void WarmVisibleHair(gs::PaintableTexture& hair);
+// shows facing it: what every dye stage's mask is cut from. Each call works out a third of it;
+// true once it is made. A level being built calls it a step at a time, so the first dye stage of
+// a run finds it made.
+bool WarmVisibleHair(gs::PaintableTexture& hair);
 
 }  // namespace content
