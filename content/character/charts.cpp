@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "content/character/body_shape.h"
 #include "content/character/head_shape.h"
@@ -78,8 +79,18 @@ CoordGrid& FaceGridSlot(int size) {
   static std::map<int, std::unique_ptr<CoordGrid>> cache;
   auto& slot = cache[size];
   if (!slot)
-    slot = std::make_unique<CoordGrid>(size, [](float u, float v) {
-      float phi = PhiFromU(u), theta = ThetaFromV(std::min(v, kHeadVMax));
+    // The angles of a node come from inverting the chart along each axis: the same for a whole
+    // column or row of nodes, so each is worked out once.
+    slot = std::make_unique<CoordGrid>(size, [phis = std::unordered_map<float, float>(),
+                                              lastV = std::numeric_limits<float>::quiet_NaN(),
+                                              lastTheta = 0.0f](float u, float v) mutable {
+      auto [column, fresh] = phis.try_emplace(u, 0.0f);
+      if (fresh) column->second = PhiFromU(u);
+      if (!(v == lastV)) {
+        lastV = v;
+        lastTheta = ThetaFromV(std::min(v, kHeadVMax));
+      }
+      float phi = column->second, theta = lastTheta;
       float front = Frontness(phi, theta);
       if (front <= 0) return glm::vec3(0.0f);
       glm::vec3 q = HeadPoint(phi, theta);
