@@ -6,9 +6,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "content/art/paint_colors.h"
 #include "content/procedural/pixels.h"
+#include "content/procedural/recent_cache.h"
 
 namespace content::lens_art {
 namespace {
@@ -127,7 +129,20 @@ gs::TexturePtr LensTexture(glam::LensEnum lens) {
   return slot;
 }
 
+namespace {
+
+using ColorKey = std::tuple<float, float, float, float>;
+
+ColorKey KeyOf(glm::vec4 c) {
+  return {c.r, c.g, c.b, c.a};
+}
+
+}  // namespace
+
 gs::TexturePtr TrayTexture(glm::vec4 base) {
+  // Kept for the latest few colours (64 KB each), so a level change finds its tray drawn.
+  static RecentCache<ColorKey, gs::TexturePtr> kept(8);
+  if (const gs::TexturePtr* hit = kept.Find(KeyOf(base))) return *hit;
   PixelCanvas c(128, 128, base);
   c.ForEach([&](int x, int y, glm::vec2 uv) {
     glm::vec2 d = (uv - glm::vec2(0.5f)) * 2.0f;
@@ -139,7 +154,7 @@ gs::TexturePtr TrayTexture(glm::vec4 base) {
     col = Mix(col, Hex(0xFFFFFF), 0.6f * Clamp01(1.0f - std::fabs(r - 0.975f) / 0.02f));
     c.At(x, y) = col;
   });
-  return c.ToTexture("LensTray");
+  return kept.Put(KeyOf(base), c.ToTexture("LensTray"));
 }
 
 gs::TexturePtr WellTexture(glm::vec4 base) {
@@ -154,6 +169,9 @@ gs::TexturePtr WellTexture(glm::vec4 base) {
 }
 
 gs::TexturePtr EyeMarkTexture(glm::vec4 color) {
+  // Kept for the latest two colours, as the trays are.
+  static RecentCache<ColorKey, gs::TexturePtr> kept(2);
+  if (const gs::TexturePtr* hit = kept.Find(KeyOf(color))) return *hit;
   PixelCanvas c(128, 128, glm::vec4(0.0f));
   c.ForEach([&](int x, int y, glm::vec2 uv) {
     glm::vec2 d = (uv - glm::vec2(0.5f)) * 2.0f;
@@ -164,7 +182,7 @@ gs::TexturePtr EyeMarkTexture(glm::vec4 color) {
     float glow = 0.22f * Smoothstep(1.0f, 0.7f, r) * Smoothstep(0.45f, 0.85f, r);
     c.At(x, y) = glm::vec4(glm::vec3(color), Clamp01(ring * 0.9f + glow));
   });
-  return c.ToTexture("EyeMark");
+  return kept.Put(KeyOf(color), c.ToTexture("EyeMark"));
 }
 
 }  // namespace content::lens_art

@@ -21,11 +21,13 @@ gs::MeshPtr LensCapMesh(float radius, float sag);
 // clear pupil (Scary: a blood-red iris with a slit, spikes and veins). Alpha is the tint.
 gs::TexturePtr LensTexture(glam::LensEnum lens);
 
-// The lens case's tray top (pearly, with a soft sheen) and the well a lens sits in.
+// The lens case's tray top (pearly, with a soft sheen; kept for the latest few colours) and the
+// well a lens sits in.
 gs::TexturePtr TrayTexture(glm::vec4 base);
 gs::TexturePtr WellTexture(glm::vec4 base);
 
-// A soft dashed ring with a faint fill: the mark around an eye where a lens goes in.
+// A soft dashed ring with a faint fill: the mark around an eye where a lens goes in (kept for the
+// latest two colours).
 gs::TexturePtr EyeMarkTexture(glm::vec4 color);
 
 }  // namespace content::lens_art
