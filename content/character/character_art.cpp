@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -323,15 +324,16 @@ bool DrawBareBodyStep() {
 
 namespace {
 
-// A texel of the body that the top covers, with what the top does there whatever its colour: how
-// much of the texel it covers, the shares of the dots, the trim and the folds' shade.
+// What the top does to a texel of the body whatever its colour: how much of the texel it covers
+// (not a number where the top stops short of the texel), the shares of the dots, the trim and
+// the folds' shade.
 struct TopTexel {
-  std::uint32_t index;
   float cover, dot, trim, shade;
 };
 
-// The texels every top covers, worked out once a run from the chest's chart, in as many steps
-// as the bare body's bands: a top of a new colour then only mixes colours.
+// The texels of the rows every top reaches, row by row from the first, worked out once a run from
+// the chest's chart in as many steps as the bare body's bands (16 bytes a texel, 5.6 MB): a top
+// of a new colour then only mixes colours.
 struct TopWork {
   std::vector<TopTexel> texels;
   int rows = -1;  // the rows the top reaches (-1: not yet known)
@@ -355,6 +357,8 @@ bool WorkOutTopRows() {
            (static_cast<float>(work.rows) + 0.5f) / static_cast<float>(n) < kTorsoVMax &&
            ChestPointAt(n, n / 2, work.rows).xy.y <= kTopLineY + 0.004f)
       ++work.rows;
+    work.texels.resize(static_cast<std::size_t>(work.rows) * static_cast<std::size_t>(n),
+                       TopTexel{std::numeric_limits<float>::quiet_NaN(), 0, 0, 0});
   }
   const int end = std::min(work.rows, work.row + (work.rows + kBands - 1) / kBands);
   for (; work.row < end; ++work.row) {
@@ -365,8 +369,7 @@ bool WorkOutTopRows() {
       if (std::fabs(cp.xy.x) < 0.09f)
         line -= 0.006f * std::exp(-(cp.xy.x / 0.03f) * (cp.xy.x / 0.03f)) * cp.front;
       if (cp.xy.y >= line + 0.0008f) continue;
-      TopTexel t{};
-      t.index = static_cast<std::uint32_t>(y * n + x);
+      TopTexel& t = work.texels[static_cast<std::size_t>(y * n + x)];
       t.cover = Coverage(cp.xy.y - line, 0.0012f);
       // Polka dots on the top, a soft trim band along its edge, soft folds.
       glm::vec2 g(cp.phi * 0.17f / 0.024f, cp.xy.y / 0.024f);
@@ -377,13 +380,9 @@ bool WorkOutTopRows() {
       float wave =
           std::fabs(std::fmod(cp.phi * 1.43f + cp.xy.y * 6.4f + 100.0f, 1.0f) - 0.5f) * 4.0f - 1.0f;
       t.shade = 0.08f * (1 - cp.front) + 0.012f * wave;
-      work.texels.push_back(t);
     }
   }
-  if (work.row >= work.rows) {
-    work.texels.shrink_to_fit();
-    work.done = true;
-  }
+  work.done = work.row >= work.rows;
   return work.done;
 }
 
@@ -410,11 +409,14 @@ gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
   glm::vec4 trim = Mix(top, Hex(0xFFFFFF), 0.55f);
   glm::vec4 white = Hex(0xFFFFFF), black = Hex(0x000000);
   std::vector<gs::Rgba8>& pixels = texture->pixels();
-  for (const TopTexel& t : TopTexels()) {
+  const std::vector<TopTexel>& texels = TopTexels();
+  for (std::size_t i = 0; i < texels.size(); ++i) {
+    const TopTexel& t = texels[i];
+    if (std::isnan(t.cover)) continue;
     glm::vec4 fabric = Mix(top, white, t.dot);
     fabric = Mix(fabric, trim, t.trim);
     fabric = Mix(fabric, black, t.shade);
-    auto& px = pixels[t.index];
+    auto& px = pixels[i];
     px = ToRgba8(Over(ToColor(px), fabric, t.cover));
   }
   texture->MarkAllDirty();
