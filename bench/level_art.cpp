@@ -7,7 +7,9 @@
 // Measured on the development machine, one core, before the walls worked out their noise a row
 // at a time and after: walls 27.5 / 22.1 / 48.1 / 11.4 / 39.1 / 9.1 ms (Tutorial1 .. Level4)
 // to 12.9 / 10.1 / 11.4 / 9.1 / 16.5 / 4.4 ms; hair 4.4 ms, body under a top 12.5-13 ms (both
-// unchanged); the 33 shipped looks 146 ms to 134 ms; their masks 70 ms.
+// unchanged); the 33 shipped looks 146 ms to 134 ms; their masks 70 ms. With the strands' and
+// the top's work kept from the first hair and top of a run (on a busier machine): hair 6.9 ms to
+// 1.9 ms, body under a top 19.6 ms to 3.5 ms.
 #include <benchmark/benchmark.h>
 
 #include <set>

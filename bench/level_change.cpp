@@ -15,6 +15,12 @@
 // each change, 55-91 ms on average (Level1 91); with the walls and hair kept, the walls' noise
 // worked out a row at a time and the hair's visible texels made with the shared art, a scene's
 // first build 40-64 ms and its later ones 29-49 ms (median 26-28 ms); change_max_ms 21.
+// On a busier machine, one core, before and after the top and the hair mixed their colours into
+// tables made once a run, the texel maps rounded without the library, the hair's view used the
+// colliders' triangle trees and the face chart inverted each column and row once: Tutorial1
+// (the first build of a run) 492-540 to 409-416 ms, build_mean_ms 46.5-49 to 33.5, build_p50_ms
+// 35-39 to 16, change_total_ms 1256-1324 to 903-910, change_max_ms 34-36 to 30-31 (a later
+// level's first stage mask; the first build's longest step went from 33 ms to 22 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
