@@ -425,36 +425,39 @@ gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
 
 namespace {
 
-// What the strands do to each texel of the hair whatever its colour: the shade the strands give
-// and how far the shine bands lift it towards the light. The same for every hair, so worked out
-// once a run (1 MB each); a hair then only mixes its colours.
+// What the strands do to the hair whatever its colour: their noise down each column (made per a
+// few rows and looked up) and how far the shine bands lift each texel towards the light. The
+// same for every hair, so worked out once a run (1 MB); a hair then only mixes its colours.
 struct HairLight {
-  std::vector<float> shade, shine;
+  static constexpr int kRowsOfNoise = 16;
+  std::vector<float> strandNoise, fineNoise, shine;
+
+  float Lookup(const std::vector<float>& t, int x, float v) const {
+    const int n = kHairTextureSize;
+    float fr = v * kRowsOfNoise;
+    int r = std::min(kRowsOfNoise - 1, static_cast<int>(fr));
+    float f = fr - static_cast<float>(r);
+    return t[static_cast<std::size_t>(r * n + x)] * (1 - f) +
+           t[static_cast<std::size_t>((r + 1) * n + x)] * f;
+  }
 };
 
 const HairLight& HairLightOf() {
   static const HairLight light = [] {
     const int n = kHairTextureSize;
-    // Strands run along v: their noise changes slowly down a strand, so it is made per column
-    // and per a few rows and looked up.
-    const int rowsOfNoise = 16;
-    std::vector<float> strandNoise(static_cast<std::size_t>(n * (rowsOfNoise + 1)));
-    std::vector<float> fineNoise(static_cast<std::size_t>(n * (rowsOfNoise + 1)));
+    const int rowsOfNoise = HairLight::kRowsOfNoise;
+    HairLight out;
+    // Strands run along v: their noise changes slowly down a strand.
+    out.strandNoise.resize(static_cast<std::size_t>(n * (rowsOfNoise + 1)));
+    out.fineNoise.resize(static_cast<std::size_t>(n * (rowsOfNoise + 1)));
     for (int r = 0; r <= rowsOfNoise; ++r)
       for (int x = 0; x < n; ++x) {
         float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(n);
         float v = static_cast<float>(r) / rowsOfNoise;
-        strandNoise[static_cast<std::size_t>(r * n + x)] =
+        out.strandNoise[static_cast<std::size_t>(r * n + x)] =
             Fbm({u * 110.0f, v * 3.0f * rowsOfNoise / 16.0f}, 5u, 4);
-        fineNoise[static_cast<std::size_t>(r * n + x)] = ValueNoise({u * 420.0f, v * 6.0f}, 9u);
+        out.fineNoise[static_cast<std::size_t>(r * n + x)] = ValueNoise({u * 420.0f, v * 6.0f}, 9u);
       }
-    auto lookup = [&](const std::vector<float>& t, int x, float v) {
-      float fr = v * rowsOfNoise;
-      int r = std::min(rowsOfNoise - 1, static_cast<int>(fr));
-      float f = fr - static_cast<float>(r);
-      return t[static_cast<std::size_t>(r * n + x)] * (1 - f) +
-             t[static_cast<std::size_t>((r + 1) * n + x)] * f;
-    };
     // The shine bands' wave depends only on the column.
     std::vector<float> waves(static_cast<std::size_t>(n));
     for (int x = 0; x < n; ++x) {
@@ -464,19 +467,14 @@ const HairLight& HairLightOf() {
     }
     // exp(-z^2) is exactly zero in floats well before |z| reaches 11.
     auto band = [](float z) { return std::fabs(z) > 11.0f ? 0.0f : std::exp(-std::pow(z, 2.0f)); };
-    HairLight out;
-    out.shade.resize(static_cast<std::size_t>(n * n));
     out.shine.resize(static_cast<std::size_t>(n * n));
     ForEachTexel(n, n, [&](int x, int y, glm::vec2 uv) {
-      float strands = lookup(strandNoise, x, uv.y);
-      float fine = lookup(fineNoise, x, uv.y);
-      const auto i = static_cast<std::size_t>(y * n + x);
-      out.shade[i] = 0.72f + 0.38f * strands + 0.1f * (fine - 0.5f);
+      float strands = out.Lookup(out.strandNoise, x, uv.y);
       // A shine band round the crown, and one lower on the hanging part.
       const float wave = waves[static_cast<std::size_t>(x)];
       float shine =
           band((uv.y - 0.80f - wave) / 0.028f) + 0.35f * band((uv.y - 0.36f - wave) / 0.03f);
-      out.shine[i] = 0.45f * shine * (0.6f + 0.4f * strands);
+      out.shine[static_cast<std::size_t>(y * n + x)] = 0.45f * shine * (0.6f + 0.4f * strands);
     });
     return out;
   }();
@@ -489,13 +487,15 @@ gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips) {
   // Drawn anew each call: the level scenes keep theirs (see kept_hair.h).
   const int n = kHairTextureSize;
   auto hair = std::make_shared<gs::Texture>("Hair", n, n);
-  const HairLight& strands = HairLightOf();
+  const HairLight& light = HairLightOf();
   ForEachTexel(n, n, [&](int x, int y, glm::vec2 uv) {
-    const auto i = static_cast<std::size_t>(y * n + x);
+    float strands = light.Lookup(light.strandNoise, x, uv.y);
+    float fine = light.Lookup(light.fineNoise, x, uv.y);
     glm::vec4 base = Mix(tips, root, Smoothstep(0.08f, 0.5f, uv.y));
-    glm::vec3 col = glm::vec3(base) * strands.shade[i];
-    glm::vec3 light = glm::mix(glm::vec3(base), glm::vec3(1.0f, 0.95f, 0.85f), 0.55f);
-    col = glm::mix(col, light, strands.shine[i]);
+    float shade = 0.72f + 0.38f * strands + 0.1f * (fine - 0.5f);
+    glm::vec3 col = glm::vec3(base) * shade;
+    glm::vec3 toLight = glm::mix(glm::vec3(base), glm::vec3(1.0f, 0.95f, 0.85f), 0.55f);
+    col = glm::mix(col, toLight, light.shine[static_cast<std::size_t>(y * n + x)]);
     // Slightly darker at the roots along the parting.
     col *= 1.0f - 0.18f * Smoothstep(0.9f, 1.0f, uv.y);
     StoreTexel(*hair, x, y, glm::vec4(glm::clamp(col, 0.0f, 1.0f), 1.0f));
