@@ -324,19 +324,25 @@ bool DrawBareBodyStep() {
 
 namespace {
 
-// What the top does to a texel of the body whatever its colour: how much of the texel it covers
-// (not a number where the top stops short of the texel), the shares of the dots, the trim and
-// the folds' shade.
+// What the top does to a texel of the body whatever its colour: the share of the dots (not a
+// number where the top stops short of the texel) and the folds' shade. Most of the top covers its
+// texels whole and has no trim there; the texels along its edge also have how much of the texel
+// it covers and the share of the trim.
 struct TopTexel {
-  float cover, dot, trim, shade;
+  float dot, shade;
+};
+struct TopEdge {
+  std::uint32_t index;
+  float cover, trim;
 };
 
 // The texels of the rows every top reaches, row by row from the first, worked out once a run from
-// the chest's chart in as many steps as the bare body's bands (16 bytes a texel, 5.6 MB): a top
-// of a new colour then only mixes colours.
+// the chest's chart in as many steps as the bare body's bands (8 bytes a texel, 2.9 MB): a top of
+// a new colour then only mixes colours.
 struct TopWork {
   std::vector<TopTexel> texels;
-  int rows = -1;  // the rows the top reaches (-1: not yet known)
+  std::vector<TopEdge> edges;  // in texel order
+  int rows = -1;               // the rows the top reaches (-1: not yet known)
   int row = 0;
   bool done = false;
 };
@@ -358,7 +364,7 @@ bool WorkOutTopRows() {
            ChestPointAt(n, n / 2, work.rows).xy.y <= kTopLineY + 0.004f)
       ++work.rows;
     work.texels.resize(static_cast<std::size_t>(work.rows) * static_cast<std::size_t>(n),
-                       TopTexel{std::numeric_limits<float>::quiet_NaN(), 0, 0, 0});
+                       TopTexel{std::numeric_limits<float>::quiet_NaN(), 0});
   }
   const int end = std::min(work.rows, work.row + (work.rows + kBands - 1) / kBands);
   for (; work.row < end; ++work.row) {
@@ -369,27 +375,32 @@ bool WorkOutTopRows() {
       if (std::fabs(cp.xy.x) < 0.09f)
         line -= 0.006f * std::exp(-(cp.xy.x / 0.03f) * (cp.xy.x / 0.03f)) * cp.front;
       if (cp.xy.y >= line + 0.0008f) continue;
-      TopTexel& t = work.texels[static_cast<std::size_t>(y * n + x)];
-      t.cover = Coverage(cp.xy.y - line, 0.0012f);
+      const auto index = static_cast<std::uint32_t>(y * n + x);
+      TopTexel& t = work.texels[index];
+      const float cover = Coverage(cp.xy.y - line, 0.0012f);
       // Polka dots on the top, a soft trim band along its edge, soft folds.
       glm::vec2 g(cp.phi * 0.17f / 0.024f, cp.xy.y / 0.024f);
       if (static_cast<int>(std::floor(g.y)) % 2) g.x += 0.5f;
       glm::vec2 cell = g - glm::floor(g) - glm::vec2(0.5f);
       t.dot = 0.85f * Coverage(glm::length(cell) - 0.16f, 0.08f);
-      t.trim = Clamp01(1.0f - (line - cp.xy.y) / 0.008f);
+      const float trim = Clamp01(1.0f - (line - cp.xy.y) / 0.008f);
+      if (cover != 1.0f || trim != 0.0f) work.edges.push_back({index, cover, trim});
       float wave =
           std::fabs(std::fmod(cp.phi * 1.43f + cp.xy.y * 6.4f + 100.0f, 1.0f) - 0.5f) * 4.0f - 1.0f;
       t.shade = 0.08f * (1 - cp.front) + 0.012f * wave;
     }
   }
-  work.done = work.row >= work.rows;
+  if (work.row >= work.rows) {
+    work.edges.shrink_to_fit();
+    work.done = true;
+  }
   return work.done;
 }
 
-const std::vector<TopTexel>& TopTexels() {
+const TopWork& CompleteTop() {
   while (!WorkOutTopRows()) {
   }
-  return Tops().texels;
+  return Tops();
 }
 
 }  // namespace
@@ -409,15 +420,24 @@ gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
   glm::vec4 trim = Mix(top, Hex(0xFFFFFF), 0.55f);
   glm::vec4 white = Hex(0xFFFFFF), black = Hex(0x000000);
   std::vector<gs::Rgba8>& pixels = texture->pixels();
-  const std::vector<TopTexel>& texels = TopTexels();
-  for (std::size_t i = 0; i < texels.size(); ++i) {
-    const TopTexel& t = texels[i];
-    if (std::isnan(t.cover)) continue;
+  // Where the top covers a texel whole and has no trim, mixing in the trim by nothing and laying
+  // the fabric over the skin wholly would give the fabric itself: it is stored as it is.
+  const TopWork& work = CompleteTop();
+  auto edge = work.edges.begin();
+  for (std::size_t i = 0; i < work.texels.size(); ++i) {
+    const TopTexel& t = work.texels[i];
+    if (std::isnan(t.dot)) continue;
     glm::vec4 fabric = Mix(top, white, t.dot);
-    fabric = Mix(fabric, trim, t.trim);
-    fabric = Mix(fabric, black, t.shade);
     auto& px = pixels[i];
-    px = ToRgba8(Over(ToColor(px), fabric, t.cover));
+    if (edge != work.edges.end() && edge->index == i) {
+      fabric = Mix(fabric, trim, edge->trim);
+      fabric = Mix(fabric, black, t.shade);
+      px = ToRgba8(Over(ToColor(px), fabric, edge->cover));
+      ++edge;
+    } else {
+      fabric = Mix(fabric, black, t.shade);
+      px = ToRgba8(glm::vec4(glm::vec3(fabric), 1.0f));
+    }
   }
   texture->MarkAllDirty();
   return cache.Put(key, texture);
