@@ -181,8 +181,13 @@ for level in range(levels):
             print(f"level {level_no} stage {index} {kind}: {fin['t'] - e['t']:.1f} s of play (grade {fin['grade']})", flush=True)
         else:
             print(f"level {level_no} stage {index} {kind}: NOT FINISHED", flush=True)
-    # The end panel: wait for Next and press it.
-    time.sleep(5.5)
-    tap(270, 120)
+    # The end panel: a person waits for Next and presses it, and presses again if nothing
+    # happened (the panel was still counting up).
+    ended = len(events)
+    time.sleep(4.0)
+    for attempt in range(10):
+        tap(270, 75)
+        if wait_for(lambda e: e.get("event") == "scene" and e.get("what") == "loading", 1.5, since=ended):
+            break
 proc.terminate()
 proc.wait()
