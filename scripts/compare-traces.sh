@@ -35,8 +35,15 @@ run() {  # NAME COMMAND...: one run in a data folder of its own
     exit 1
   fi
 }
-run a "${a[@]}"
-run b "${b[@]}"
+# The two runs are independent: side by side, on two cores they take the time of the slower one.
+run a "${a[@]}" &
+pid_a=$!
+run b "${b[@]}" &
+pid_b=$!
+status=0
+wait "$pid_a" || status=1
+wait "$pid_b" || status=1
+[[ $status -eq 0 ]] || exit 1
 lines=$(wc -l < "$work/a/trace.jsonl")
 if ! cmp -s "$work/a/trace.jsonl" "$work/b/trace.jsonl"; then
   echo "compare-traces: the traces of a ${seconds} s run with seed $seed differ" >&2

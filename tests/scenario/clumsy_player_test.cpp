@@ -35,6 +35,7 @@
 #include "platform/paint/sphere_painter.h"
 #include "platform/render/renderers.h"
 #include "platform/ui/text.h"
+#include "tests/common/sanitized.h"
 #include "tests/scenario/scenario_fixture.h"
 
 namespace scenario {
@@ -135,11 +136,7 @@ std::vector<ShippedStage> ShippedStages() {
 // The sanitizer build plays a share of the table (every stage once, the scripts in turn): it
 // looks for memory faults, which the same paths show in fewer cases; the optimised build plays
 // every script on the first stage through each paint line (see StageCases).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kShareOfCases = true;
-#else
-constexpr bool kShareOfCases = false;
-#endif
+constexpr bool kShareOfCases = gs::testing::kSanitized;
 
 std::ostream& operator<<(std::ostream& os, const ShippedStage& s) {
   return os << "level " << s.levelNo << " stage " << s.stage << " (" << glam::NameOf(s.type) << ")";
