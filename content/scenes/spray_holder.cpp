@@ -190,7 +190,8 @@ const HairView& VisibleHair(const gs::PaintableTexture& hair) {
   // Everything in the head's frame: the hair, and the face that hides the hair behind it.
   const gs::TriangleBvh hairBvh(*character::HairMesh());
   const gs::TriangleBvh faceBvh(*character::FaceMesh());
-  const auto normals = map->normals();
+  const std::vector<gs::TexelPoint> points = map->Points();
+  const std::vector<gs::PackedNormal> normals = map->Normals();
   auto seen = [&](const glm::vec3& p, const glm::vec3& n, const glm::vec3& eye) {
     glm::vec3 toEye = eye - p;
     const float distance = glm::length(toEye);
@@ -201,8 +202,8 @@ const HairView& VisibleHair(const gs::PaintableTexture& hair) {
     return !hairBvh.Intersect(from, toEye, distance, hit) &&
            !faceBvh.Intersect(from, toEye, distance, hit);
   };
-  for (std::size_t i = 0; i < map->size(); ++i) {
-    const gs::TexelPoint t = map->point(i);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const gs::TexelPoint& t = points[i];
     const glm::vec3 n = normals[i].Unpack();
     for (const glm::vec3& eye : kViewPoints)
       if (seen(t.position, n, eye)) {

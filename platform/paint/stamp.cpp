@@ -51,7 +51,7 @@ inline Float4 Load4(const std::uint16_t* p) {
 }
 
 struct Run {
-  std::uint32_t begin, end;
+  const TexelTile* tile;
   std::uint32_t x, y;  // the tile's first texel
 };
 }  // namespace
@@ -87,18 +87,20 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   if (runs.capacity() < 4096) runs.reserve(4096);
   runs.clear();
   map.ForEachCandidateRun(shape.unitFromLocal, shape.localFromUnit, shape.centre,
-                          [](std::uint32_t b, std::uint32_t e, const TexelTile& tile) {
-                            runs.push_back({b, e, tile.x, tile.y});
+                          [](std::uint32_t, std::uint32_t, const TexelTile& tile) {
+                            runs.push_back({&tile, tile.x, tile.y});
                           });
   if (runs.empty()) return result;
 
   Rgba8* const pixels = target.pixels().data();
   const std::uint32_t width = static_cast<std::uint32_t>(map.width());
-  const std::uint16_t* const xs = map.qxs();
-  const std::uint16_t* const ys = map.qys();
-  const std::uint16_t* const zs = map.qzs();
-  const std::uint8_t* const inTile = map.inTile();
-  const PackedNormal* const normals = map.normals().data();
+  // Each candidate tile is unpacked here in turn (kept per thread, like the runs).
+  thread_local TexelMap::TilePoints unpacked;
+  const std::uint16_t* const xs = unpacked.qx;
+  const std::uint16_t* const ys = unpacked.qy;
+  const std::uint16_t* const zs = unpacked.qz;
+  const std::uint8_t* const inTile = unpacked.inTile;
+  const PackedNormal* const normals = unpacked.normal;
   // The ellipsoid test straight on the quantised coordinates: a point at origin + q * step maps
   // to unit space as A (origin + q * step - centre) = (A diag(step)) q - A (centre - origin).
   glm::mat3 a = shape.unitFromLocal;
@@ -129,10 +131,12 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   std::uint32_t inside[kChunk + 4];
   float distance2[kChunk + 4];
   for (const Run& run : runs) {
-    tested += static_cast<int>(run.end - run.begin);
-    for (std::uint32_t i = run.begin; i < run.end;) {
+    map.Unpack(*run.tile, unpacked);
+    const std::uint32_t end = unpacked.count;
+    tested += static_cast<int>(end);
+    for (std::uint32_t i = 0; i < end;) {
       // Pass 1: which points of this chunk lie inside the ellipsoid, four at a time.
-      const std::uint32_t stop = std::min(run.end, i + kChunk);
+      const std::uint32_t stop = std::min(end, i + kChunk);
       std::uint32_t n = 0;
       for (; i + 4 <= stop; i += 4) {
         const Float4 vx = Load4(xs + i), vy = Load4(ys + i), vz = Load4(zs + i);
