@@ -131,7 +131,9 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   std::uint32_t inside[kChunk + 4];
   float distance2[kChunk + 4];
   for (const Run& run : runs) {
-    map.Unpack(*run.tile, unpacked);
+    // The coordinates first; the normals and places only once some point of the tile is inside.
+    map.UnpackPositions(*run.tile, unpacked);
+    bool restUnpacked = false;
     const std::uint32_t end = unpacked.count;
     tested += static_cast<int>(end);
     for (std::uint32_t i = 0; i < end;) {
@@ -161,6 +163,10 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
         n += d2 < 1.0f;
       }
       if (n == 0) continue;
+      if (!restUnpacked) {
+        map.UnpackNormalsAndPlaces(*run.tile, unpacked);
+        restUnpacked = true;
+      }
       // Pass 2: paint them.
       for (std::uint32_t k = 0; k < n; ++k) {
         const std::uint32_t j = inside[k];

@@ -3,7 +3,9 @@
 #include "platform/paint/texel_map.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -387,48 +389,78 @@ void TexelMap::Pack(const TilePoints& points) {
   _count += n;
 }
 
-void TexelMap::Unpack(const TexelTile& tile, TilePoints& out) const {
+namespace {
+
+// Reads channel values of WIDTH bits (at most 17) from bit BIT of BITS on into STORE(k, value) for
+// k = 1 .. n - 1, adding each difference to the value before (FIRST at k = 0). One unaligned read
+// a value: the bits sit in little-endian words, so byte bit / 8 on holds them in order, and the
+// map keeps a spare word at the end.
+template <class Store>
+inline void UnpackChannel(const std::uint64_t* bits, std::uint64_t bit, std::uint8_t width,
+                          std::uint32_t n, int first, Store&& store) {
+  static_assert(std::endian::native == std::endian::little);
+  int v = first;
+  store(0u, v);
+  if (width == 0) {
+    for (std::uint32_t k = 1; k < n; ++k) store(k, v);
+    return;
+  }
+  const auto* bytes = reinterpret_cast<const unsigned char*>(bits);
+  const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
+  for (std::uint32_t k = 1; k < n; ++k, bit += width) {
+    std::uint64_t z;
+    std::memcpy(&z, bytes + bit / 8, sizeof z);
+    v += Unzigzag(static_cast<std::uint32_t>((z >> (bit % 8)) & mask));
+    store(k, v);
+  }
+}
+
+}  // namespace
+
+void TexelMap::UnpackPositions(const TexelTile& tile, TilePoints& out) const {
   const auto t = static_cast<std::size_t>(&tile - _tiles.data());
   const Packing& packing = _packing[t];
   const std::uint32_t n = _tiles[t + 1].first - tile.first;
   out.count = n;
   std::uint64_t bit = packing.bit;
   const std::uint64_t* const bits = _bits.data();
-  const auto channel = [&](int c, int first, auto store) {
-    const std::uint8_t width = packing.width[c];
-    int v = first;
-    store(0u, v);
-    if (width == 0) {
-      for (std::uint32_t k = 1; k < n; ++k) store(k, v);
-      return;
-    }
-    const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
-    for (std::uint32_t k = 1; k < n; ++k, bit += width) {
-      const std::size_t word = static_cast<std::size_t>(bit / 64);
-      const unsigned shift = static_cast<unsigned>(bit % 64);
-      std::uint64_t z = bits[word] >> shift;
-      if (shift + width > 64) z |= bits[word + 1] << (64 - shift);
-      v += Unzigzag(static_cast<std::uint32_t>(z & mask));
-      store(k, v);
-    }
-  };
-  channel(0, packing.q0[0],
-          [&](std::uint32_t k, int v) { out.qx[k] = static_cast<std::uint16_t>(v); });
-  channel(1, packing.q0[1],
-          [&](std::uint32_t k, int v) { out.qy[k] = static_cast<std::uint16_t>(v); });
-  channel(2, packing.q0[2],
-          [&](std::uint32_t k, int v) { out.qz[k] = static_cast<std::uint16_t>(v); });
-  channel(3, packing.n0[0],
-          [&](std::uint32_t k, int v) { out.normal[k].x = static_cast<std::int8_t>(v); });
-  channel(4, packing.n0[1],
-          [&](std::uint32_t k, int v) { out.normal[k].y = static_cast<std::int8_t>(v); });
-  channel(5, packing.n0[2],
-          [&](std::uint32_t k, int v) { out.normal[k].z = static_cast<std::int8_t>(v); });
+  UnpackChannel(bits, bit, packing.width[0], n, packing.q0[0],
+                [&](std::uint32_t k, int v) { out.qx[k] = static_cast<std::uint16_t>(v); });
+  bit += std::uint64_t{packing.width[0]} * (n - 1);
+  UnpackChannel(bits, bit, packing.width[1], n, packing.q0[1],
+                [&](std::uint32_t k, int v) { out.qy[k] = static_cast<std::uint16_t>(v); });
+  bit += std::uint64_t{packing.width[1]} * (n - 1);
+  UnpackChannel(bits, bit, packing.width[2], n, packing.q0[2],
+                [&](std::uint32_t k, int v) { out.qz[k] = static_cast<std::uint16_t>(v); });
+}
+
+void TexelMap::UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) const {
+  const auto t = static_cast<std::size_t>(&tile - _tiles.data());
+  const Packing& packing = _packing[t];
+  const std::uint32_t n = _tiles[t + 1].first - tile.first;
+  out.count = n;
+  std::uint64_t bit = packing.bit + std::uint64_t{packing.width[0]} * (n - 1) +
+                      std::uint64_t{packing.width[1]} * (n - 1) +
+                      std::uint64_t{packing.width[2]} * (n - 1);
+  const std::uint64_t* const bits = _bits.data();
+  UnpackChannel(bits, bit, packing.width[3], n, packing.n0[0],
+                [&](std::uint32_t k, int v) { out.normal[k].x = static_cast<std::int8_t>(v); });
+  bit += std::uint64_t{packing.width[3]} * (n - 1);
+  UnpackChannel(bits, bit, packing.width[4], n, packing.n0[1],
+                [&](std::uint32_t k, int v) { out.normal[k].y = static_cast<std::int8_t>(v); });
+  bit += std::uint64_t{packing.width[4]} * (n - 1);
+  UnpackChannel(bits, bit, packing.width[5], n, packing.n0[2],
+                [&](std::uint32_t k, int v) { out.normal[k].z = static_cast<std::int8_t>(v); });
   if (packing.places == kFullTile) {
     for (std::uint32_t k = 0; k < n; ++k) out.inTile[k] = static_cast<std::uint8_t>(k);
   } else {
     std::copy_n(_places.begin() + packing.places, n, out.inTile);
   }
+}
+
+void TexelMap::Unpack(const TexelTile& tile, TilePoints& out) const {
+  UnpackPositions(tile, out);
+  UnpackNormalsAndPlaces(tile, out);
 }
 
 std::size_t TexelMap::TileOfPoint(std::size_t i) const {

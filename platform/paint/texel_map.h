@@ -86,8 +86,11 @@ class TexelMap {
     std::uint8_t inTile[kMost];
     std::uint32_t count = 0;
   };
-  // Unpacks TILE (one of tiles(), by reference) into OUT.
+  // Unpacks TILE (one of tiles(), by reference) into OUT: all of it, or only the quantised
+  // coordinates (and count), or only the normals and places (and count).
   void Unpack(const TexelTile& tile, TilePoints& out) const;
+  void UnpackPositions(const TexelTile& tile, TilePoints& out) const;
+  void UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) const;
 
   glm::vec3 position(std::size_t i) const;
   PackedNormal normal(std::size_t i) const;
