@@ -14,8 +14,10 @@ class PixelBuffers {
  public:
   // Buffers smaller than this come and go on the heap as usual and are not kept.
   static constexpr std::size_t kSmallestKeptBytes = 256 * 1024;
-  // At most this much is kept; a buffer given while that is full is freed.
-  static constexpr std::size_t kMostKeptBytes = 8 * 1024 * 1024;
+  // At most this much is kept; a buffer given while that is full is freed. A level lets go of
+  // three paint textures and its body chart (13 MiB) and the next one takes as much straight
+  // back; the pool is full only between levels, below the peak of a level being played.
+  static constexpr std::size_t kMostKeptBytes = 12 * 1024 * 1024;
 
   // An empty buffer whose capacity is COUNT pixels if a kept one of that size was there (it is
   // taken out of the pool), or with no capacity otherwise.
