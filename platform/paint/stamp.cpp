@@ -94,13 +94,17 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
 
   Rgba8* const pixels = target.pixels().data();
   const std::uint32_t width = static_cast<std::uint32_t>(map.width());
-  // Each candidate tile is unpacked here in turn (kept per thread, like the runs).
-  thread_local TexelMap::TilePoints unpacked;
-  const std::uint16_t* const xs = unpacked.qx;
-  const std::uint16_t* const ys = unpacked.qy;
-  const std::uint16_t* const zs = unpacked.qz;
-  const std::uint8_t* const inTile = unpacked.inTile;
-  const PackedNormal* const normals = unpacked.normal;
+  // The candidate tiles unpacked, kept per thread for the stamps after this one: a stroke's
+  // stamps meet mostly the same tiles. A slot holds one tile of one map (maps are never changed
+  // once built; the serial tells a new map from an old one at the same address).
+  struct Unpacked {
+    std::uint64_t serial = 0;
+    const TexelTile* tile = nullptr;
+    bool rest = false;  // normals and places too
+    TexelMap::TilePoints points;
+  };
+  constexpr std::size_t kSlots = 64;
+  thread_local std::vector<Unpacked> slots(kSlots);
   // The ellipsoid test straight on the quantised coordinates: a point at origin + q * step maps
   // to unit space as A (origin + q * step - centre) = (A diag(step)) q - A (centre - origin).
   glm::mat3 a = shape.unitFromLocal;
@@ -132,8 +136,19 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   float distance2[kChunk + 4];
   for (const Run& run : runs) {
     // The coordinates first; the normals and places only once some point of the tile is inside.
-    map.UnpackPositions(*run.tile, unpacked);
-    bool restUnpacked = false;
+    Unpacked& slot = slots[static_cast<std::size_t>(run.tile - map.tiles().data()) % kSlots];
+    if (slot.serial != map.serial() || slot.tile != run.tile) {
+      map.UnpackPositions(*run.tile, slot.points);
+      slot.serial = map.serial();
+      slot.tile = run.tile;
+      slot.rest = false;
+    }
+    const TexelMap::TilePoints& unpacked = slot.points;
+    const std::uint16_t* const xs = unpacked.qx;
+    const std::uint16_t* const ys = unpacked.qy;
+    const std::uint16_t* const zs = unpacked.qz;
+    const std::uint8_t* const inTile = unpacked.inTile;
+    const PackedNormal* const normals = unpacked.normal;
     const std::uint32_t end = unpacked.count;
     tested += static_cast<int>(end);
     for (std::uint32_t i = 0; i < end;) {
@@ -163,9 +178,9 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
         n += d2 < 1.0f;
       }
       if (n == 0) continue;
-      if (!restUnpacked) {
-        map.UnpackNormalsAndPlaces(*run.tile, unpacked);
-        restUnpacked = true;
+      if (!slot.rest) {
+        map.UnpackNormalsAndPlaces(*run.tile, slot.points);
+        slot.rest = true;
       }
       // Pass 2: paint them.
       for (std::uint32_t k = 0; k < n; ++k) {

@@ -3,6 +3,7 @@
 #include "platform/paint/texel_map.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -48,7 +49,9 @@ TexelMapBuild::TexelMapBuild(std::shared_ptr<const Mesh> mesh, std::span<const M
   if (_mesh->uvs.empty() || _mesh->uvs.size() != _mesh->positions.size())
     throw std::invalid_argument("mesh '" + _mesh->name + "' has no texture coordinates");
 
+  static std::atomic<std::uint64_t> serials{0};
   _map = std::make_shared<TexelMap>();
+  _map->_serial = ++serials;
   _map->_width = width;
   _map->_height = height;
   _map->_padding = _padding;

@@ -92,6 +92,10 @@ class TexelMap {
   void UnpackPositions(const TexelTile& tile, TilePoints& out) const;
   void UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) const;
 
+  // Different for every map built in this process (never 0): tells a map from one built later at
+  // the same address.
+  std::uint64_t serial() const { return _serial; }
+
   glm::vec3 position(std::size_t i) const;
   PackedNormal normal(std::size_t i) const;
   // The texel (y << 16 | x) of point i (a search for its tile: for checks and tools).
@@ -155,6 +159,7 @@ class TexelMap {
   int _padding = 0;
   int _covered = 0;
   std::size_t _count = 0;
+  std::uint64_t _serial = 0;
   std::vector<std::uint64_t> _bits;
   std::uint64_t _bitLength = 0;
   std::vector<std::uint8_t> _places;
