@@ -227,9 +227,12 @@ gs::MeshPtr ReachableHairMesh() {
   const gs::MeshPtr& hair = character::HairMesh();
   if (!hair) return hair;
   const gs::TriangleBvh faceBvh(*character::FaceMesh());
-  auto mesh = std::make_shared<gs::Mesh>(*hair);
+  // Only a collider reads it: the corners, their UVs (where a hit lands on the texture) and the
+  // triangles; no normals, colours or shapes.
+  auto mesh = std::make_shared<gs::Mesh>();
   mesh->name = "HairReachable";
-  mesh->indices.clear();
+  mesh->positions = hair->positions;
+  mesh->uvs = hair->uvs;
   for (std::size_t i = 0; i + 2 < hair->indices.size(); i += 3) {
     const std::uint32_t a = hair->indices[i], b = hair->indices[i + 1], c = hair->indices[i + 2];
     const glm::vec3 centre = (hair->positions[a] + hair->positions[b] + hair->positions[c]) / 3.0f;
