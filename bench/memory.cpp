@@ -18,6 +18,10 @@
 // pixel arrays kept for the next level's textures: peak heap 93 MiB, peak resident 94 MiB, and
 // the whole run (/usr/bin/time -v) 219K minor page faults and 0.8 s of system time, down from
 // 734K and 1.9 s.
+// With texel maps packed as differences per tile (11 MiB for body, head and hair, was 21),
+// triangle trees reading their mesh's corners in place, the body chart of a top let go with its
+// level and only 1024-square pixel arrays kept (up to 12 MiB): the first level 59 MiB resident
+// (was 72), peak heap 80 MiB, peak resident 83 MiB; the whole run 175K minor page faults.
 #include <malloc.h>
 #include <unistd.h>
 

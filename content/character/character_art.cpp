@@ -406,13 +406,15 @@ const TopWork& CompleteTop() {
 }  // namespace
 
 gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
-  // Made once per top colour and kept for the latest one, which a level build asks for several
-  // times: every level scene has a top of its own, so in the cycle of levels an older one is
-  // never asked for again before it would have been let go. The bare body is drawn once and the
-  // top drawn on a copy.
-  static RecentCache<std::tuple<float, float, float>, gs::TexturePtr> cache(1);
+  // Made once per top colour and found again while someone holds it (the level build asks for it
+  // several times and holds it meanwhile): every level scene has a top of its own, so in the cycle
+  // of levels an older one is never asked for again, and a body of the level before would only
+  // sit next to the one being built. The bare body is drawn once and the top drawn on a copy.
+  static std::tuple<float, float, float> keptKey{-1.0f, -1.0f, -1.0f};
+  static std::weak_ptr<gs::Texture> kept;
   const std::tuple<float, float, float> key{top.r, top.g, top.b};
-  if (const gs::TexturePtr* hit = cache.Find(key)) return *hit;
+  if (key == keptKey)
+    if (gs::TexturePtr alive = kept.lock()) return alive;
   const gs::TexturePtr& bare = BareBodyTexture();
   const int n = bare->width();
   auto texture = std::make_shared<gs::Texture>("BodyBase", n, n);
@@ -440,7 +442,9 @@ gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
     }
   }
   texture->MarkAllDirty();
-  return cache.Put(key, texture);
+  keptKey = key;
+  kept = texture;
+  return texture;
 }
 
 namespace {

@@ -23,7 +23,7 @@ bool DrawFaceBaseStep();
 // The same for the body without its top, which every BodyBaseTexture starts from, and for where
 // any top lies on it.
 bool DrawBareBodyStep();
-// The body chart with a top of colour TOP (the latest colour's kept).
+// The body chart with a top of colour TOP (found again while someone holds the latest one).
 gs::TexturePtr BodyBaseTexture(glm::vec4 top);
 // Hair of colour ROOT fading to TIPS (drawn on every call; KeptHair keeps them).
 gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips);

@@ -59,7 +59,8 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   while (!character::BuildChartGridsStep(character::kFaceTextureSize)) co_yield 0.03f;
   while (!character::DrawFaceBaseStep()) co_yield 0.05f;
   while (!character::DrawBareBodyStep()) co_yield 0.1f;
-  character::BodyBaseTexture(look.top);
+  // Held for the build: the body chart with this top is found again only while someone holds it.
+  const gs::TexturePtr bodyChart = character::BodyBaseTexture(look.top);
   co_yield 0.15f;
   character::LookTexture(look.hair, look.top);
   co_yield 0.2f;

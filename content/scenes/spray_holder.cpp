@@ -173,7 +173,7 @@ void BuildHolderModel(gs::Engine& e, gs::Object& holder, glm::vec4 accent) {
 struct HairView {
   int width = 0, height = 0;
   std::vector<std::uint8_t> visible;
-  std::size_t next = 0;  // the next point of the texel map to look at
+  std::size_t next = 0;  // the next tile of the texel map to look at
   bool done = false;
 };
 
@@ -214,7 +214,6 @@ bool SeeHairSome(const gs::PaintableTexture& hair) {
   const auto faceTree = TreeOf(character::FaceMesh());
   const gs::TriangleBvh& hairBvh = *hairTree;
   const gs::TriangleBvh& faceBvh = *faceTree;
-  const auto normals = map->normals();
   auto seen = [&](const glm::vec3& p, const glm::vec3& n, const glm::vec3& eye) {
     glm::vec3 toEye = eye - p;
     const float distance = glm::length(toEye);
@@ -225,20 +224,31 @@ bool SeeHairSome(const gs::PaintableTexture& hair) {
     return !hairBvh.Intersect(from, toEye, distance, hit) &&
            !faceBvh.Intersect(from, toEye, distance, hit);
   };
-  // A third of the texels a step.
-  const std::size_t end = std::min(map->size(), view.next + (map->size() + 2) / 3);
-  for (std::size_t i = view.next; i < end; ++i) {
-    const gs::TexelPoint t = map->point(i);
-    const glm::vec3 n = normals[i].Unpack();
-    for (const glm::vec3& eye : kViewPoints)
-      if (seen(t.position, n, eye)) {
-        view.visible[static_cast<std::size_t>(t.y) * static_cast<std::size_t>(view.width) + t.x] =
-            1;
-        break;
-      }
+  // A third of the tiles a step, each unpacked once.
+  const auto tiles = map->tiles();
+  const std::size_t end = std::min(tiles.size(), view.next + (tiles.size() + 2) / 3);
+  gs::TexelMap::TilePoints points;
+  const glm::vec3 origin = map->quantOrigin();
+  const glm::vec3 step = map->quantStep();
+  for (std::size_t tileIndex = view.next; tileIndex < end; ++tileIndex) {
+    const gs::TexelTile& tile = tiles[tileIndex];
+    map->Unpack(tile, points);
+    for (std::uint32_t k = 0; k < points.count; ++k) {
+      const glm::vec3 position =
+          origin + glm::vec3(points.qx[k], points.qy[k], points.qz[k]) * step;
+      const int x = tile.x + points.inTile[k] % gs::TexelMap::kTile;
+      const int y = tile.y + points.inTile[k] / gs::TexelMap::kTile;
+      const glm::vec3 n = points.normal[k].Unpack();
+      for (const glm::vec3& eye : kViewPoints)
+        if (seen(position, n, eye)) {
+          view.visible[static_cast<std::size_t>(y) * static_cast<std::size_t>(view.width) +
+                       static_cast<std::size_t>(x)] = 1;
+          break;
+        }
+    }
   }
   view.next = end;
-  view.done = end == map->size();
+  view.done = end == tiles.size();
   return view.done;
 }
 
@@ -261,9 +271,12 @@ gs::MeshPtr ReachableHairMesh() {
   if (!hair) return hair;
   const auto faceTree = TreeOf(character::FaceMesh());
   const gs::TriangleBvh& faceBvh = *faceTree;
-  auto mesh = std::make_shared<gs::Mesh>(*hair);
+  // Only a collider reads it: the corners, their UVs (where a hit lands on the texture) and the
+  // triangles; no normals, colours or shapes.
+  auto mesh = std::make_shared<gs::Mesh>();
   mesh->name = "HairReachable";
-  mesh->indices.clear();
+  mesh->positions = hair->positions;
+  mesh->uvs = hair->uvs;
   for (std::size_t i = 0; i + 2 < hair->indices.size(); i += 3) {
     const std::uint32_t a = hair->indices[i], b = hair->indices[i + 1], c = hair->indices[i + 2];
     const glm::vec3 centre = (hair->positions[a] + hair->positions[b] + hair->positions[c]) / 3.0f;

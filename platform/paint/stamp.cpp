@@ -51,7 +51,7 @@ inline Float4 Load4(const std::uint16_t* p) {
 }
 
 struct Run {
-  std::uint32_t begin, end;
+  const TexelTile* tile;
   std::uint32_t x, y;  // the tile's first texel
 };
 }  // namespace
@@ -87,18 +87,24 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   if (runs.capacity() < 4096) runs.reserve(4096);
   runs.clear();
   map.ForEachCandidateRun(shape.unitFromLocal, shape.localFromUnit, shape.centre,
-                          [](std::uint32_t b, std::uint32_t e, const TexelTile& tile) {
-                            runs.push_back({b, e, tile.x, tile.y});
+                          [](std::uint32_t, std::uint32_t, const TexelTile& tile) {
+                            runs.push_back({&tile, tile.x, tile.y});
                           });
   if (runs.empty()) return result;
 
   Rgba8* const pixels = target.pixels().data();
   const std::uint32_t width = static_cast<std::uint32_t>(map.width());
-  const std::uint16_t* const xs = map.qxs();
-  const std::uint16_t* const ys = map.qys();
-  const std::uint16_t* const zs = map.qzs();
-  const std::uint8_t* const inTile = map.inTile();
-  const PackedNormal* const normals = map.normals().data();
+  // The candidate tiles unpacked, kept per thread for the stamps after this one: a stroke's
+  // stamps meet mostly the same tiles. A slot holds one tile of one map (maps are never changed
+  // once built; the serial tells a new map from an old one at the same address).
+  struct Unpacked {
+    std::uint64_t serial = 0;
+    const TexelTile* tile = nullptr;
+    bool rest = false;  // normals and places too
+    TexelMap::TilePoints points;
+  };
+  constexpr std::size_t kSlots = 64;
+  thread_local std::vector<Unpacked> slots(kSlots);
   // The ellipsoid test straight on the quantised coordinates: a point at origin + q * step maps
   // to unit space as A (origin + q * step - centre) = (A diag(step)) q - A (centre - origin).
   glm::mat3 a = shape.unitFromLocal;
@@ -129,10 +135,25 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   std::uint32_t inside[kChunk + 4];
   float distance2[kChunk + 4];
   for (const Run& run : runs) {
-    tested += static_cast<int>(run.end - run.begin);
-    for (std::uint32_t i = run.begin; i < run.end;) {
+    // The coordinates first; the normals and places only once some point of the tile is inside.
+    Unpacked& slot = slots[static_cast<std::size_t>(run.tile - map.tiles().data()) % kSlots];
+    if (slot.serial != map.serial() || slot.tile != run.tile) {
+      map.UnpackPositions(*run.tile, slot.points);
+      slot.serial = map.serial();
+      slot.tile = run.tile;
+      slot.rest = false;
+    }
+    const TexelMap::TilePoints& unpacked = slot.points;
+    const std::uint16_t* const xs = unpacked.qx;
+    const std::uint16_t* const ys = unpacked.qy;
+    const std::uint16_t* const zs = unpacked.qz;
+    const std::uint8_t* const inTile = unpacked.inTile;
+    const PackedNormal* const normals = unpacked.normal;
+    const std::uint32_t end = unpacked.count;
+    tested += static_cast<int>(end);
+    for (std::uint32_t i = 0; i < end;) {
       // Pass 1: which points of this chunk lie inside the ellipsoid, four at a time.
-      const std::uint32_t stop = std::min(run.end, i + kChunk);
+      const std::uint32_t stop = std::min(end, i + kChunk);
       std::uint32_t n = 0;
       for (; i + 4 <= stop; i += 4) {
         const Float4 vx = Load4(xs + i), vy = Load4(ys + i), vz = Load4(zs + i);
@@ -157,6 +178,10 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
         n += d2 < 1.0f;
       }
       if (n == 0) continue;
+      if (!slot.rest) {
+        map.UnpackNormalsAndPlaces(*run.tile, slot.points);
+        slot.rest = true;
+      }
       // Pass 2: paint them.
       for (std::uint32_t k = 0; k < n; ++k) {
         const std::uint32_t j = inside[k];

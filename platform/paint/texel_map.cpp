@@ -3,7 +3,10 @@
 #include "platform/paint/texel_map.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -58,7 +61,9 @@ TexelMapBuild::TexelMapBuild(std::shared_ptr<const Mesh> mesh, std::span<const M
   if (_mesh->uvs.empty() || _mesh->uvs.size() != _mesh->positions.size())
     throw std::invalid_argument("mesh '" + _mesh->name + "' has no texture coordinates");
 
+  static std::atomic<std::uint64_t> serials{0};
   _map = std::make_shared<TexelMap>();
+  _map->_serial = ++serials;
   _map->_width = width;
   _map->_height = height;
   _map->_padding = _padding;
@@ -283,11 +288,6 @@ void TexelMapBuild::Bound() {
   map._boundsMin = lo;
   map._boundsMax = lo + kSteps16 * step;
   map._origin = lo;
-  map._qx.reserve(_mapped);
-  map._qy.reserve(_mapped);
-  map._qz.reserve(_mapped);
-  map._inTile.reserve(_mapped);
-  map._normals.reserve(_mapped);
   _phase = Phase::Fill;
 }
 
@@ -309,23 +309,27 @@ void TexelMapBuild::FillSome() {
     std::int64_t placed = 0;
     for (int ty = by; ty < std::min(_height, by + kBlock); ty += kTile)
       for (int tx = bx; tx < std::min(_width, bx + kBlock); tx += kTile) {
-        const auto first = static_cast<std::uint32_t>(map._qx.size());
+        const auto first = static_cast<std::uint32_t>(map._count);
         glm::vec3 lo(std::numeric_limits<float>::max()), hi(-lo);
+        TexelMap::TilePoints& tile = _tile;
+        tile.count = 0;
         for (int y = ty; y < std::min(_height, ty + kTile); ++y)
           for (int x = tx; x < std::min(_width, tx + kTile); ++x) {
             const std::int32_t owner = _owner[At(x, y)];
             if (owner == kNone) continue;
             const TexelPoint& p = _points[static_cast<std::size_t>(owner)];
-            map._qx.push_back(Quantise(p.position.x, map._origin.x, map._step.x));
-            map._qy.push_back(Quantise(p.position.y, map._origin.y, map._step.y));
-            map._qz.push_back(Quantise(p.position.z, map._origin.z, map._step.z));
-            map._inTile.push_back(static_cast<std::uint8_t>((y - ty) * kTile + (x - tx)));
-            map._normals.push_back(_normals[static_cast<std::size_t>(owner)]);
+            const std::uint32_t k = tile.count++;
+            tile.qx[k] = Quantise(p.position.x, map._origin.x, map._step.x);
+            tile.qy[k] = Quantise(p.position.y, map._origin.y, map._step.y);
+            tile.qz[k] = Quantise(p.position.z, map._origin.z, map._step.z);
+            tile.inTile[k] = static_cast<std::uint8_t>((y - ty) * kTile + (x - tx));
+            tile.normal[k] = _normals[static_cast<std::size_t>(owner)];
             lo = glm::min(lo, p.position);
             hi = glm::max(hi, p.position);
           }
-        if (map._qx.size() == first) continue;
-        placed += static_cast<std::int64_t>(map._qx.size() - first);
+        if (tile.count == 0) continue;
+        map.Pack(tile);
+        placed += static_cast<std::int64_t>(tile.count);
         map._tiles.push_back({lo - grow, hi + grow, first, static_cast<std::uint16_t>(tx),
                               static_cast<std::uint16_t>(ty)});
         blockLo = glm::min(blockLo, lo - grow);
@@ -335,36 +339,218 @@ void TexelMapBuild::FillSome() {
     if (map._tiles.size() > firstTile) map._blocks.push_back({blockLo, blockHi, firstTile});
   }
   if (_block < blocks) return;
-  const auto end = static_cast<std::uint32_t>(map._qx.size());
+  const auto end = static_cast<std::uint32_t>(map._count);
   map._tiles.push_back({glm::vec3(0.0f), glm::vec3(0.0f), end, 0, 0});
   map._blocks.push_back(
       {glm::vec3(0.0f), glm::vec3(0.0f), static_cast<std::uint32_t>(map._tiles.size() - 1)});
   map._tiles.shrink_to_fit();
   map._blocks.shrink_to_fit();
+  // A word more than the bits need, so an unpacking read never runs past the end.
+  map._bits.resize(static_cast<std::size_t>(map._bitLength / 64) + 2, 0);
+  map._bits.shrink_to_fit();
+  map._places.shrink_to_fit();
+  map._packing.shrink_to_fit();
   _owner = {};
   _points = {};
   _normals = {};
   _phase = Phase::Done;
 }
 
-std::uint32_t TexelMap::texel(std::size_t i) const {
+namespace {
+
+// A channel's difference as an unsigned number, small for small differences of either sign.
+std::uint32_t Zigzag(int d) {
+  return (static_cast<std::uint32_t>(d) << 1) ^ static_cast<std::uint32_t>(d >> 31);
+}
+int Unzigzag(std::uint32_t z) {
+  return static_cast<int>(z >> 1) ^ -static_cast<int>(z & 1u);
+}
+std::uint8_t BitsFor(std::uint32_t v) {
+  std::uint8_t n = 0;
+  while (v >> n) ++n;
+  return n;
+}
+
+// The channels of a tile's points as plain integers.
+template <class F>
+void ForEachChannel(const TexelMap::TilePoints& p, F&& f) {
+  f(0, [&](std::uint32_t k) { return int(p.qx[k]); });
+  f(1, [&](std::uint32_t k) { return int(p.qy[k]); });
+  f(2, [&](std::uint32_t k) { return int(p.qz[k]); });
+  f(3, [&](std::uint32_t k) { return int(p.normal[k].x); });
+  f(4, [&](std::uint32_t k) { return int(p.normal[k].y); });
+  f(5, [&](std::uint32_t k) { return int(p.normal[k].z); });
+}
+
+}  // namespace
+
+void TexelMap::Pack(const TilePoints& points) {
+  const std::uint32_t n = points.count;
+  Packing packing{};
+  packing.bit = static_cast<std::uint32_t>(_bitLength);
+  packing.q0[0] = points.qx[0];
+  packing.q0[1] = points.qy[0];
+  packing.q0[2] = points.qz[0];
+  packing.n0[0] = points.normal[0].x;
+  packing.n0[1] = points.normal[0].y;
+  packing.n0[2] = points.normal[0].z;
+  const auto put = [this](std::uint32_t v, std::uint8_t width) {
+    if (width == 0) return;
+    const std::size_t word = static_cast<std::size_t>(_bitLength / 64);
+    const unsigned shift = static_cast<unsigned>(_bitLength % 64);
+    if (_bits.size() < word + 2) _bits.resize(std::max(word + 2, _bits.size() * 2), 0);
+    _bits[word] |= static_cast<std::uint64_t>(v) << shift;
+    if (shift + width > 64) _bits[word + 1] |= static_cast<std::uint64_t>(v) >> (64 - shift);
+    _bitLength += width;
+  };
+  ForEachChannel(points, [&](int c, auto value) {
+    std::uint32_t most = 0;
+    for (std::uint32_t k = 1; k < n; ++k) most = std::max(most, Zigzag(value(k) - value(k - 1)));
+    const std::uint8_t width = BitsFor(most);
+    packing.width[c] = width;
+    for (std::uint32_t k = 1; k < n; ++k) put(Zigzag(value(k) - value(k - 1)), width);
+  });
+  if (n == static_cast<std::uint32_t>(TilePoints::kMost)) {
+    packing.places = kFullTile;
+  } else {
+    packing.places = static_cast<std::uint32_t>(_places.size());
+    _places.insert(_places.end(), points.inTile, points.inTile + n);
+  }
+  _packing.push_back(packing);
+  _count += n;
+}
+
+namespace {
+
+// Reads channel values of WIDTH bits (at most 17) from bit BIT of BITS on into STORE(k, value) for
+// k = 1 .. n - 1, adding each difference to the value before (FIRST at k = 0). One unaligned read
+// a value: the bits sit in little-endian words, so byte bit / 8 on holds them in order, and the
+// map keeps a spare word at the end.
+template <class Store>
+inline void UnpackChannel(const std::uint64_t* bits, std::uint64_t bit, std::uint8_t width,
+                          std::uint32_t n, int first, Store&& store) {
+  static_assert(std::endian::native == std::endian::little);
+  int v = first;
+  store(0u, v);
+  if (width == 0) {
+    for (std::uint32_t k = 1; k < n; ++k) store(k, v);
+    return;
+  }
+  const auto* bytes = reinterpret_cast<const unsigned char*>(bits);
+  const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
+  for (std::uint32_t k = 1; k < n; ++k, bit += width) {
+    std::uint64_t z;
+    std::memcpy(&z, bytes + bit / 8, sizeof z);
+    v += Unzigzag(static_cast<std::uint32_t>((z >> (bit % 8)) & mask));
+    store(k, v);
+  }
+}
+
+}  // namespace
+
+void TexelMap::UnpackPositions(const TexelTile& tile, TilePoints& out) const {
+  const auto t = static_cast<std::size_t>(&tile - _tiles.data());
+  const Packing& packing = _packing[t];
+  const std::uint32_t n = _tiles[t + 1].first - tile.first;
+  out.count = n;
+  std::uint64_t bit = packing.bit;
+  const std::uint64_t* const bits = _bits.data();
+  UnpackChannel(bits, bit, packing.width[0], n, packing.q0[0],
+                [&](std::uint32_t k, int v) { out.qx[k] = static_cast<std::uint16_t>(v); });
+  bit += std::uint64_t{packing.width[0]} * (n - 1);
+  UnpackChannel(bits, bit, packing.width[1], n, packing.q0[1],
+                [&](std::uint32_t k, int v) { out.qy[k] = static_cast<std::uint16_t>(v); });
+  bit += std::uint64_t{packing.width[1]} * (n - 1);
+  UnpackChannel(bits, bit, packing.width[2], n, packing.q0[2],
+                [&](std::uint32_t k, int v) { out.qz[k] = static_cast<std::uint16_t>(v); });
+}
+
+void TexelMap::UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) const {
+  const auto t = static_cast<std::size_t>(&tile - _tiles.data());
+  const Packing& packing = _packing[t];
+  const std::uint32_t n = _tiles[t + 1].first - tile.first;
+  out.count = n;
+  std::uint64_t bit = packing.bit + std::uint64_t{packing.width[0]} * (n - 1) +
+                      std::uint64_t{packing.width[1]} * (n - 1) +
+                      std::uint64_t{packing.width[2]} * (n - 1);
+  const std::uint64_t* const bits = _bits.data();
+  UnpackChannel(bits, bit, packing.width[3], n, packing.n0[0],
+                [&](std::uint32_t k, int v) { out.normal[k].x = static_cast<std::int8_t>(v); });
+  bit += std::uint64_t{packing.width[3]} * (n - 1);
+  UnpackChannel(bits, bit, packing.width[4], n, packing.n0[1],
+                [&](std::uint32_t k, int v) { out.normal[k].y = static_cast<std::int8_t>(v); });
+  bit += std::uint64_t{packing.width[4]} * (n - 1);
+  UnpackChannel(bits, bit, packing.width[5], n, packing.n0[2],
+                [&](std::uint32_t k, int v) { out.normal[k].z = static_cast<std::int8_t>(v); });
+  if (packing.places == kFullTile) {
+    for (std::uint32_t k = 0; k < n; ++k) out.inTile[k] = static_cast<std::uint8_t>(k);
+  } else {
+    std::copy_n(_places.begin() + packing.places, n, out.inTile);
+  }
+}
+
+void TexelMap::Unpack(const TexelTile& tile, TilePoints& out) const {
+  UnpackPositions(tile, out);
+  UnpackNormalsAndPlaces(tile, out);
+}
+
+std::size_t TexelMap::TileOfPoint(std::size_t i) const {
   // The last tile whose first point is at or before i.
   auto after = std::upper_bound(
       _tiles.begin(), _tiles.end() - 1, static_cast<std::uint32_t>(i),
       [](std::uint32_t index, const TexelTile& tile) { return index < tile.first; });
-  const TexelTile& tile = *(after - 1);
-  const std::uint32_t at = _inTile[i];
-  return (static_cast<std::uint32_t>(tile.y) + at / kTile) << 16 |
-         (static_cast<std::uint32_t>(tile.x) + at % kTile);
+  return static_cast<std::size_t>(after - 1 - _tiles.begin());
+}
+
+TexelPoint TexelMap::point(std::size_t i) const {
+  const TexelTile& tile = _tiles[TileOfPoint(i)];
+  TilePoints points;
+  Unpack(tile, points);
+  const std::uint32_t k = static_cast<std::uint32_t>(i) - tile.first;
+  const std::uint32_t at = points.inTile[k];
+  return {_origin + glm::vec3(points.qx[k], points.qy[k], points.qz[k]) * _step,
+          static_cast<std::uint16_t>(tile.x + at % kTile),
+          static_cast<std::uint16_t>(tile.y + at / kTile)};
+}
+
+glm::vec3 TexelMap::position(std::size_t i) const {
+  return point(i).position;
+}
+
+std::uint32_t TexelMap::texel(std::size_t i) const {
+  const TexelPoint p = point(i);
+  return static_cast<std::uint32_t>(p.y) << 16 | p.x;
+}
+
+PackedNormal TexelMap::normal(std::size_t i) const {
+  const TexelTile& tile = _tiles[TileOfPoint(i)];
+  TilePoints points;
+  Unpack(tile, points);
+  return points.normal[static_cast<std::uint32_t>(i) - tile.first];
 }
 
 std::vector<TexelPoint> TexelMap::Points() const {
   std::vector<TexelPoint> out;
   out.reserve(size());
-  for (std::size_t t = 0; t + 1 < _tiles.size(); ++t)
-    for (std::uint32_t i = _tiles[t].first; i < _tiles[t + 1].first; ++i)
-      out.push_back({position(i), static_cast<std::uint16_t>(_tiles[t].x + _inTile[i] % kTile),
-                     static_cast<std::uint16_t>(_tiles[t].y + _inTile[i] / kTile)});
+  TilePoints points;
+  for (const TexelTile& tile : tiles()) {
+    Unpack(tile, points);
+    for (std::uint32_t k = 0; k < points.count; ++k)
+      out.push_back({_origin + glm::vec3(points.qx[k], points.qy[k], points.qz[k]) * _step,
+                     static_cast<std::uint16_t>(tile.x + points.inTile[k] % kTile),
+                     static_cast<std::uint16_t>(tile.y + points.inTile[k] / kTile)});
+  }
+  return out;
+}
+
+std::vector<PackedNormal> TexelMap::Normals() const {
+  std::vector<PackedNormal> out;
+  out.reserve(size());
+  TilePoints points;
+  for (const TexelTile& tile : tiles()) {
+    Unpack(tile, points);
+    out.insert(out.end(), points.normal, points.normal + points.count);
+  }
   return out;
 }
 

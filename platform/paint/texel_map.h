@@ -9,11 +9,15 @@
 // UV seam finds no unpainted texels. Building is pure work on plain data (no engine, no objects),
 // so a loader may run it off the main thread.
 //
-// Only mapped texels are stored, in 10 bytes each: the position as three 16-bit steps across the
-// map's bounds (a step is the extent / 65535, a few hundredths of a millimetre on a body), the
-// packed normal and where the texel lies in its tile. The texels are kept in squares of 16 x 16
-// (tiles, in blocks of 4 x 4 tiles), each with the box around its points, so a brush tests the
-// points of the tiles its box meets; a texel's coordinates are its tile's corner plus one byte.
+// Only mapped texels are stored: the position as three 16-bit steps across the map's bounds (a
+// step is the extent / 65535, a few hundredths of a millimetre on a body), the packed normal and
+// where the texel lies in its tile. The texels are kept in squares of 16 x 16 (tiles, in blocks of
+// 4 x 4 tiles), each with the box around its points, so a brush tests the points of the tiles its
+// box meets; a texel's coordinates are its tile's corner plus one byte. Inside a tile each
+// coordinate and normal byte is held as its difference from the point before, in as few bits as
+// the tile's largest difference needs, and a full tile holds no places at all: neighbouring texels
+// show neighbouring points, so a map takes about half the bytes of plain arrays, and a brush
+// unpacks the tiles it meets into the very values they were made from.
 #pragma once
 
 #include <algorithm>
@@ -63,41 +67,49 @@ class TexelMap {
   int width() const { return _width; }
   int height() const { return _height; }
   int padding() const { return _padding; }
-  // The mapped points, tile by tile (texel order inside a tile), stored as separate arrays so a
-  // brush can test four at a time: quantised coordinates, normal and place in the tile
-  // (y % kTile * kTile + x % kTile) of point i. Coordinate c of point i is
-  // quantOrigin()[c] + q[c][i] * quantStep()[c].
-  std::size_t size() const { return _qx.size(); }
-  const std::uint16_t* qxs() const { return _qx.data(); }
-  const std::uint16_t* qys() const { return _qy.data(); }
-  const std::uint16_t* qzs() const { return _qz.data(); }
-  const std::uint8_t* inTile() const { return _inTile.data(); }
+  // The mapped points, tile by tile (texel order inside a tile). Coordinate c of a point is
+  // quantOrigin()[c] + q[c] * quantStep()[c] for its quantised coordinates q.
+  std::size_t size() const { return _count; }
   glm::vec3 quantOrigin() const { return _origin; }
   glm::vec3 quantStep() const { return _step; }
-  std::span<const PackedNormal> normals() const { return _normals; }
   // The tiles that map texels, in the order of their points (the last one only ends the one
   // before it).
   std::span<const TexelTile> tiles() const {
     return {_tiles.data(), _tiles.empty() ? 0 : _tiles.size() - 1};
   }
-  glm::vec3 position(std::size_t i) const {
-    return _origin + glm::vec3(_qx[i], _qy[i], _qz[i]) * _step;
-  }
+  // The points of one tile unpacked: quantised coordinates, normal and place in the tile
+  // (y % kTile * kTile + x % kTile) of its points first, first + 1, ...
+  struct TilePoints {
+    static constexpr int kMost = kTile * kTile;
+    std::uint16_t qx[kMost], qy[kMost], qz[kMost];
+    PackedNormal normal[kMost];
+    std::uint8_t inTile[kMost];
+    std::uint32_t count = 0;
+  };
+  // Unpacks TILE (one of tiles(), by reference) into OUT: all of it, or only the quantised
+  // coordinates (and count), or only the normals and places (and count).
+  void Unpack(const TexelTile& tile, TilePoints& out) const;
+  void UnpackPositions(const TexelTile& tile, TilePoints& out) const;
+  void UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) const;
+
+  // Different for every map built in this process (never 0): tells a map from one built later at
+  // the same address.
+  std::uint64_t serial() const { return _serial; }
+
+  glm::vec3 position(std::size_t i) const;
+  PackedNormal normal(std::size_t i) const;
   // The texel (y << 16 | x) of point i (a search for its tile: for checks and tools).
   std::uint32_t texel(std::size_t i) const;
-  TexelPoint point(std::size_t i) const {
-    const std::uint32_t t = texel(i);
-    return {position(i), static_cast<std::uint16_t>(t & 0xFFFFu),
-            static_cast<std::uint16_t>(t >> 16)};
-  }
+  TexelPoint point(std::size_t i) const;
   // Bytes held by the map's arrays (what a level pays for it).
   std::size_t memoryBytes() const {
-    return (_qx.capacity() + _qy.capacity() + _qz.capacity()) * sizeof(std::uint16_t) +
-           _inTile.capacity() + _normals.capacity() * sizeof(PackedNormal) +
-           _tiles.capacity() * sizeof(TexelTile) + _blocks.capacity() * sizeof(Block);
+    return _bits.capacity() * sizeof(std::uint64_t) + _places.capacity() +
+           _packing.capacity() * sizeof(Packing) + _tiles.capacity() * sizeof(TexelTile) +
+           _blocks.capacity() * sizeof(Block);
   }
-  // Every point (a copy, for checks and tools).
+  // Every point and every normal (copies, for checks and tools).
   std::vector<TexelPoint> Points() const;
+  std::vector<PackedNormal> Normals() const;
   // Texels inside some triangle, and texels added by padding.
   int coveredTexels() const { return _covered; }
   int paddedTexels() const { return static_cast<int>(size()) - _covered; }
@@ -125,13 +137,33 @@ class TexelMap {
              boxLo.y > hi.y || boxLo.z > hi.z);
   }
 
+  // How a tile's points are packed: the first point's values, then for each of the six channels
+  // (x, y, z, normal x, y, z) the zigzagged differences from the point before in width[c] bits,
+  // channel after channel, from bit `bit` of _bits on; the places in the tile from `places` on in
+  // _places, or none for a full tile (whose places are 0, 1, 2, ...).
+  struct Packing {
+    std::uint32_t bit;
+    std::uint32_t places;
+    std::uint16_t q0[3];
+    std::int8_t n0[3];
+    std::uint8_t width[6];
+  };
+  static constexpr std::uint32_t kFullTile = 0xFFFFFFFFu;
+  // Appends a tile of COUNT points (the values of TilePoints).
+  void Pack(const TilePoints& points);
+  // The tile of point i.
+  std::size_t TileOfPoint(std::size_t i) const;
+
   int _width = 0;
   int _height = 0;
   int _padding = 0;
   int _covered = 0;
-  std::vector<std::uint16_t> _qx, _qy, _qz;
-  std::vector<std::uint8_t> _inTile;
-  std::vector<PackedNormal> _normals;
+  std::size_t _count = 0;
+  std::uint64_t _serial = 0;
+  std::vector<std::uint64_t> _bits;
+  std::uint64_t _bitLength = 0;
+  std::vector<std::uint8_t> _places;
+  std::vector<Packing> _packing;  // one a tile
   glm::vec3 _boundsMin{0.0f};
   glm::vec3 _boundsMax{0.0f};
   glm::vec3 _origin{0.0f};        // the quantised coordinates' origin
@@ -145,7 +177,7 @@ class TexelMap {
 template <class Run>
 void TexelMap::ForEachCandidateRun(const glm::mat3& unitFromLocal, const glm::mat3& localFromUnit,
                                    const glm::vec3& centre, Run&& run) const {
-  if (_qx.empty()) return;
+  if (_count == 0) return;
   // Bounding box of the ellipsoid: half extent along axis i is the length of row i of
   // localFromUnit.
   glm::vec3 half;

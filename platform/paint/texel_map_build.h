@@ -76,7 +76,8 @@ class TexelMapBuild {
   std::vector<std::uint8_t> _queued;
   int _pass = 0;
 
-  int _block = 0;  // the next block of tiles to fill, row by row
+  int _block = 0;              // the next block of tiles to fill, row by row
+  TexelMap::TilePoints _tile;  // the points of the tile being filled
 };
 
 }  // namespace gs

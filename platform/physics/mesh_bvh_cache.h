@@ -1,5 +1,6 @@
 // Triangle trees of an engine's meshes, one per mesh and version, shared by the mesh colliders
-// that use the same mesh. A mesh whose version grew gets a new tree on its next request.
+// that use the same mesh. A mesh whose version grew gets a new tree on its next request. A tree
+// reads its mesh's corners in place and keeps the mesh alive.
 #pragma once
 
 #include <memory>

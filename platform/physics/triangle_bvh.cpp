@@ -145,6 +145,25 @@ TriangleBvh::TriangleBvh(const Mesh& mesh) : TriangleBvh(mesh.positions, mesh.in
 
 TriangleBvh::TriangleBvh(std::span<const glm::vec3> positions,
                          std::span<const std::uint32_t> indices) {
+  auto copy = std::make_shared<Copy>(
+      Copy{{positions.begin(), positions.end()}, {indices.begin(), indices.end()}});
+  _positions = copy->positions;
+  _indices = copy->indices;
+  _geometry = std::move(copy);
+  Build();
+}
+
+TriangleBvh::TriangleBvh(std::shared_ptr<const Mesh> mesh) {
+  if (!mesh) return;
+  _positions = mesh->positions;
+  _indices = mesh->indices;
+  _geometry = std::move(mesh);
+  Build();
+}
+
+void TriangleBvh::Build() {
+  const std::span<const glm::vec3> positions = _positions;
+  const std::span<const std::uint32_t> indices = _indices;
   Builder b{*this, {}};
   const std::size_t meshTriangles = indices.size() / 3;
   b.items.reserve(meshTriangles);
@@ -168,12 +187,7 @@ TriangleBvh::TriangleBvh(std::span<const glm::vec3> positions,
   b.Split(0, bounds, centres, 0);
 
   _triangles.reserve(count);
-  for (const Builder::Item& item : b.items) {
-    std::uint32_t t = item.triangle;
-    const glm::vec3& p0 = positions[indices[3 * t]];
-    _triangles.push_back(
-        {p0, positions[indices[3 * t + 1]] - p0, positions[indices[3 * t + 2]] - p0, t});
-  }
+  for (const Builder::Item& item : b.items) _triangles.push_back(item.triangle);
 }
 
 namespace {
@@ -232,10 +246,10 @@ bool TriangleBvh::Intersect(const glm::vec3& origin, const glm::vec3& direction,
     const Node& node = _nodes[current];
     if (node.count > 0) {
       for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
-        const Triangle& tri = _triangles[i];
+        const glm::vec3& p0 = Corner(i, 0);
         float t, u, v;
-        if (IntersectTriangle(origin, direction, tri.p0, tri.e1, tri.e2, best, cullBackFaces, t, u,
-                              v)) {
+        if (IntersectTriangle(origin, direction, p0, Corner(i, 1) - p0, Corner(i, 2) - p0, best,
+                              cullBackFaces, t, u, v)) {
           best = t;
           bestSlot = i;
           bestU = u;
@@ -276,12 +290,13 @@ bool TriangleBvh::Intersect(const glm::vec3& origin, const glm::vec3& direction,
     if (!found) break;
   }
   if (bestSlot < 0) return false;
-  const Triangle& tri = _triangles[static_cast<std::size_t>(bestSlot)];
-  hit.triangle = static_cast<int>(tri.index);
+  const auto slot = static_cast<std::size_t>(bestSlot);
+  const glm::vec3& p0 = Corner(slot, 0);
+  hit.triangle = static_cast<int>(_triangles[slot]);
   hit.distance = best;
   hit.u = bestU;
   hit.v = bestV;
-  hit.normal = glm::cross(tri.e1, tri.e2);
+  hit.normal = glm::cross(Corner(slot, 1) - p0, Corner(slot, 2) - p0);
   return true;
 }
 

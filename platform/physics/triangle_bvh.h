@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -50,9 +51,14 @@ inline bool IntersectTriangle(const glm::vec3& origin, const glm::vec3& directio
 
 class TriangleBvh {
  public:
-  // Triangles whose corners are out of range are left out (their indices stay reserved).
+  // Triangles whose corners are out of range are left out (their indices stay reserved). The
+  // tree keeps a copy of the positions and indices.
   TriangleBvh(std::span<const glm::vec3> positions, std::span<const std::uint32_t> indices);
   explicit TriangleBvh(const Mesh& mesh);
+  // A tree that reads the corners from MESH itself, which it keeps alive, instead of a copy: the
+  // mesh's positions and indices must stay as they are while the tree is used (a mesh whose
+  // version grew needs a new tree anyway).
+  explicit TriangleBvh(std::shared_ptr<const Mesh> mesh);
 
   // Nearest triangle along origin + t * direction, 0 <= t <= maxDistance.
   bool Intersect(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -73,14 +79,25 @@ class TriangleBvh {
     glm::vec3 max;
     std::uint32_t count;  // leaf: number of triangles; inner: 0
   };
-  struct Triangle {
-    glm::vec3 p0, e1, e2;
-    std::uint32_t index;  // in the mesh
-  };
   struct Builder;
+  struct Copy {
+    std::vector<glm::vec3> positions;
+    std::vector<std::uint32_t> indices;
+  };
+  void Build();
+  // Corner C of the triangle in leaf slot I.
+  const glm::vec3& Corner(std::size_t i, std::size_t c) const {
+    return _positions[_indices[3 * static_cast<std::size_t>(_triangles[i]) + c]];
+  }
 
+  // The corners: spans into the mesh or the copy that _geometry keeps alive. A query takes the
+  // edges from them, the same floats a tree holding each triangle's corner and edges had, at a
+  // tenth of the memory.
+  std::shared_ptr<const void> _geometry;
+  std::span<const glm::vec3> _positions;
+  std::span<const std::uint32_t> _indices;
   std::vector<Node> _nodes;
-  std::vector<Triangle> _triangles;  // in leaf order
+  std::vector<std::uint32_t> _triangles;  // mesh triangle indices, in leaf order
   int _depth = 0;
 };
 

@@ -1,5 +1,5 @@
 // Texture-sized pixel buffers kept for reuse: a level builds the same few sizes of textures the
-// previous level let go (paint textures, looks, masks, hair), so their storage is handed on
+// previous level let go (paint textures, charts, looks), so their storage is handed on
 // instead of being given back to the system and mapped, zeroed and faulted in afresh.
 #pragma once
 
@@ -12,10 +12,14 @@ namespace gs {
 
 class PixelBuffers {
  public:
-  // Buffers smaller than this come and go on the heap as usual and are not kept.
-  static constexpr std::size_t kSmallestKeptBytes = 256 * 1024;
-  // At most this much is kept; a buffer given while that is full is freed.
-  static constexpr std::size_t kMostKeptBytes = 8 * 1024 * 1024;
+  // Buffers smaller than this are not kept: only the square textures of 1024 (paint textures,
+  // charts, looks) come and go with every level, and kept hair or wall buffers were seldom the
+  // size the next build asked for, so they only sat beside its peak.
+  static constexpr std::size_t kSmallestKeptBytes = 4 * 1024 * 1024;
+  // At most this much is kept; a buffer given while that is full is freed. A level lets go of
+  // its face and body paint textures and its body chart (12 MiB) and the next one takes as much
+  // straight back; the pool is full only between levels, below the peak of a level being played.
+  static constexpr std::size_t kMostKeptBytes = 12 * 1024 * 1024;
 
   // An empty buffer whose capacity is COUNT pixels if a kept one of that size was there (it is
   // taken out of the pool), or with no capacity otherwise.

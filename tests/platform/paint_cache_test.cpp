@@ -45,9 +45,10 @@ TEST(TexelMapCacheTest, APreparedMapIsBuiltInStepsAndSharedWithItsUse) {
     ASSERT_EQ(used->size(), whole->size());
     EXPECT_EQ(used->coveredTexels(), whole->coveredTexels());
     EXPECT_EQ(used->tiles().size(), whole->tiles().size());
+    const auto usedPoints = used->Points(), wholePoints = whole->Points();
     for (std::size_t i = 0; i < used->size(); i += 97) {
       EXPECT_EQ(used->texel(i), whole->texel(i));
-      EXPECT_EQ(used->qxs()[i], whole->qxs()[i]);
+      EXPECT_EQ(usedPoints[i].position, wholePoints[i].position);
     }
   }
 }

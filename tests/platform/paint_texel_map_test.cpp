@@ -23,12 +23,13 @@ TEST(TexelMapTest, PlaneMapsEveryTexelToItsSurfacePoint) {
   EXPECT_EQ(map->paddedTexels(), 0);
   std::set<int> seen;
   auto points = map->Points();
+  const auto normals = map->Normals();
   for (std::size_t i = 0; i < points.size(); ++i) {
     const TexelPoint& p = points[i];
     seen.insert(p.y * 32 + p.x);
     glm::vec3 expected((p.x + 0.5f) / 32 - 0.5f, (p.y + 0.5f) / 16 - 0.5f, 0);
     EXPECT_NEAR(glm::length(p.position - expected), 0, 1e-5f) << p.x << "," << p.y;
-    glm::vec3 n = map->normals()[i].Unpack();
+    glm::vec3 n = normals[i].Unpack();
     EXPECT_NEAR(n.z, -1.0f, 1e-2f);
   }
   EXPECT_EQ(seen.size(), 32u * 16u);  // each texel once
@@ -123,6 +124,7 @@ TEST(TexelMapTest, GridQueryFindsEveryPointInsideRandomEllipsoids) {
     }
     EXPECT_EQ(texels.size(), points.size());
   }
+  const auto all = map->Points();
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
   std::uniform_real_distribution<float> radius(0.002f, 0.06f);
@@ -144,7 +146,7 @@ TEST(TexelMapTest, GridQueryFindsEveryPointInsideRandomEllipsoids) {
                              });
     int inside = 0, tested = 0;
     for (std::size_t i = 0; i < map->size(); ++i) {
-      glm::vec3 world = glm::vec3(localToWorld * glm::vec4(map->point(i).position, 1.0f));
+      glm::vec3 world = glm::vec3(localToWorld * glm::vec4(all[i].position, 1.0f));
       glm::vec3 q = glm::transpose(glm::mat3_cast(rot)) * (world - centre) / radii;
       tested += candidate[i];
       if (glm::dot(q, q) < 0.999f) {

@@ -19,44 +19,44 @@ class PixelBuffersTest : public ::testing::Test {
 
 TEST_F(PixelBuffersTest, ANewTextureReusesTheStorageOfADeadOneAndTakesItsOwnFill) {
   const gs::Rgba8 red{255, 0, 0, 255}, blue{0, 0, 255, 128};
-  auto first = std::make_unique<gs::Texture>("first", 512, 512, red);
+  auto first = std::make_unique<gs::Texture>("first", 1024, 1024, red);
   first->Set(3, 4, {1, 2, 3, 4});
   const gs::Rgba8* storage = first->pixels().data();
   first.reset();
   EXPECT_EQ(gs::PixelBuffers::KeptCount(), 1u);
 
-  gs::Texture second("second", 512, 512, blue);
+  gs::Texture second("second", 1024, 1024, blue);
   EXPECT_EQ(second.pixels().data(), storage);
   EXPECT_EQ(gs::PixelBuffers::KeptCount(), 0u);
-  ASSERT_EQ(second.pixels().size(), 512u * 512u);
+  ASSERT_EQ(second.pixels().size(), 1024u * 1024u);
   for (const gs::Rgba8& p : second.pixels()) ASSERT_EQ(p, blue);
   // The renderer must upload the whole reused texture, not only what was drawn since.
   const gs::DirtyRect dirty = second.dirty();
   EXPECT_EQ(dirty.x0, 0);
   EXPECT_EQ(dirty.y0, 0);
-  EXPECT_EQ(dirty.x1, 512);
-  EXPECT_EQ(dirty.y1, 512);
+  EXPECT_EQ(dirty.x1, 1024);
+  EXPECT_EQ(dirty.y1, 1024);
 }
 
 TEST_F(PixelBuffersTest, OnlyABufferOfTheSameSizeIsReused) {
   struct Case {
-    int deadSize, newSize;
+    int deadHeight, newHeight;  // both 1024 wide
     std::size_t keptAfterDeath, keptAfterMade;
   };
   const std::vector<Case> cases = {
-      {512, 512, 1, 0},   // same size: taken
-      {1024, 512, 1, 1},  // a larger dead one is not cut down (it would stay large)
-      {512, 1024, 1, 1},  // nor a smaller one grown
-      {128, 128, 0, 0},   // small buffers stay on the heap and are never kept
+      {1024, 1024, 1, 0},  // same size: taken
+      {2048, 1024, 1, 1},  // a larger dead one is not cut down (it would stay large)
+      {1024, 2048, 1, 1},  // nor a smaller one grown
+      {256, 256, 0, 0},    // smaller buffers (hair, walls) are never kept
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.deadSize) + " then " + std::to_string(c.newSize));
+    SCOPED_TRACE(std::to_string(c.deadHeight) + " then " + std::to_string(c.newHeight));
     gs::PixelBuffers::Clear();
-    auto dead = std::make_unique<gs::Texture>("dead", c.deadSize, c.deadSize);
+    auto dead = std::make_unique<gs::Texture>("dead", 1024, c.deadHeight);
     const gs::Rgba8* storage = dead->pixels().data();
     dead.reset();
     EXPECT_EQ(gs::PixelBuffers::KeptCount(), c.keptAfterDeath);
-    gs::Texture made("made", c.newSize, c.newSize);
+    gs::Texture made("made", 1024, c.newHeight);
     EXPECT_EQ(gs::PixelBuffers::KeptCount(), c.keptAfterMade);
     if (c.keptAfterDeath > c.keptAfterMade) {
       EXPECT_EQ(made.pixels().data(), storage);
