@@ -162,7 +162,7 @@ void SceneManager::NoteBuildProgress(Load& load) {
 void SceneManager::BuildBetweenFrames() {
   if (_buildSlice <= 0 || _loads.empty()) return;
   Load& load = _loads.front();
-  if (!load.started || load.built) return;
+  if (load.built) return;
   load.built = RunBuildSlice(load);
   load.builtBetweenFrames = true;
   NoteBuildProgress(load);

@@ -127,9 +127,10 @@ class SceneManager {
   void SetBuildSlice(double seconds, std::function<double()> clock = {});
   double buildSlice() const { return _buildSlice; }
   // Runs a build slice of the scene loading now outside a frame, for a backend whose frames are
-  // drawn elsewhere: it builds while the frame it has just handed on is drawn, and the next
-  // frame builds nothing of its own. Does nothing without a build slice, before the load's first
-  // frame or once its builder is done. A builder's failure is met at the next frame's step 2.
+  // drawn elsewhere: it builds while the frame it has just handed on is drawn (from the frame that
+  // asked for the load on), and the next frame builds nothing of its own. Activation still waits
+  // for a later frame's step 2. Does nothing without a build slice or once the builder is done.
+  // A builder's failure is met at the next frame's step 2.
   void BuildBetweenFrames();
 
   // Step 2 of the frame.

@@ -82,23 +82,22 @@ INSTANTIATE_TEST_SUITE_P(
         SliceCase{"shortThenLong", 8 * k, {k, 4 * k, k, k}, {2, 2}}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST(BuildBetweenFrames, BuildsOnlyOnceTheLoadHasStartedAndActivatesOnTheNextFrame) {
+TEST(BuildBetweenFrames, BuildsFromTheFrameThatAskedAndActivatesTwoFramesOnAtTheEarliest) {
   Engine engine;
   TimedBuild build;
   build.Register("between", {k, k, k, k});
   engine.scenes().SetBuildSlice(10 * k, [&build] { return build.clock; });
   auto op = engine.scenes().LoadSceneAsync("between");
-  // Asked for but not yet begun: nothing is built ahead of the load's first frame.
-  engine.scenes().BuildBetweenFrames();
-  EXPECT_TRUE(build.stepFrames.empty());
-  RunFrames(engine, 1);  // the load begins
   build.frame = -1;
   engine.scenes().BuildBetweenFrames();
   EXPECT_EQ(build.stepFrames, (std::vector<int>{-1, -1, -1, -1}));
   EXPECT_FLOAT_EQ(op->progress, 0.9f);
   EXPECT_FALSE(op->isDone);
+  // Built before its first frame, the load still spans frames: the first begins it, the second
+  // activates it, and neither runs another step.
+  RunFrames(engine, 1);
+  EXPECT_FALSE(op->isDone);
   EXPECT_EQ(engine.Find("step3"), nullptr) << "a loading scene's objects are not live";
-  // Done between frames: the next frame activates the scene without another step.
   RunFrames(engine, 1);
   EXPECT_TRUE(op->isDone);
   EXPECT_NE(engine.Find("step3"), nullptr);
