@@ -30,11 +30,11 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
-// How long a level build may run in one animation frame. The page's loads all run behind the
-// splash or the loading screen, and a software-drawn canvas costs tens of milliseconds a frame:
-// building in longer slices draws far fewer loading frames, while the bar still moves about ten
-// times a second. GS_LOAD_SLICE_MS (?slice=N on the page) sets another length; 0 builds one step
-// a frame.
+// How long a level build may run between two animation frames. The page's loads all run behind
+// the splash or the loading screen, and a software-drawn canvas costs tens of milliseconds a
+// frame: building in slices, while the frame just presented is drawn, draws far fewer loading
+// frames, and the bar still moves about ten times a second. GS_LOAD_SLICE_MS (?slice=N on the
+// page) sets another length; 0 builds one step a frame, inside the frame.
 constexpr double kLoadSliceMs = 60;
 
 double LoadSliceSeconds() {
