@@ -2,6 +2,7 @@
 #include "platform/core/scene_manager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "platform/core/engine.h"
@@ -17,6 +18,10 @@ std::map<std::string, SceneManager::Builder, std::less<>>& Registry() {
 SceneBuild RunSimple(SceneManager::SimpleBuilder builder) {
   builder();
   co_return;
+}
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 }  // namespace
 
@@ -109,6 +114,26 @@ bool SceneManager::RunBuildStep(Load& load) {
   return done;
 }
 
+void SceneManager::SetBuildSlice(double seconds, std::function<double()> clock) {
+  _buildSlice = std::max(0.0, seconds);
+  _clock = std::move(clock);
+}
+
+bool SceneManager::RunBuildSlice(Load& load) {
+  const double slice = _buildSlice;
+  if (slice <= 0) return RunBuildStep(load);
+  auto clock = [this] { return _clock ? _clock() : SteadySeconds(); };
+  const double start = clock();
+  double stepStart = start;
+  for (;;) {
+    if (RunBuildStep(load) || !load.op->error.empty()) return true;
+    // A step as long as the last one would have to fit too: the slice is a limit, not a floor.
+    const double now = clock();
+    if (now - start + (now - stepStart) > slice) return false;
+    stepStart = now;
+  }
+}
+
 bool SceneManager::LoadScene(std::string_view name) {
   auto op = LoadSceneAsync(name);
   if (!op) return false;
@@ -128,6 +153,21 @@ bool SceneManager::LoadScene(std::string_view name) {
   return true;
 }
 
+void SceneManager::NoteBuildProgress(Load& load) {
+  float p = load.built ? 1.0f : std::clamp(load.build.progress(), 0.0f, 1.0f);
+  load.op->progress = std::max(load.op->progress, 0.9f * p);
+  if (load.built) load.op->progress = 0.9f;
+}
+
+void SceneManager::BuildBetweenFrames() {
+  if (_buildSlice <= 0 || _loads.empty()) return;
+  Load& load = _loads.front();
+  if (load.built) return;
+  load.built = RunBuildSlice(load);
+  load.builtBetweenFrames = true;
+  NoteBuildProgress(load);
+}
+
 void SceneManager::Advance() {
   if (_loads.empty()) return;
   Load& load = _loads.front();
@@ -136,23 +176,25 @@ void SceneManager::Advance() {
     load.started = true;
     return;
   }
-  if (!load.built) {
-    load.built = RunBuildStep(load);
-    if (!load.op->error.empty()) {
-      _engine.Fail("building scene '" + load.op->sceneName + "' failed: " + load.op->error);
-      _engine.UnloadScenesExcept(-100, load.scene);
-      auto op = load.op;
-      _loads.erase(_loads.begin());
-      _scenes.erase(std::remove_if(_scenes.begin(), _scenes.end(),
-                                   [&](const Scene& s) { return s.handle == load.scene; }),
-                    _scenes.end());
-      return;
-    }
-    float p = load.built ? 1.0f : std::clamp(load.build.progress(), 0.0f, 1.0f);
-    load.op->progress = std::max(load.op->progress, 0.9f * p);
-    if (load.built) load.op->progress = 0.9f;
-    return;  // activation happens on a later frame
+  // A frame after a slice built between frames builds nothing of its own; a build that ended
+  // between frames is met here like one that ended now.
+  const bool buildNow = !load.built && !load.builtBetweenFrames;
+  load.builtBetweenFrames = false;
+  if (buildNow) {
+    load.built = RunBuildSlice(load);
+    NoteBuildProgress(load);
   }
+  if (!load.op->error.empty()) {
+    _engine.Fail("building scene '" + load.op->sceneName + "' failed: " + load.op->error);
+    _engine.UnloadScenesExcept(-100, load.scene);
+    auto op = load.op;
+    _loads.erase(_loads.begin());
+    _scenes.erase(std::remove_if(_scenes.begin(), _scenes.end(),
+                                 [&](const Scene& s) { return s.handle == load.scene; }),
+                  _scenes.end());
+    return;
+  }
+  if (!load.built || buildNow) return;  // activation happens on a later frame
   if (!load.op->allowSceneActivation) return;
   auto op = load.op;
   int scene = load.scene;

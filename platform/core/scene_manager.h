@@ -4,6 +4,8 @@
 // plain function (one step) or a SceneBuild coroutine that `co_yield`s its progress (0..1)
 // between steps; the loader runs one step per frame in step 2 of the frame, so a load takes
 // several frames and its progress grows. Hooks never run for a scene that is still loading.
+// With a build slice (SetBuildSlice) a frame runs steps until that much wall time is spent, so a
+// load behind a loading screen takes fewer frames where drawing one is dear.
 //
 // LoadSceneAsync: progress goes from 0 to 0.9 while the builder runs; it stays at 0.9 while
 // allowSceneActivation is false. Once the builder is done and activation is allowed, in step 2 of
@@ -118,6 +120,19 @@ class SceneManager {
   static constexpr int kKeptScene = -2;
   static constexpr int kTemplateScene = -3;
 
+  // How much wall time the builder of a loading scene may take in one frame: steps go on while
+  // the time spent plus the length of the last step still fits, and at least one step runs.
+  // 0 (the default): one step a frame, so a run's frames are the same on every machine. CLOCK
+  // gives seconds (unset: a steady clock).
+  void SetBuildSlice(double seconds, std::function<double()> clock = {});
+  double buildSlice() const { return _buildSlice; }
+  // Runs a build slice of the scene loading now outside a frame, for a backend whose frames are
+  // drawn elsewhere: it builds while the frame it has just handed on is drawn (from the frame that
+  // asked for the load on), and the next frame builds nothing of its own. Activation still waits
+  // for a later frame's step 2. Does nothing without a build slice or once the builder is done.
+  // A builder's failure is met at the next frame's step 2.
+  void BuildBetweenFrames();
+
   // Step 2 of the frame.
   void Advance();
 
@@ -128,14 +143,20 @@ class SceneManager {
     int scene = -1;
     bool started = false;
     bool built = false;
+    bool builtBetweenFrames = false;  // since the last frame
   };
   int NewScene(std::string name);
   bool RunBuildStep(Load& load);
+  // Runs LOAD's steps for this frame (one, or as many as the build slice takes).
+  bool RunBuildSlice(Load& load);
+  void NoteBuildProgress(Load& load);
 
   Engine& _engine;
   std::vector<Load> _loads;
   std::vector<Scene> _scenes;
   int _nextHandle = 0;
+  double _buildSlice = 0;
+  std::function<double()> _clock;
 };
 
 }  // namespace gs

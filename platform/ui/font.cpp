@@ -181,20 +181,31 @@ const FontAtlas& Font::Atlas(int pixelSize) {
   int width = pixelSize <= 24 ? 256 : pixelSize <= 48 ? 512 : pixelSize <= 100 ? 1024 : 2048;
   int height = width / 4;
   std::vector<unsigned char> bitmap;
+  std::vector<stbrp_rect> rects(cps.size());
+  stbtt_pack_range range{};
+  range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
+  range.array_of_unicode_codepoints = cps.data();
+  range.num_chars = static_cast<int>(cps.size());
+  range.chardata_for_range = packed.data();
+  // The glyphs' boxes are measured once and placed on ever taller pages until they all fit; only
+  // then are the glyphs drawn, once.
+  int boxes = -1;
   bool done = false;
-  while (!done && height <= 4096) {
+  for (; height <= 4096; height *= 2) {
     bitmap.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     stbtt_pack_context pc;
     if (!stbtt_PackBegin(&pc, bitmap.data(), width, height, 0, 2, nullptr)) break;
-    stbtt_pack_range range{};
-    range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
-    range.array_of_unicode_codepoints = cps.data();
-    range.num_chars = static_cast<int>(cps.size());
-    range.chardata_for_range = packed.data();
-    done = stbtt_PackFontRanges(&pc, _data.data(), 0, &range, 1) != 0;
+    if (boxes < 0) boxes = stbtt_PackFontRangesGatherRects(&pc, &info, &range, 1, rects.data());
+    for (int i = 0; i < boxes; ++i) rects[static_cast<std::size_t>(i)].was_packed = 0;
+    stbtt_PackFontRangesPackRects(&pc, rects.data(), boxes);
+    const bool fits = std::all_of(rects.begin(), rects.begin() + boxes,
+                                  [](const stbrp_rect& r) { return r.was_packed != 0; });
+    if (fits) done = stbtt_PackFontRangesRenderIntoRects(&pc, &info, &range, 1, rects.data()) != 0;
     stbtt_PackEnd(&pc);
-    if (!done) height *= 2;
+    if (fits) break;
   }
+  height =
+      static_cast<int>(bitmap.size() / static_cast<std::size_t>(width));  // the last page tried
   if (!done)
     Log::Warning("font atlas of " + _name + " at " + std::to_string(pixelSize) +
                  " px does not fit; some glyphs are missing");

@@ -101,6 +101,9 @@ class Trace {
   }
 }
 
+// The animation frames the page has drawn so far.
+const frameNumber = (page) => page.evaluate(() => window.gsAnimationFrames || 0);
+
 const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
 
 const isEvent = (event, fields = {}) => (e) =>
@@ -207,11 +210,14 @@ async function playFirstStage(page, cdp, trace) {
   // A slow machine only makes the frames slower: the number of passes, not the clock, decides
   // when the test gives up.
   const paintStart = Date.now();
+  const paintFrom = await frameNumber(page);
   for (let pass = 0; !finished() && pass < 40; pass++)
     for (const cheek of cheeks) if (!finished()) await drag(page, cdp, zigzag(cheek, pass));
   const done = finished();
   check(!!done, `drags paint the cheeks until the stage finishes${done ? ` (grade ${done.grade})` : ''}`);
-  return done ? { paintMs: Date.now() - paintStart } : null;
+  if (!done) return null;
+  const paintMs = Date.now() - paintStart;
+  return { paintMs, paintFrames: (await frameNumber(page)) - paintFrom };
 }
 
 async function main() {
@@ -232,6 +238,12 @@ async function main() {
     const url = `http://127.0.0.1:${port}/index.html?trace&stats=60&msaa=0`;
 
     let trace = new Trace(page);
+    // Counts the page's animation frames from its first script on, for the painting frame time.
+    await page.addInitScript(() => {
+      window.gsAnimationFrames = 0;
+      const count = () => { window.gsAnimationFrames++; requestAnimationFrame(count); };
+      requestAnimationFrame(count);
+    });
     const opened = Date.now();
     await page.goto(url);
     const first = await trace.waitFor(page, (e) => e.frame === 0, 30);
@@ -254,6 +266,16 @@ async function main() {
                                  { timeout: 10000 });
     }
     if (shotPath) await page.screenshot({ path: shotPath });
+    // Where the start's time went, on the page's clock (ms from the navigation's start).
+    const pageTimes = await page.evaluate(() => {
+      const at = {};
+      const nav = performance.getEntriesByType('navigation')[0];
+      if (nav) at.html = nav.responseEnd;
+      for (const r of performance.getEntriesByType('resource'))
+        at[r.name.split('/').pop()] = r.responseEnd;
+      for (const m of performance.getEntriesByType('mark')) at[m.name] = m.startTime;
+      return at;
+    });
     const stats = trace.other.filter((l) => l.startsWith('frame-times'));
     const errors = [
       ...trace.other.filter((l) => /error|abort|stopped by a fault/i.test(l)),
@@ -262,6 +284,7 @@ async function main() {
     check(errors.length === 0, `no errors on the console${errors.length ? `: ${errors[0]}` : ''}`);
 
     // A reload opens the level reached.
+    const trace0 = trace;
     trace = new Trace(page);
     await page.reload();
     const again = await trace.waitFor(page, isEvent('state', { state: 'Loaded' }), 60);
@@ -271,8 +294,18 @@ async function main() {
     console.log('-- measured');
     if (first) console.log(`page open to first frame: ${first.at - opened} ms`);
     if (loaded && first) console.log(`page open to the tap-to-start frame: ${loaded.at - opened} ms` +
-                                     ` (the splash holds ${loaded.t.toFixed(1)} s of game time)`);
-    if (played) console.log(`painting the first stage took ${played.paintMs} ms`);
+                                     ` (the splash holds ${loaded.t.toFixed(1)} s of game time,` +
+                                     ` frame ${loaded.frame})`);
+    const ms = (v) => (v === undefined ? '-' : `${Math.round(v)}`);
+    console.log(`page clock (ms): html ${ms(pageTimes.html)}, glamstream.js ${ms(pageTimes['glamstream.js'])}` +
+                `, .data ${ms(pageTimes['glamstream.data'])}, .wasm ${ms(pageTimes['glamstream.wasm'])}` +
+                `, runtime ready ${ms(pageTimes['gs-runtime-ready'])}`);
+    const levelLoad = trace0.find((e) => e.event === 'scene' && e.what === 'loading' && e.name !== 'Splash');
+    if (first && levelLoad && loaded)
+      console.log(`test clock (ms): first frame ${first.at - opened}, level build from ${levelLoad.at - opened}` +
+                  ` (frame ${levelLoad.frame}) to the tap-to-start frame ${loaded.at - opened} (frame ${loaded.frame})`);
+    if (played) console.log(`painting the first stage took ${played.paintMs} ms over ${played.paintFrames}` +
+                            ` frames: ${(played.paintMs / Math.max(1, played.paintFrames)).toFixed(1)} ms a frame`);
     for (const line of stats.slice(-4)) console.log(line);
   } finally {
     if (context) await context.close();

@@ -1,5 +1,7 @@
 // Web Audio output: 44.1 kHz stereo, 1024-frame buffers pulled from the mixer by a
-// ScriptProcessorNode (no threads: the callback runs between the page's frames).
+// ScriptProcessorNode (no threads: the callback runs between the page's frames). The audio
+// context is made at the player's first gesture: a page may not sound before it anyway, and
+// making one costs the start a tenth of a second.
 #include "platform/audio/web/web_audio_device.h"
 
 #include <emscripten.h>
@@ -11,6 +13,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_clip.h"
+#include "platform/core/log.h"
 
 namespace {
 
@@ -19,6 +22,10 @@ gs::Mixer* gMixer = nullptr;
 std::array<float, kFrames * gs::Mixer::kChannels> gBuffer{};
 
 // clang-format off
+EM_JS(int, gs_web_audio_available, (), {
+  return (typeof window !== 'undefined') && !!(window.AudioContext || window.webkitAudioContext);
+});
+
 EM_JS(int, gs_web_audio_open, (int rate, int frames), {
   var Ctx = (typeof window !== 'undefined') && (window.AudioContext || window.webkitAudioContext);
   if (!Ctx) return 0;
@@ -37,6 +44,10 @@ EM_JS(int, gs_web_audio_open, (int rate, int frames), {
   node.connect(ctx.destination);
   Module['gsAudio'] = {ctx: ctx, node: node};
   return 1;
+});
+
+EM_JS(int, gs_web_audio_opened, (), {
+  return !!Module['gsAudio'];
 });
 
 EM_JS(void, gs_web_audio_resume, (), {
@@ -75,7 +86,7 @@ class WebAudioDevice final : public AudioDevice {
 
   bool Start(Mixer& mixer, std::string* error) override {
     gMixer = &mixer;
-    if (gs_web_audio_open(kAudioRate, kFrames)) return true;
+    if (gs_web_audio_available()) return true;
     gMixer = nullptr;
     if (error) *error = "Web Audio is not available in this browser";
     return false;
@@ -94,6 +105,10 @@ std::unique_ptr<AudioDevice> MakeWebAudioDevice() {
 }
 
 void WebAudioFirstTap() {
+  // Made inside the gesture, the context runs at once; resuming covers a browser that starts
+  // it suspended all the same.
+  if (gMixer && !gs_web_audio_opened() && !gs_web_audio_open(kAudioRate, kFrames))
+    Log::Warning("audio: the page's audio context could not be made; playing silent");
   gs_web_audio_resume();
   Audio::FirstTap();
 }

@@ -13,7 +13,7 @@
 namespace gs {
 
 std::unique_ptr<AudioDevice> MakeWebAudioDevice();
-// Resumes the page's audio context and lets the game sound (call from a user gesture).
+// Makes (or resumes) the page's audio context and lets the game sound (call from a user gesture).
 void WebAudioFirstTap();
 
 }  // namespace gs

@@ -18,6 +18,7 @@
 #include "platform/backend/web/web_input.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_manager.h"
 #include "platform/render/gl/engine_frame.h"
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/renderer.h"
@@ -28,6 +29,18 @@ namespace gs {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+
+// How long a level build may run between two animation frames. The page's loads all run behind
+// the splash or the loading screen, and a software-drawn canvas costs tens of milliseconds a
+// frame: building in slices, while the frame just presented is drawn, draws far fewer loading
+// frames, and the bar still moves about ten times a second. GS_LOAD_SLICE_MS (?slice=N on the
+// page) sets another length; 0 builds one step a frame, inside the frame.
+constexpr double kLoadSliceMs = 60;
+
+double LoadSliceSeconds() {
+  const char* asked = std::getenv("GS_LOAD_SLICE_MS");
+  return (asked && *asked ? std::atof(asked) : kLoadSliceMs) / 1000.0;
+}
 
 // Frame times (milliseconds) printed to the console every so many frames: the engine frame and
 // everything before it on the CPU, the render submission, and the interval between frames.
@@ -253,7 +266,16 @@ void BrowserBackend::Listen() {
 }
 
 void AnimationFrame() {
-  if (gRun->loop->Tick()) return;
+  if (gRun->loop->Tick()) {
+    // The frame just presented goes to the browser's drawing now, and a level build runs while
+    // it is drawn rather than before the next one.
+    if (!gRun->loop->showingFaultScreen() && !gRun->engine->failed() &&
+        gRun->engine->scenes().IsLoading()) {
+      glFlush();
+      gRun->engine->scenes().BuildBetweenFrames();
+    }
+    return;
+  }
   gRun->running = false;
   emscripten_cancel_main_loop();
   gRun->backend->Shutdown();
@@ -281,6 +303,8 @@ void RunInBrowser(std::unique_ptr<Backend> backend, std::unique_ptr<Engine> engi
   run->backend = std::move(backend);
   run->engine = std::move(engine);
   run->loop = std::make_unique<FrameLoop>(*run->backend, *run->engine, std::move(loop));
+  run->engine->scenes().SetBuildSlice(LoadSliceSeconds(),
+                                      [] { return emscripten_get_now() / 1000.0; });
   run->running = true;
   gRun = std::move(run);
   emscripten_set_main_loop(AnimationFrame, 0, EM_FALSE);

@@ -18,5 +18,14 @@ set(GS_STB_INCLUDE ${GS_WEB_HOST_HEADERS}/stb)
 set(GS_DESKTOP OFF CACHE BOOL "" FORCE)
 set(GS_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(GS_BUILD_BENCH OFF CACHE BOOL "" FORCE)
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+# The exceptions are WebAssembly's own (every current browser and Node have them): a call that
+# may throw costs nothing until it throws, and the module is a sixth smaller than with the
+# JavaScript emulation ("js": every such call goes out through JavaScript).
+set(GS_WEB_EXCEPTIONS wasm CACHE STRING "How the browser build throws: wasm or js")
+if(GS_WEB_EXCEPTIONS STREQUAL "js")
+  set(gs_web_eh -fexceptions)
+else()
+  set(gs_web_eh -fwasm-exceptions)
+endif()
+add_compile_options(${gs_web_eh} -Wno-deprecated-experimental-coroutine)
+add_link_options(${gs_web_eh})
