@@ -192,18 +192,16 @@ DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& befo
   DesignMask mask;
   const int n = after.width();
   auto design = MakeDesign(chart, kind, DefaultColors(kind));
-  auto texture =
-      std::make_shared<gs::Texture>("Mask" + std::string(kind), n, n, gs::Rgba8{0, 0, 0, 255});
-  if (!design || before.width() != n || before.height() != after.height()) {
-    mask.texture = texture;
-    return mask;
-  }
+  // Straight into bits: a mask is only ever read as inside or outside.
+  auto bits = std::make_shared<gs::TexelMask>(n, n);
+  mask.bits = bits;
+  if (!design || before.width() != n || before.height() != after.height()) return mask;
   const int limit = static_cast<int>(minDifference * 255.0f);
   auto mark = [&](int x, int y) {
     gs::Rgba8 a = after.Get(x, y), b = before.Get(x, y);
     int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
     if (d <= limit) return;
-    texture->Set(x, y, {255, 255, 255, 255});
+    bits->Set(x, y, true);
     ++mask.chartTexels;
   };
   if (chart == Chart::Face) {
@@ -215,7 +213,6 @@ DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& befo
       if (design->zone(cp.xy) < 0) mark(x, y);
     });
   }
-  mask.texture = texture;
   return mask;
 }
 

@@ -11,12 +11,14 @@
 // Also the change-counter masks of the painting stages: the texels a stage must paint.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "content/character/designs.h"
+#include "platform/paint/texel_mask.h"
 #include "platform/render/texture.h"
 
 namespace content::character {
@@ -47,8 +49,8 @@ gs::TexturePtr StandInTexture();
 gs::TexturePtr NamedStandIn(std::string_view name);
 
 struct DesignMask {
-  gs::TexturePtr texture;  // red 255 inside, 0 outside; the chart's resolution
-  int chartTexels = 0;     // texels inside the mask
+  std::shared_ptr<const gs::TexelMask> bits;  // the chart's resolution
+  int chartTexels = 0;                        // texels inside the mask
 };
 // The change-counter mask of a painting stage: the texels inside the zone of design KIND whose
 // colour in the stage's look AFTER differs from the look BEFORE it (the skin, or the earlier

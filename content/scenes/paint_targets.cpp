@@ -144,11 +144,7 @@ bool PreparePaintTarget(gs::Object& target, const gs::Texture& before, const gs:
   if (!kind || !counter || !meter || !renderer) return false;
   character::DesignMask mask =
       character::StageMask(kind->chart, kind->design, before, after, kMaskDifference);
-  // The counter keeps the mask as bits; the drawn mask goes once they are taken.
-  counter->maskBits =
-      mask.texture
-          ? std::make_shared<const gs::TexelMask>(gs::TexelMask::FromTexture(*mask.texture))
-          : nullptr;
+  counter->maskBits = mask.bits;
   counter->mask = nullptr;
   meter->maxCount = std::max(1.0f, kFullShare * static_cast<float>(mask.chartTexels));
   // The marker follows the zone of the design (its colours do not change the outline).

@@ -34,7 +34,7 @@ float ClearShare(const content::PaintTargetKind& kind, const gs::Texture& before
   int n = 0;
   for (int y = 0; y < after.height(); ++y)
     for (int x = 0; x < after.width(); ++x) {
-      if (mask.texture->Get(x, y).r < 128) continue;
+      if (!mask.bits->Get(x, y)) continue;
       gs::Rgba8 a = after.Get(x, y), b = before.Get(x, y);
       const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
       sum += d >= kClearDifference ? 1 : 0;

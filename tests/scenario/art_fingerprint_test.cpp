@@ -41,7 +41,17 @@ struct Fingerprint {
   std::vector<std::uint8_t> rgb;  // kGrid * kGrid block means, then kSamples pixels
 };
 
-Fingerprint Take(const gs::Texture& t, glm::ivec4 box) {
+// A stage mask seen as the picture it stands for: white inside, black outside.
+struct MaskPicture {
+  const gs::TexelMask& mask;
+  gs::Rgba8 Get(int x, int y) const {
+    return mask.Get(x, y) ? gs::Rgba8{255, 255, 255, 255} : gs::Rgba8{0, 0, 0, 255};
+  }
+};
+
+// PICTURE is a texture or anything else with its Get(x, y).
+template <class Picture>
+Fingerprint Take(const Picture& t, glm::ivec4 box) {
   Fingerprint f;
   f.box = box;
   const int w = box.z - box.x + 1, h = box.w - box.y + 1;
@@ -134,7 +144,7 @@ std::map<std::string, Fingerprint> TakeAll() {
     if (parsed->layers.empty()) continue;
     auto mask = character::StageMask(face ? character::Chart::Face : character::Chart::Body,
                                      parsed->layers.front().kind, *base, *made, 0.04f);
-    Fingerprint m = Take(*mask.texture, box);
+    Fingerprint m = Take(MaskPicture{*mask.bits}, box);
     // The counted texels, in three bytes.
     for (int shift : {16, 8, 0})
       m.rgb.push_back(static_cast<std::uint8_t>((mask.chartTexels >> shift) & 0xFF));
