@@ -234,11 +234,16 @@ std::vector<TargetReach> PaintEveryTargetWhole() {
         paint.Sync();
         gs::Object& placed = engine.Instantiate(*target);
         // Paint all of it: every texel the surface maps takes the stage's look.
+        // Tile by tile: a map unpacks a whole tile to find any one of its points.
         const gs::TexelMap& map = *paint.texelMap();
-        for (std::size_t k = 0; k < map.size(); ++k) {
-          const std::uint32_t texel = map.texel(k);
-          const int x = static_cast<int>(texel & 0xFFFFu), y = static_cast<int>(texel >> 16);
-          paint.texture()->Set(x, y, after->Get(x, y));
+        gs::TexelMap::TilePoints points;
+        for (const gs::TexelTile& tile : map.tiles()) {
+          map.UnpackNormalsAndPlaces(tile, points);
+          for (std::uint32_t k = 0; k < points.count; ++k) {
+            const int x = tile.x + points.inTile[k] % gs::TexelMap::kTile;
+            const int y = tile.y + points.inTile[k] / gs::TexelMap::kTile;
+            paint.texture()->Set(x, y, after->Get(x, y));
+          }
         }
         paint.texture()->MarkAllDirty();
         auto* counter = placed.GetComponent<gs::ChangeCounter>();
