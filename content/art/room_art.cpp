@@ -5,9 +5,11 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <vector>
 
+#include "content/procedural/patch_canvas.h"
 #include "content/procedural/pixels.h"
 #include "content/procedural/recent_cache.h"
 
@@ -30,11 +32,14 @@ RecentCache<WallKey, gs::TexturePtr>& Walls() {
   return cache;
 }
 
-// A wall being drawn: the background a band of rows a step, then the props and the texture.
+// A wall being drawn: the background a band of rows a step, stored as 8-bit straight away, then
+// the props. The props are blended over the background's float colours, which are worked out
+// again only for the tiles they reach (see PatchCanvas): no float canvas of the whole wall (8 MB)
+// is ever held.
 struct WallWork {
   WallKey key;
   int next = 0;
-  PixelCanvas canvas{kWallWidth, kWallHeight};
+  gs::TexturePtr texture;
 };
 
 std::optional<WallWork>& Work() {
@@ -47,8 +52,9 @@ struct WallColors {
 };
 
 // The noise a set's background reads: up to two fractal noises at points (x * xScale, y * yScale),
-// with x and y the texel centre in UV or in pixels, worked out a row at a time; and the garden's
-// horizon, a value a column.
+// with x and y the texel centre in UV or in pixels, worked out a row at a time for the columns
+// [x0, x1) of the wall; and the garden's horizon, a value a column. A column's values are the same
+// whichever columns are worked out with it.
 struct NoiseSite {
   std::uint32_t seed;
   int octaves;
@@ -58,7 +64,8 @@ struct NoiseSite {
 
 class WallNoise {
  public:
-  WallNoise(SetKind kind, int width) {
+  WallNoise(SetKind kind, int x0, int x1) : _x0(x0) {
+    const int width = kWallWidth, n = std::max(0, x1 - x0);
     switch (kind) {
       case SetKind::Bedroom:
         _sites = {{21u, 3, 5.0f, 10.0f, false}};
@@ -78,21 +85,21 @@ class WallNoise {
     }
     for (std::size_t i = 0; i < _sites.size(); ++i) {
       _rows.emplace_back(_sites[i].seed, _sites[i].octaves);
-      _xs[i].resize(static_cast<std::size_t>(width));
-      _values[i].resize(static_cast<std::size_t>(width));
-      for (int x = 0; x < width; ++x) {
+      _xs[i].resize(static_cast<std::size_t>(n));
+      _values[i].resize(static_cast<std::size_t>(n));
+      for (int x = x0; x < x1; ++x) {
         const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
-        _xs[i][static_cast<std::size_t>(x)] =
+        _xs[i][static_cast<std::size_t>(x - x0)] =
             (_sites[i].inPixels ? u * kWallWidth : u) * _sites[i].xScale;
       }
     }
-    if (kind == SetKind::Garden) {
-      horizon.resize(static_cast<std::size_t>(width));
-      for (int x = 0; x < width; ++x)
-        horizon[static_cast<std::size_t>(x)] =
+    if (kind == SetKind::Garden && n > 0) {
+      _horizon.resize(static_cast<std::size_t>(n));
+      for (int x = x0; x < x1; ++x)
+        _horizon[static_cast<std::size_t>(x - x0)] =
             GardenHorizon((static_cast<float>(x) + 0.5f) / static_cast<float>(width) * kWallWidth);
-      _lowestHorizon = *std::min_element(horizon.begin(), horizon.end());
-      _highestHorizon = *std::max_element(horizon.begin(), horizon.end());
+      _lowestHorizon = *std::min_element(_horizon.begin(), _horizon.end());
+      _highestHorizon = *std::max_element(_horizon.begin(), _horizon.end());
     }
   }
 
@@ -101,19 +108,21 @@ class WallNoise {
   void Row(float v) {
     const float py = v * kWallHeight;
     for (std::size_t i = 0; i < _sites.size(); ++i) {
-      if (!horizon.empty() && (i == 0 ? py <= _lowestHorizon : py > _highestHorizon)) continue;
+      if (!_horizon.empty() && (i == 0 ? py <= _lowestHorizon : py > _highestHorizon)) continue;
       _rows[i].Row(_xs[i], (_sites[i].inPixels ? py : v) * _sites[i].yScale, _values[i]);
     }
   }
   // Noise I of the current row at column X.
-  float At(std::size_t i, int x) const { return _values[i][static_cast<std::size_t>(x)]; }
-
-  std::vector<float> horizon;  // the garden's
+  float At(std::size_t i, int x) const { return _values[i][static_cast<std::size_t>(x - _x0)]; }
+  // The garden's horizon at column X.
+  float Horizon(int x) const { return _horizon[static_cast<std::size_t>(x - _x0)]; }
 
  private:
   static float GardenHorizon(float x) {
     return 455.0f + 16.0f * std::sin(x * 0.045f) + 22.0f * Fbm({x * 0.02f, 0}, 9u, 3);
   }
+  int _x0;
+  std::vector<float> _horizon;
   float _lowestHorizon = 0, _highestHorizon = 0;
   std::vector<NoiseSite> _sites;
   std::vector<FbmRows> _rows;
@@ -147,7 +156,7 @@ glm::vec4 BackgroundAt(SetKind kind, const WallColors& c, glm::vec2 uv, const Wa
     }
     case SetKind::Garden: {
       // A sky fading to white at the horizon over a leafy hedge with a wavy top.
-      float horizon = noise.horizon[static_cast<std::size_t>(column)];
+      float horizon = noise.Horizon(column);
       if (px.y > horizon) {
         float t = Smoothstep(horizon, 1024.0f, px.y);
         glm::vec4 sky = Mix(Hex(0xF4FBFF), c.top, t);
@@ -184,19 +193,27 @@ glm::vec4 BackgroundAt(SetKind kind, const WallColors& c, glm::vec2 uv, const Wa
   return c.bottom;
 }
 
-void DrawBackgroundRows(PixelCanvas& canvas, SetKind kind, const WallColors& c, int y0, int y1) {
-  const int w = canvas.width(), h = canvas.height();
-  WallNoise noise(kind, w);
+// Calls PUT(x, y, colour) with the background of the pixels [x0, x1) x [y0, y1), row after row.
+template <class Put>
+void DrawBackground(SetKind kind, const WallColors& c, int x0, int y0, int x1, int y1, Put&& put) {
+  const int w = kWallWidth, h = kWallHeight;
+  WallNoise noise(kind, x0, x1);
   for (int y = y0; y < y1; ++y) {
     const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
     noise.Row(v);
-    for (int x = 0; x < w; ++x)
-      canvas.At(x, y) = BackgroundAt(
-          kind, c, {(static_cast<float>(x) + 0.5f) / static_cast<float>(w), v}, noise, x);
+    for (int x = x0; x < x1; ++x)
+      put(x, y,
+          BackgroundAt(kind, c, {(static_cast<float>(x) + 0.5f) / static_cast<float>(w), v}, noise,
+                       x));
   }
 }
 
-void DrawBedroom(PixelCanvas& c, const WallColors& colors) {
+void StoreWallTexel(gs::Texture& t, int x, int y, const glm::vec4& c) {
+  t.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(kWallWidth) +
+             static_cast<std::size_t>(x)] = ToRgba8(c);
+}
+
+void DrawBedroom(PatchCanvas& c, const WallColors& colors) {
   const glm::vec4 top = colors.top, neon = colors.neon;
   const int w = c.width();
   // Shelves with little bottles on the left.
@@ -241,7 +258,7 @@ void DrawBedroom(PixelCanvas& c, const WallColors& colors) {
   }
 }
 
-void DrawLoft(PixelCanvas& c, const WallColors& colors) {
+void DrawLoft(PatchCanvas& c, const WallColors& colors) {
   // A tall window on the left: a sunset sky, the sun, a skyline and the glazing bars.
   const glm::vec2 centre(150, 480), half(62, 150);
   c.RoundedRect(centre, half + glm::vec2(9), 4, Hex(0xFFF6EA));
@@ -290,7 +307,7 @@ void DrawLoft(PixelCanvas& c, const WallColors& colors) {
   }
 }
 
-void DrawGarden(PixelCanvas& c, const WallColors& colors) {
+void DrawGarden(PatchCanvas& c, const WallColors& colors) {
   // Flowers in the hedge.
   const glm::vec4 petals[] = {Hex(0xFF8FB1), Hex(0xFFFFFF), Hex(0xFFD21F), Hex(0xC7A6FF)};
   for (int i = 0; i < 90; ++i) {
@@ -324,7 +341,7 @@ void DrawGarden(PixelCanvas& c, const WallColors& colors) {
   }
 }
 
-void DrawNeonStudio(PixelCanvas& c, const WallColors& colors) {
+void DrawNeonStudio(PatchCanvas& c, const WallColors& colors) {
   const glm::vec4 pink = Hex(0xFF3DB4);
   auto tube = [&](glm::vec2 a, glm::vec2 b, glm::vec4 col) {
     c.DrawSdf(
@@ -361,7 +378,7 @@ void DrawNeonStudio(PixelCanvas& c, const WallColors& colors) {
       2.0f);
 }
 
-void DrawBackstage(PixelCanvas& c, const WallColors& colors) {
+void DrawBackstage(PatchCanvas& c, const WallColors& colors) {
   // Columns of mirror bulbs on both sides (the mirror itself is behind the streamer).
   for (float x : {128.0f, 386.0f}) {
     c.RoundedRect({x, 460}, {16, 230}, 6, Hex(0xE8C27A));
@@ -382,7 +399,7 @@ void DrawBackstage(PixelCanvas& c, const WallColors& colors) {
            Hex(0xFFF1C2, 0.85f));
 }
 
-void DrawPhotoStudio(PixelCanvas& c, const WallColors& colors) {
+void DrawPhotoStudio(PatchCanvas& c, const WallColors& colors) {
   // A softbox on a stand on the left.
   c.Line({150, 250}, {150, 470}, 4, Hex(0x2A2A33));
   c.Line({150, 250}, {120, 230}, 3, Hex(0x2A2A33));
@@ -403,7 +420,7 @@ void DrawPhotoStudio(PixelCanvas& c, const WallColors& colors) {
   c.Line({245, 258}, {245, 286}, 4, WithAlpha(colors.neon, 0.7f));
 }
 
-void DrawProps(PixelCanvas& c, SetKind kind, const WallColors& colors) {
+void DrawProps(PatchCanvas& c, SetKind kind, const WallColors& colors) {
   switch (kind) {
     case SetKind::Bedroom:
       return DrawBedroom(c, colors);
@@ -426,16 +443,31 @@ bool DrawWallTextureStep(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec
   const WallKey key = KeyOf(kind, bottom, top, neon);
   if (Walls().Find(key)) return true;
   std::optional<WallWork>& work = Work();
-  if (!work || work->key != key) work.emplace(WallWork{key});
+  if (!work || work->key != key) {
+    // The oldest kept wall would be let go once this one is made: it goes first, so the wall
+    // being drawn does not sit beside it.
+    Walls().MakeRoomForOne();
+    work.emplace(WallWork{key, 0, std::make_shared<gs::Texture>("Wall", kWallWidth, kWallHeight)});
+  }
   const int piece = work->next++;
   const WallColors colors{bottom, top, neon};
+  gs::Texture& wall = *work->texture;
   if (piece < kWallBands) {
     const int rows = kWallHeight / kWallBands;
-    DrawBackgroundRows(work->canvas, kind, colors, piece * rows, (piece + 1) * rows);
+    DrawBackground(kind, colors, 0, piece * rows, kWallWidth, (piece + 1) * rows,
+                   [&](int x, int y, const glm::vec4& c) { StoreWallTexel(wall, x, y, c); });
     return false;
   }
-  DrawProps(work->canvas, kind, colors);
-  Walls().Put(key, work->canvas.ToTexture("Wall"));
+  PatchCanvas props(kWallWidth, kWallHeight,
+                    [&](int x0, int y0, int x1, int y1, std::span<glm::vec4> out) {
+                      std::size_t i = 0;
+                      DrawBackground(kind, colors, x0, y0, x1, y1,
+                                     [&](int, int, const glm::vec4& c) { out[i++] = c; });
+                    });
+  DrawProps(props, kind, colors);
+  props.ForEachMade([&](int x, int y, const glm::vec4& c) { StoreWallTexel(wall, x, y, c); });
+  wall.MarkAllDirty();
+  Walls().Put(key, std::move(work->texture));
   work.reset();
   return true;
 }

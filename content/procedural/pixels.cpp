@@ -150,17 +150,6 @@ PixelCanvas::PixelCanvas(int width, int height, glm::vec4 fill)
       _height(height),
       _pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
-void PixelCanvas::Blend(int x, int y, const glm::vec4& c, float coverage) {
-  if (x < 0 || y < 0 || x >= _width || y >= _height) return;
-  glm::vec4& d = _pixels[Index(x, y)];
-  float a = Clamp01(c.a * coverage);
-  if (a <= 0) return;
-  float outA = a + d.a * (1 - a);
-  if (outA <= 0) return;
-  glm::vec3 rgb = (glm::vec3(c) * a + glm::vec3(d) * d.a * (1 - a)) / outA;
-  d = glm::vec4(rgb, outA);
-}
-
 void PixelCanvas::Fill(const glm::vec4& c) {
   std::fill(_pixels.begin(), _pixels.end(), c);
 }
@@ -171,57 +160,6 @@ void PixelCanvas::VerticalGradient(const glm::vec4& bottom, const glm::vec4& top
     glm::vec4 c = Mix(bottom, top, t);
     for (int x = 0; x < _width; ++x) _pixels[Index(x, y)] = c;
   }
-}
-
-void PixelCanvas::Disc(glm::vec2 center, float radius, const glm::vec4& c, float soft) {
-  DrawSdf(
-      center - glm::vec2(radius + soft), center + glm::vec2(radius + soft), c,
-      [&](glm::vec2 p) { return SdCircle(p - center, radius); }, soft);
-}
-
-void PixelCanvas::Ring(glm::vec2 center, float radius, float thickness, const glm::vec4& c) {
-  float outer = radius + thickness * 0.5f;
-  DrawSdf(center - glm::vec2(outer + 1), center + glm::vec2(outer + 1), c,
-          [&](glm::vec2 p) { return std::fabs(SdCircle(p - center, radius)) - thickness * 0.5f; });
-}
-
-void PixelCanvas::RoundedRect(glm::vec2 center, glm::vec2 half, float radius, const glm::vec4& c,
-                              float soft) {
-  DrawSdf(
-      center - half - glm::vec2(soft), center + half + glm::vec2(soft), c,
-      [&](glm::vec2 p) { return SdRoundedBox(p - center, half, radius); }, soft);
-}
-
-void PixelCanvas::Line(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& c) {
-  glm::vec2 lo = glm::min(a, b) - glm::vec2(width), hi = glm::max(a, b) + glm::vec2(width);
-  DrawSdf(lo, hi, c, [&](glm::vec2 p) { return SdSegment(p, a, b) - width * 0.5f; });
-}
-
-void PixelCanvas::Heart(glm::vec2 center, float size, const glm::vec4& c, float soft) {
-  DrawSdf(
-      center - glm::vec2(size * 1.3f), center + glm::vec2(size * 1.3f), c,
-      [&](glm::vec2 p) { return SdHeart(p - center, size); }, soft);
-}
-
-void PixelCanvas::Star(glm::vec2 center, float r, float ri, int points, const glm::vec4& c) {
-  DrawSdf(center - glm::vec2(r + 1), center + glm::vec2(r + 1), c,
-          [&](glm::vec2 p) { return SdStar(p - center, r, ri, points); });
-}
-
-void PixelCanvas::Glow(glm::vec2 center, float radius, const glm::vec4& c) {
-  int x0 = std::max(0, static_cast<int>(center.x - radius));
-  int x1 = std::min(_width - 1, static_cast<int>(center.x + radius));
-  int y0 = std::max(0, static_cast<int>(center.y - radius));
-  int y1 = std::min(_height - 1, static_cast<int>(center.y + radius));
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      float d = glm::length(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) -
-                            center) /
-                radius;
-      if (d >= 1) continue;
-      float k = (1 - d) * (1 - d);
-      Blend(x, y, c, k);
-    }
 }
 
 gs::TexturePtr PixelCanvas::ToTexture(std::string name, bool repeat) const {

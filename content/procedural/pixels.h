@@ -5,6 +5,8 @@
 // pixels on every machine.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <span>
@@ -87,7 +89,91 @@ void ForEachTexel(int width, int height, F&& f) {
                   (static_cast<float>(y) + 0.5f) / static_cast<float>(height)));
 }
 
-class PixelCanvas {
+// The shapes any canvas of float colours can be drawn with: CANVAS gives width(), height() and
+// At(x, y), a pixel's colour to read and write. Shapes are in pixel coordinates (centre, sizes in
+// pixels) and only the pixels a shape reaches are asked for.
+template <class Canvas>
+class CanvasShapes {
+ public:
+  // Source-over blend of C (its alpha times COVERAGE) onto the pixel.
+  void Blend(int x, int y, const glm::vec4& c, float coverage = 1.0f) {
+    if (x < 0 || y < 0 || x >= self().width() || y >= self().height()) return;
+    float a = Clamp01(c.a * coverage);
+    if (a <= 0) return;
+    glm::vec4& d = self().At(x, y);
+    float outA = a + d.a * (1 - a);
+    if (outA <= 0) return;
+    glm::vec3 rgb = (glm::vec3(c) * a + glm::vec3(d) * d.a * (1 - a)) / outA;
+    d = glm::vec4(rgb, outA);
+  }
+
+  // Draws a shape given as a signed distance in pixel units over the pixel box [lo, hi].
+  template <class Sdf>
+  void DrawSdf(glm::vec2 lo, glm::vec2 hi, const glm::vec4& c, Sdf&& sdf, float aa = 1.0f) {
+    int x0 = std::max(0, static_cast<int>(lo.x) - 2), y0 = std::max(0, static_cast<int>(lo.y) - 2);
+    int x1 = std::min(self().width() - 1, static_cast<int>(hi.x) + 2);
+    int y1 = std::min(self().height() - 1, static_cast<int>(hi.y) + 2);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        float cov = Coverage(
+            sdf(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)), aa);
+        if (cov > 0.0f) Blend(x, y, c, cov);
+      }
+  }
+  void Disc(glm::vec2 center, float radius, const glm::vec4& c, float soft = 1.0f) {
+    DrawSdf(
+        center - glm::vec2(radius + soft), center + glm::vec2(radius + soft), c,
+        [&](glm::vec2 p) { return SdCircle(p - center, radius); }, soft);
+  }
+  void Ring(glm::vec2 center, float radius, float thickness, const glm::vec4& c) {
+    float outer = radius + thickness * 0.5f;
+    DrawSdf(center - glm::vec2(outer + 1), center + glm::vec2(outer + 1), c, [&](glm::vec2 p) {
+      return std::fabs(SdCircle(p - center, radius)) - thickness * 0.5f;
+    });
+  }
+  void RoundedRect(glm::vec2 center, glm::vec2 half, float radius, const glm::vec4& c,
+                   float soft = 1.0f) {
+    DrawSdf(
+        center - half - glm::vec2(soft), center + half + glm::vec2(soft), c,
+        [&](glm::vec2 p) { return SdRoundedBox(p - center, half, radius); }, soft);
+  }
+  void Line(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& c) {
+    glm::vec2 lo = glm::min(a, b) - glm::vec2(width), hi = glm::max(a, b) + glm::vec2(width);
+    DrawSdf(lo, hi, c, [&](glm::vec2 p) { return SdSegment(p, a, b) - width * 0.5f; });
+  }
+  void Heart(glm::vec2 center, float size, const glm::vec4& c, float soft = 1.0f) {
+    DrawSdf(
+        center - glm::vec2(size * 1.3f), center + glm::vec2(size * 1.3f), c,
+        [&](glm::vec2 p) { return SdHeart(p - center, size); }, soft);
+  }
+  void Star(glm::vec2 center, float r, float ri, int points, const glm::vec4& c) {
+    DrawSdf(center - glm::vec2(r + 1), center + glm::vec2(r + 1), c,
+            [&](glm::vec2 p) { return SdStar(p - center, r, ri, points); });
+  }
+  // A soft round glow whose alpha falls off from the centre to RADIUS.
+  void Glow(glm::vec2 center, float radius, const glm::vec4& c) {
+    int x0 = std::max(0, static_cast<int>(center.x - radius));
+    int x1 = std::min(self().width() - 1, static_cast<int>(center.x + radius));
+    int y0 = std::max(0, static_cast<int>(center.y - radius));
+    int y1 = std::min(self().height() - 1, static_cast<int>(center.y + radius));
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        float d =
+            glm::length(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) -
+                        center) /
+            radius;
+        if (d >= 1) continue;
+        float k = (1 - d) * (1 - d);
+        Blend(x, y, c, k);
+      }
+  }
+
+ private:
+  Canvas& self() { return static_cast<Canvas&>(*this); }
+};
+
+// A whole image of float colours held at once.
+class PixelCanvas : public CanvasShapes<PixelCanvas> {
  public:
   PixelCanvas(int width, int height, glm::vec4 fill = glm::vec4(0.0f));
 
@@ -95,8 +181,6 @@ class PixelCanvas {
   int height() const { return _height; }
   glm::vec4& At(int x, int y) { return _pixels[Index(x, y)]; }
   const glm::vec4& At(int x, int y) const { return _pixels[Index(x, y)]; }
-  // Source-over blend of C (its alpha times COVERAGE) onto the pixel.
-  void Blend(int x, int y, const glm::vec4& c, float coverage = 1.0f);
 
   // Calls F(x, y, uv) for every pixel; uv is the pixel centre in 0..1 (row 0 at v near 0).
   template <class F>
@@ -106,29 +190,6 @@ class PixelCanvas {
 
   void Fill(const glm::vec4& c);
   void VerticalGradient(const glm::vec4& bottom, const glm::vec4& top);
-  // Draws a shape given as a signed distance in pixel units over the pixel box [lo, hi].
-  template <class Sdf>
-  void DrawSdf(glm::vec2 lo, glm::vec2 hi, const glm::vec4& c, Sdf&& sdf, float aa = 1.0f) {
-    int x0 = std::max(0, static_cast<int>(lo.x) - 2), y0 = std::max(0, static_cast<int>(lo.y) - 2);
-    int x1 = std::min(_width - 1, static_cast<int>(hi.x) + 2);
-    int y1 = std::min(_height - 1, static_cast<int>(hi.y) + 2);
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) {
-        float cov = Coverage(
-            sdf(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)), aa);
-        if (cov > 0.0f) Blend(x, y, c, cov);
-      }
-  }
-  // Shapes in pixel coordinates (centre, sizes in pixels).
-  void Disc(glm::vec2 center, float radius, const glm::vec4& c, float soft = 1.0f);
-  void Ring(glm::vec2 center, float radius, float thickness, const glm::vec4& c);
-  void RoundedRect(glm::vec2 center, glm::vec2 half, float radius, const glm::vec4& c,
-                   float soft = 1.0f);
-  void Line(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& c);
-  void Heart(glm::vec2 center, float size, const glm::vec4& c, float soft = 1.0f);
-  void Star(glm::vec2 center, float r, float ri, int points, const glm::vec4& c);
-  // A soft round glow whose alpha falls off from the centre to RADIUS.
-  void Glow(glm::vec2 center, float radius, const glm::vec4& c);
 
   // An RGBA8 texture of the canvas (alpha kept). Row 0 of the canvas is the texture's row 0.
   gs::TexturePtr ToTexture(std::string name, bool repeat = false) const;

@@ -26,6 +26,12 @@ class RecentCache {
     return nullptr;
   }
 
+  // Drops the oldest entries until one more fits without dropping any (what Put of a new key
+  // would drop anyway, let go before the new value is made).
+  void MakeRoomForOne() {
+    while (!_entries.empty() && _entries.size() >= _keep) _entries.erase(_entries.begin());
+  }
+
   // Stores VALUE for KEY as the most recent, dropping the oldest beyond the kept number.
   const Value& Put(Key key, Value value) {
     _entries.emplace_back(std::move(key), std::move(value));
