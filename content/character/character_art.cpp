@@ -13,6 +13,7 @@
 #include "content/character/body_shape.h"
 #include "content/character/charts.h"
 #include "content/character/head_shape.h"
+#include "content/procedural/packed_rows.h"
 #include "content/procedural/recent_cache.h"
 
 namespace content::character {
@@ -163,17 +164,19 @@ namespace {
 constexpr int kBands = 8;
 
 // A texture being drawn a piece at a time: the next piece, the texture being drawn until the last
-// piece hands it over as the finished one.
+// piece hands it over as the finished one (or packs it, for a chart only copied from now and then).
 struct PiecewiseTexture {
   int next = 0;
+  bool done = false;
   gs::TexturePtr drawing;
   gs::TexturePtr texture;
+  PackedRows packed;
 };
 
 // Draws the next piece of W with DRAW unless it is finished; true once it is.
 bool DrawNextPiece(PiecewiseTexture& w, void (*draw)(PiecewiseTexture&, int)) {
-  if (!w.texture) draw(w, w.next++);
-  return w.texture != nullptr;
+  if (!w.done) draw(w, w.next++);
+  return w.done;
 }
 
 void StoreTexel(gs::Texture& t, int x, int y, const glm::vec4& c) {
@@ -197,6 +200,7 @@ void DrawFacePiece(PiecewiseTexture& w, int piece) {
   if (piece >= bands) {
     t.MarkAllDirty();
     w.texture = std::move(w.drawing);
+    w.done = true;
     return;
   }
   const auto& phi = FaceColumnPhi(n);
@@ -253,14 +257,16 @@ PiecewiseTexture& Body() {
 }
 
 // One band of rows of the body without its top (skin with soft shading, collarbones, arms and
-// painted nails), or, after the last band, the texture.
+// painted nails), or, after the last band, its packed rows: the bare body is only copied when a
+// level's body chart is made, and its arms' rows are all alike (4 MB packed to about 2).
 void DrawBodyPiece(PiecewiseTexture& w, int piece) {
   const int n = kBodyTextureSize;
   if (!w.drawing) w.drawing = std::make_shared<gs::Texture>("BareBody", n, n);
   gs::Texture& t = *w.drawing;
   if (piece >= kBands) {
-    t.MarkAllDirty();
-    w.texture = std::move(w.drawing);
+    w.packed = PackedRows(t.pixels(), n);
+    w.drawing.reset();
+    w.done = true;
     return;
   }
   const int rows = n / kBands;
@@ -303,10 +309,10 @@ void DrawBodyPiece(PiecewiseTexture& w, int piece) {
 
 bool WorkOutTopRows();
 
-const gs::TexturePtr& BareBodyTexture() {
+const PackedRows& BareBody() {
   while (!DrawBareBodyStep()) {
   }
-  return Body().texture;
+  return Body().packed;
 }
 
 glm::vec4 ToColor(gs::Rgba8 p) {
@@ -415,10 +421,10 @@ gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
   const std::tuple<float, float, float> key{top.r, top.g, top.b};
   if (key == keptKey)
     if (gs::TexturePtr alive = kept.lock()) return alive;
-  const gs::TexturePtr& bare = BareBodyTexture();
-  const int n = bare->width();
+  const PackedRows& bare = BareBody();
+  const int n = bare.width();
   auto texture = std::make_shared<gs::Texture>("BodyBase", n, n);
-  texture->pixels() = bare->pixels();
+  bare.UnpackInto(texture->pixels());
   glm::vec4 trim = Mix(top, Hex(0xFFFFFF), 0.55f);
   glm::vec4 white = Hex(0xFFFFFF), black = Hex(0x000000);
   std::vector<gs::Rgba8>& pixels = texture->pixels();
