@@ -1,10 +1,21 @@
-// Images packed by repeated rows and unused alpha.
+// Images packed by repeated rows and differences from the row above.
 #include "content/procedural/packed_rows.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace content {
+namespace {
+
+// Channel difference B - A as a signed step, and back.
+int Step(std::uint8_t a, std::uint8_t b) {
+  return static_cast<std::int8_t>(static_cast<std::uint8_t>(b - a));
+}
+std::uint8_t Apply(std::uint8_t a, int step) {
+  return static_cast<std::uint8_t>(a + step);
+}
+
+}  // namespace
 
 PackedRows::PackedRows(std::span<const gs::Rgba8> pixels, int width) : _width(std::max(0, width)) {
   if (_width == 0) return;
@@ -12,45 +23,100 @@ PackedRows::PackedRows(std::span<const gs::Rgba8> pixels, int width) : _width(st
   const std::size_t rows = pixels.size() / w;
   _opaque = std::all_of(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(rows * w),
                         [](const gs::Rgba8& p) { return p.a == 255; });
-  const std::size_t texelBytes = _opaque ? 3 : 4;
-  // Which rows repeat the one above, then the others' bytes, in room made once.
-  _rowOf.resize(rows);
-  std::uint32_t kept = 0;
+  _rows.resize(rows);
+  const gs::Rgba8 black{0, 0, 0, 255};
+  std::size_t runBits = 0;
   for (std::size_t y = 0; y < rows; ++y) {
     const gs::Rgba8* row = pixels.data() + y * w;
-    _rowOf[y] = y > 0 && std::equal(row, row + w, row - w) ? _rowOf[y - 1] : kept++;
-  }
-  _bytes.resize(static_cast<std::size_t>(kept) * w * texelBytes);
-  std::uint8_t* out = _bytes.data();
-  for (std::size_t y = 0; y < rows; ++y) {
-    if (y > 0 && _rowOf[y] == _rowOf[y - 1]) continue;
-    for (const gs::Rgba8* p = pixels.data() + y * w; p != pixels.data() + (y + 1) * w; ++p) {
-      *out++ = p->r;
-      *out++ = p->g;
-      *out++ = p->b;
-      if (texelBytes == 4) *out++ = p->a;
+    const gs::Rgba8* above = y > 0 ? row - w : nullptr;
+    if (above && std::equal(row, row + w, above)) {
+      _rows[y] = Row::SameAsAbove;
+      continue;
+    }
+    _rows[y] = Row::Coded;
+    if (!_opaque) {
+      for (std::size_t x = 0; x < w; ++x)
+        _bytes.insert(_bytes.end(), {row[x].r, row[x].g, row[x].b, row[x].a});
+      continue;
+    }
+    for (std::size_t x0 = 0; x0 < w; x0 += kRun) {
+      const std::size_t x1 = std::min(w, x0 + kRun);
+      bool narrow = true;
+      for (std::size_t x = x0; x < x1 && narrow; ++x) {
+        const gs::Rgba8 a = above ? above[x] : black;
+        for (int s : {Step(a.r, row[x].r), Step(a.g, row[x].g), Step(a.b, row[x].b)})
+          narrow = narrow && s >= -8 && s <= 7;
+      }
+      if (runBits % 8 == 0) _narrow.push_back(0);
+      if (narrow) _narrow.back() |= static_cast<std::uint8_t>(1u << (runBits % 8));
+      ++runBits;
+      if (!narrow) {
+        for (std::size_t x = x0; x < x1; ++x)
+          _bytes.insert(_bytes.end(), {row[x].r, row[x].g, row[x].b});
+        continue;
+      }
+      // Two channel steps a byte, low half first.
+      int half = -1;
+      for (std::size_t x = x0; x < x1; ++x) {
+        const gs::Rgba8 a = above ? above[x] : black;
+        for (int s : {Step(a.r, row[x].r), Step(a.g, row[x].g), Step(a.b, row[x].b)}) {
+          const auto nibble = static_cast<std::uint8_t>(s & 0xF);
+          if (half < 0) {
+            half = nibble;
+          } else {
+            _bytes.push_back(static_cast<std::uint8_t>(half | (nibble << 4)));
+            half = -1;
+          }
+        }
+      }
+      if (half >= 0) _bytes.push_back(static_cast<std::uint8_t>(half));
     }
   }
+  _bytes.shrink_to_fit();
+  _narrow.shrink_to_fit();
 }
 
 void PackedRows::UnpackInto(std::vector<gs::Rgba8>& out) const {
   const std::size_t w = static_cast<std::size_t>(_width);
-  out.resize(w * _rowOf.size());
-  const std::size_t texelBytes = _opaque ? 3 : 4;
-  for (std::size_t y = 0; y < _rowOf.size(); ++y) {
+  out.resize(w * _rows.size());
+  const gs::Rgba8 black{0, 0, 0, 255};
+  const std::uint8_t* in = _bytes.data();
+  std::size_t run = 0;
+  for (std::size_t y = 0; y < _rows.size(); ++y) {
     gs::Rgba8* row = out.data() + y * w;
-    if (y > 0 && _rowOf[y] == _rowOf[y - 1]) {
-      std::memcpy(row, row - w, w * sizeof(gs::Rgba8));
+    const gs::Rgba8* above = y > 0 ? row - w : nullptr;
+    if (_rows[y] == Row::SameAsAbove) {
+      std::memcpy(row, above, w * sizeof(gs::Rgba8));
       continue;
     }
-    const std::uint8_t* in = _bytes.data() + _rowOf[y] * w * texelBytes;
-    for (std::size_t x = 0; x < w; ++x, in += texelBytes)
-      row[x] = {in[0], in[1], in[2], texelBytes == 4 ? in[3] : std::uint8_t{255}};
+    if (!_opaque) {
+      for (std::size_t x = 0; x < w; ++x, in += 4) row[x] = {in[0], in[1], in[2], in[3]};
+      continue;
+    }
+    for (std::size_t x0 = 0; x0 < w; x0 += kRun, ++run) {
+      const std::size_t x1 = std::min(w, x0 + kRun);
+      if (!(_narrow[run / 8] & (1u << (run % 8)))) {
+        for (std::size_t x = x0; x < x1; ++x, in += 3) row[x] = {in[0], in[1], in[2], 255};
+        continue;
+      }
+      int at = 0;  // nibbles read from this run
+      auto next = [&] {
+        const int nibble = (at % 2 == 0 ? in[at / 2] : in[at / 2] >> 4) & 0xF;
+        ++at;
+        return nibble >= 8 ? nibble - 16 : nibble;
+      };
+      for (std::size_t x = x0; x < x1; ++x) {
+        const gs::Rgba8 a = above ? above[x] : black;
+        const int r = next(), g = next(), b = next();
+        row[x] = {Apply(a.r, r), Apply(a.g, g), Apply(a.b, b), 255};
+      }
+      in += (at + 1) / 2;
+    }
   }
 }
 
 std::size_t PackedRows::memoryBytes() const {
-  return _bytes.capacity() + _rowOf.capacity() * sizeof(std::uint32_t);
+  return _bytes.capacity() + _narrow.capacity() + _rows.capacity();
 }
 
 }  // namespace content

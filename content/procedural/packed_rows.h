@@ -1,7 +1,8 @@
 // An image kept while nothing draws with it, in less room than its texture: a row equal to the
-// one above it is kept once, and where every texel is opaque only the colours are kept (3 bytes a
-// texel). Charts with bands of plain or column-only colour (the arms of the bare body) shrink the
-// most. Unpacking gives back the very pixels that were packed.
+// one above it is kept once, and where every texel is opaque the colours are kept as their
+// differences from the texel above, 4 bits a channel for each run of 16 texels whose differences
+// all fit (smooth shading, noise that changes slowly down the image), 8 bits otherwise. Unpacking
+// gives back the very pixels that were packed, row after row from the first.
 #pragma once
 
 #include <cstddef>
@@ -20,18 +21,22 @@ class PackedRows {
   PackedRows(std::span<const gs::Rgba8> pixels, int width);
 
   int width() const { return _width; }
-  int height() const { return static_cast<int>(_rowOf.size()); }
-  bool empty() const { return _rowOf.empty(); }
+  int height() const { return static_cast<int>(_rows.size()); }
+  bool empty() const { return _rows.empty(); }
   // Writes the pixels into OUT, resized to width * height.
   void UnpackInto(std::vector<gs::Rgba8>& out) const;
   // Bytes kept.
   std::size_t memoryBytes() const;
 
  private:
+  static constexpr int kRun = 16;  // texels a run
+  enum class Row : std::uint8_t { SameAsAbove, Coded };
+
   int _width = 0;
-  bool _opaque = true;                // colours only, 3 bytes a texel
-  std::vector<std::uint32_t> _rowOf;  // each row's place among the kept rows
-  std::vector<std::uint8_t> _bytes;   // the kept rows, one after another
+  bool _opaque = true;                // colours only, as differences; otherwise all four bytes
+  std::vector<Row> _rows;             // how each row is kept
+  std::vector<std::uint8_t> _narrow;  // a bit a run of a coded opaque row: 4 bits a channel
+  std::vector<std::uint8_t> _bytes;   // the coded rows' bytes, one row after another
 };
 
 }  // namespace content

@@ -39,6 +39,21 @@ TEST(PackedRows, UnpacksToThePixelsPacked) {
          return gs::Rgba8{1, 2, 3, static_cast<std::uint8_t>(x == 7 && y == 5 ? 254 : 255)};
        },
        8 * 2 * 4},
+      {"smooth shading down the rows, wrapping past 255", 64, 64,
+       [](int x, int y) {
+         return gs::Rgba8{static_cast<std::uint8_t>(x * 3 + y + 200),
+                          static_cast<std::uint8_t>(x + 2 * y),
+                          static_cast<std::uint8_t>(128 + (x * y) % 5), 255};
+       },
+       64 * 64 * 3 / 2 + 64 * 3},
+      {"steps at the edge of what 4 bits hold", 21, 9,
+       [](int x, int y) {
+         const int odd = y % 2;
+         return gs::Rgba8{static_cast<std::uint8_t>(100 + 7 * odd),
+                          static_cast<std::uint8_t>(50 + (x < 10 ? 8 : -8) * odd),
+                          static_cast<std::uint8_t>(x), 255};
+       },
+       21 * 9 * 3},
       {"all rows alike", 64, 64,
        [](int x, int) {
          return gs::Rgba8{static_cast<std::uint8_t>(x), 0, 0, 255};
