@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <tuple>
 #include <vector>
 
+#include "content/procedural/packed_rows.h"
 #include "content/procedural/patch_canvas.h"
 #include "content/procedural/pixels.h"
 #include "content/procedural/recent_cache.h"
@@ -17,8 +19,10 @@ namespace content::art {
 
 namespace {
 
-// The latest four walls are kept (8 MB; a wall is half a megapixel of RGBA8): once the tutorials
-// are done a run comes back round four level scenes, so each draws its wall once.
+// The latest four walls are kept: once the tutorials are done a run comes back round four level
+// scenes, so each draws its wall once. Only the wall asked for last is kept as a texture (half a
+// megapixel of RGBA8, 2 MB); the others are kept packed (see PackedRows, about half that) and
+// unpacked when their scene comes back, or found again while a scene still holds them.
 using WallKey = std::tuple<int, float, float, float, float, float, float>;
 constexpr int kWallWidth = 512, kWallHeight = 1024;
 constexpr int kWallBands = 8;  // a band of 128 rows a step: the busiest sets stay light
@@ -27,9 +31,48 @@ WallKey KeyOf(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
   return {static_cast<int>(kind), bottom.r, bottom.g, bottom.b, top.r, top.g, neon.b + neon.r * 3};
 }
 
-RecentCache<WallKey, gs::TexturePtr>& Walls() {
-  static RecentCache<WallKey, gs::TexturePtr> cache(4);
+struct KeptWall {
+  PackedRows packed;                // empty while it is the latest
+  std::weak_ptr<gs::Texture> live;  // the texture made of it, while someone holds it
+};
+
+RecentCache<WallKey, KeptWall>& Walls() {
+  static RecentCache<WallKey, KeptWall> cache(4);
   return cache;
+}
+
+// The wall asked for last, kept whole.
+struct LatestWall {
+  WallKey key;
+  gs::TexturePtr texture;
+};
+
+LatestWall& Latest() {
+  static LatestWall latest;
+  return latest;
+}
+
+// Packs the latest wall (if it is still kept) and lets go of its texture. When nobody else held
+// it, the texture's storage is handed back for the next wall, which then needs no fresh pages.
+std::optional<gs::Texture> PackLatestWall() {
+  LatestWall& latest = Latest();
+  if (!latest.texture) return std::nullopt;
+  if (KeptWall* kept = Walls().Peek(latest.key)) {
+    if (kept->packed.empty()) kept->packed = PackedRows(latest.texture->pixels(), kWallWidth);
+    kept->live = latest.texture;
+  }
+  std::optional<gs::Texture> spare;
+  if (latest.texture.use_count() == 1) spare.emplace(std::move(*latest.texture));
+  latest.texture.reset();
+  return spare;
+}
+
+// A texture for a wall: the storage of SPARE if there is one, fresh otherwise (its texels are all
+// drawn or unpacked over).
+gs::TexturePtr NewWallTexture(std::optional<gs::Texture>&& spare) {
+  if (spare && spare->width() == kWallWidth && spare->height() == kWallHeight)
+    return std::make_shared<gs::Texture>(std::move(*spare));
+  return std::make_shared<gs::Texture>("Wall", kWallWidth, kWallHeight);
 }
 
 // A wall being drawn: the background a band of rows a step, stored as 8-bit straight away, then
@@ -447,7 +490,8 @@ bool DrawWallTextureStep(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec
     // The oldest kept wall would be let go once this one is made: it goes first, so the wall
     // being drawn does not sit beside it.
     Walls().MakeRoomForOne();
-    work.emplace(WallWork{key, 0, std::make_shared<gs::Texture>("Wall", kWallWidth, kWallHeight)});
+    gs::TexturePtr texture = NewWallTexture(PackLatestWall());
+    work.emplace(WallWork{key, 0, std::move(texture)});
   }
   const int piece = work->next++;
   const WallColors colors{bottom, top, neon};
@@ -467,7 +511,8 @@ bool DrawWallTextureStep(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec
   DrawProps(props, kind, colors);
   props.ForEachMade([&](int x, int y, const glm::vec4& c) { StoreWallTexel(wall, x, y, c); });
   wall.MarkAllDirty();
-  Walls().Put(key, std::move(work->texture));
+  Walls().Put(key, KeptWall{{}, work->texture});
+  Latest() = {key, std::move(work->texture)};
   work.reset();
   return true;
 }
@@ -475,7 +520,23 @@ bool DrawWallTextureStep(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec
 gs::TexturePtr WallTexture(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
   while (!DrawWallTextureStep(kind, bottom, top, neon)) {
   }
-  return *Walls().Find(KeyOf(kind, bottom, top, neon));
+  const WallKey key = KeyOf(kind, bottom, top, neon);
+  Walls().Find(key);  // now the most recent
+  KeptWall& kept = *Walls().Peek(key);
+  LatestWall& latest = Latest();
+  if (latest.texture && latest.key == key) return latest.texture;
+  std::optional<gs::Texture> spare = PackLatestWall();
+  gs::TexturePtr texture = kept.live.lock();
+  if (!texture) {
+    texture = NewWallTexture(std::move(spare));
+    kept.packed.UnpackInto(texture->pixels());
+    texture->MarkAllDirty();
+    kept.live = texture;
+  }
+  // Whole again while it is the latest: packed anew when another wall takes its place.
+  kept.packed = PackedRows();
+  latest = {key, texture};
+  return texture;
 }
 
 gs::TexturePtr TableTopTexture(glm::vec4 base) {

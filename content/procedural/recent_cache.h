@@ -26,6 +26,13 @@ class RecentCache {
     return nullptr;
   }
 
+  // The value for KEY, or nullptr, leaving the order of use as it is.
+  Value* Peek(const Key& key) {
+    for (auto& entry : _entries)
+      if (entry.first == key) return &entry.second;
+    return nullptr;
+  }
+
   // Drops the oldest entries until one more fits without dropping any (what Put of a new key
   // would drop anyway, let go before the new value is made).
   void MakeRoomForOne() {

@@ -29,6 +29,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/paint/paintable_texture.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/render/pixel_buffers.h"
 
 namespace content {
 namespace {
@@ -118,7 +119,15 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
     gs::TexturePtr hair = played == 2 && level.hairDefaultTexture
                               ? level.hairDefaultTexture
                               : character::LookTexture(look.hair, look.top);
-    for (const glam::StageDetails& stage : level.stages) {
+    // Whether a stage after the I-th paints the chart of TYPE: the last look of a chart is let
+    // go as soon as no stage compares against it, before the other chart's looks are made.
+    auto paintedLater = [&](std::size_t i, glam::StageTypeEnum type) {
+      for (std::size_t j = i + 1; j < level.stages.size(); ++j)
+        if (level.stages[j].stageType == type) return true;
+      return false;
+    };
+    for (std::size_t i = 0; i < level.stages.size(); ++i) {
+      const glam::StageDetails& stage = level.stages[i];
       if (stage.stageType == glam::StageTypeEnum::DyeHair) {
         if (stage.paintLine && stage.hairPaintTexture && hair &&
             prepared.insert(stage.paintLine).second)
@@ -136,7 +145,7 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
       if (!after) continue;
       if (prepared.insert(stage.paintLine).second)
         PreparePaintTarget(*stage.paintLine, *before, *after);
-      before = after;
+      before = paintedLater(i, stage.stageType) ? after : nullptr;
       co_yield 0.7f;
     }
   }
@@ -144,8 +153,13 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   HudParts hud = BuildStreamHud(e, look);
   co_yield 0.8f;
   // What the character's paintable textures and colliders build when they wake, one a step.
+  // A texel map being made (the first builds of a run) is the most working memory a level build
+  // has: the spare pixel arrays the looks above let go would only sit beside it, so they go.
   for (gs::PaintableTexture* paint : {world.bodyPaint, world.facePaint, world.hairPaint}) {
-    while (paint && !WarmTexelMap(*paint)) co_yield 0.82f;
+    while (paint && !WarmTexelMap(*paint)) {
+      gs::PixelBuffers::Clear();
+      co_yield 0.82f;
+    }
     co_yield 0.82f;
   }
   // The hair texels the hair camera shows, once a run (the same for every level scene), are

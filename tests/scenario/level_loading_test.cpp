@@ -53,6 +53,25 @@ TEST(WallInSteps, DrawsTheSameWallAsAtOnceEvenWhenAnotherWallCutsIn) {
   EXPECT_FALSE(other->pixels() == stepped);
 }
 
+TEST(KeptWalls, ComeBackWithTheirPixelsWhetherHeldPackedOrTheirStorageReused) {
+  using content::Hex;
+  using Set = content::art::SetKind;
+  const Wall a{Set::Loft, Hex(0x203040), Hex(0xF0E0C0), Hex(0xFF8040)};
+  const Wall b{Set::PhotoStudio, Hex(0x808890), Hex(0xF4F4F8), Hex(0x40A0FF)};
+  const Wall c{Set::Garden, Hex(0x2A6A30), Hex(0x9AD0FF), Hex(0xFFB0D0)};
+  // A is held (a scene shows it) while B and C are made after it; B is held by nobody, so its
+  // storage may go to C, and it comes back from its packed rows.
+  gs::TexturePtr heldA = a.Make();
+  const std::vector<gs::Rgba8> pixelsA = heldA->pixels();
+  const std::vector<gs::Rgba8> pixelsB = b.Make()->pixels();
+  const std::vector<gs::Rgba8> pixelsC = c.Make()->pixels();
+  EXPECT_TRUE(heldA->pixels() == pixelsA) << "a wall still shown was drawn over";
+  EXPECT_EQ(a.Make(), heldA) << "a wall still shown was made again";
+  EXPECT_TRUE(b.Make()->pixels() == pixelsB) << "a packed wall came back different";
+  EXPECT_TRUE(c.Make()->pixels() == pixelsC);
+  EXPECT_TRUE(a.Make()->pixels() == pixelsA);
+}
+
 class LevelLoading : public GameTest {};
 
 TEST_F(LevelLoading, ShippedLevelsWakeWithTheirTriangleTreesBuilt) {
