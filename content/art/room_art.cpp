@@ -32,7 +32,7 @@ WallKey KeyOf(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
 }
 
 struct KeptWall {
-  PackedRows packed;                // empty while it is the latest
+  PackedRows packed;                // empty until another wall is asked for after it
   std::weak_ptr<gs::Texture> live;  // the texture made of it, while someone holds it
 };
 
@@ -533,8 +533,8 @@ gs::TexturePtr WallTexture(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::v
     texture->MarkAllDirty();
     kept.live = texture;
   }
-  // Whole again while it is the latest: packed anew when another wall takes its place.
-  kept.packed = PackedRows();
+  // Its packed rows stay: packing a wall again at every level change would cost more than they
+  // take (about 1 MB).
   latest = {key, texture};
   return texture;
 }

@@ -25,55 +25,68 @@ PackedRows::PackedRows(std::span<const gs::Rgba8> pixels, int width) : _width(st
                         [](const gs::Rgba8& p) { return p.a == 255; });
   _rows.resize(rows);
   const gs::Rgba8 black{0, 0, 0, 255};
-  std::size_t runBits = 0;
-  for (std::size_t y = 0; y < rows; ++y) {
-    const gs::Rgba8* row = pixels.data() + y * w;
-    const gs::Rgba8* above = y > 0 ? row - w : nullptr;
-    if (above && std::equal(row, row + w, above)) {
-      _rows[y] = Row::SameAsAbove;
-      continue;
-    }
-    _rows[y] = Row::Coded;
-    if (!_opaque) {
-      for (std::size_t x = 0; x < w; ++x)
-        _bytes.insert(_bytes.end(), {row[x].r, row[x].g, row[x].b, row[x].a});
-      continue;
-    }
-    for (std::size_t x0 = 0; x0 < w; x0 += kRun) {
-      const std::size_t x1 = std::min(w, x0 + kRun);
-      bool narrow = true;
-      for (std::size_t x = x0; x < x1 && narrow; ++x) {
-        const gs::Rgba8 a = above ? above[x] : black;
-        for (int s : {Step(a.r, row[x].r), Step(a.g, row[x].g), Step(a.b, row[x].b)})
-          narrow = narrow && s >= -8 && s <= 7;
+  // Twice over the image: first to tell the rows and runs apart and count the bytes, then to
+  // write them into room made once at its size (no growing array is copied or left half empty).
+  std::size_t count = 0;
+  auto put = [&](std::uint8_t byte) {
+    if (!_bytes.empty()) _bytes[count] = byte;
+    ++count;
+  };
+  auto code = [&](bool tell) {
+    count = 0;
+    std::size_t run = 0;
+    for (std::size_t y = 0; y < rows; ++y) {
+      const gs::Rgba8* row = pixels.data() + y * w;
+      const gs::Rgba8* above = y > 0 ? row - w : nullptr;
+      if (tell) {
+        _rows[y] = above && std::equal(row, row + w, above) ? Row::SameAsAbove : Row::Coded;
       }
-      if (runBits % 8 == 0) _narrow.push_back(0);
-      if (narrow) _narrow.back() |= static_cast<std::uint8_t>(1u << (runBits % 8));
-      ++runBits;
-      if (!narrow) {
-        for (std::size_t x = x0; x < x1; ++x)
-          _bytes.insert(_bytes.end(), {row[x].r, row[x].g, row[x].b});
+      if (_rows[y] == Row::SameAsAbove) continue;
+      if (!_opaque) {
+        for (std::size_t x = 0; x < w; ++x)
+          for (std::uint8_t c : {row[x].r, row[x].g, row[x].b, row[x].a}) put(c);
         continue;
       }
-      // Two channel steps a byte, low half first.
-      int half = -1;
-      for (std::size_t x = x0; x < x1; ++x) {
-        const gs::Rgba8 a = above ? above[x] : black;
-        for (int s : {Step(a.r, row[x].r), Step(a.g, row[x].g), Step(a.b, row[x].b)}) {
-          const auto nibble = static_cast<std::uint8_t>(s & 0xF);
-          if (half < 0) {
-            half = nibble;
-          } else {
-            _bytes.push_back(static_cast<std::uint8_t>(half | (nibble << 4)));
-            half = -1;
+      for (std::size_t x0 = 0; x0 < w; x0 += kRun, ++run) {
+        const std::size_t x1 = std::min(w, x0 + kRun);
+        if (tell) {
+          bool narrow = true;
+          for (std::size_t x = x0; x < x1 && narrow; ++x) {
+            const gs::Rgba8 a = above ? above[x] : black;
+            for (int st : {Step(a.r, row[x].r), Step(a.g, row[x].g), Step(a.b, row[x].b)})
+              narrow = narrow && st >= -8 && st <= 7;
+          }
+          if (run % 8 == 0) _narrow.push_back(0);
+          if (narrow) _narrow.back() |= static_cast<std::uint8_t>(1u << (run % 8));
+        }
+        if (!(_narrow[run / 8] & (1u << (run % 8)))) {
+          for (std::size_t x = x0; x < x1; ++x)
+            for (std::uint8_t c : {row[x].r, row[x].g, row[x].b}) put(c);
+          continue;
+        }
+        // Two channel steps a byte, low half first.
+        int half = -1;
+        for (std::size_t x = x0; x < x1; ++x) {
+          const gs::Rgba8 a = above ? above[x] : black;
+          for (int st : {Step(a.r, row[x].r), Step(a.g, row[x].g), Step(a.b, row[x].b)}) {
+            const int nibble = st & 0xF;
+            if (half < 0) {
+              half = nibble;
+            } else {
+              put(static_cast<std::uint8_t>(half | (nibble << 4)));
+              half = -1;
+            }
           }
         }
+        if (half >= 0) put(static_cast<std::uint8_t>(half));
       }
-      if (half >= 0) _bytes.push_back(static_cast<std::uint8_t>(half));
     }
-  }
-  _bytes.shrink_to_fit();
+  };
+  code(true);
   _narrow.shrink_to_fit();
+  if (count == 0) return;
+  _bytes.resize(count);
+  code(false);
 }
 
 void PackedRows::UnpackInto(std::vector<gs::Rgba8>& out) const {
