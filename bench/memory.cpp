@@ -22,6 +22,11 @@
 // triangle trees reading their mesh's corners in place, the body chart of a top let go with its
 // level and only 1024-square pixel arrays kept (up to 12 MiB): the first level 59 MiB resident
 // (was 72), peak heap 80 MiB, peak resident 83 MiB; the whole run 175K minor page faults.
+// With each wall drawn as 8-bit and its props over float tiles made only where they reach, the
+// walls but the latest and the bare body kept as packed rows, and a level build letting go of the
+// spare pixel arrays while a texel map is being made: the first level 55.9 MiB resident (59.8
+// before), peak heap 75.5 MiB (82.8), peak resident 76.3 MiB (85.9); the whole game run
+// (/usr/bin/time -v) 83.0 MB peak resident (92.9) and 149K minor page faults (159K).
 #include <malloc.h>
 #include <unistd.h>
 
