@@ -154,8 +154,14 @@ std::optional<ParsedLook> ParseLook(std::string_view name, std::string* error) {
 gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* error) {
   auto parsed = ParseLook(name, error);
   if (!parsed) return nullptr;
-  if (parsed->kind == ParsedLook::Kind::Hair) return KeptHair(parsed->root, parsed->tips);
   std::string key(name);
+  if (parsed->kind == ParsedLook::Kind::Hair) {
+    auto& slot = Cache()[key];
+    if (auto made = slot.lock()) return made;
+    gs::TexturePtr hair = HairTexture(parsed->root, parsed->tips);
+    slot = hair;
+    return hair;
+  }
   if (parsed->kind == ParsedLook::Kind::Body) {
     gs::Rgba8 t = ToRgba8(top);
     // A char, not a one-letter literal, comes first: GCC 12 -O3 warns falsely (-Wrestrict) on that.
@@ -173,6 +179,14 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
   texture->MarkAllDirty();
   slot = texture;
   return texture;
+}
+
+gs::TexturePtr KeptLookTexture(std::string_view name, glm::vec4 top, std::string* error) {
+  gs::TexturePtr made = LookTexture(name, top, error);
+  auto parsed = made ? ParseLook(name) : std::nullopt;
+  if (parsed && parsed->kind == ParsedLook::Kind::Hair)
+    return KeptHair(parsed->root, parsed->tips, std::move(made));
+  return made;
 }
 
 gs::TexturePtr StandInTexture() {

@@ -44,6 +44,21 @@ std::vector<LookRef> LooksOf(const nlohmann::json& json) {
   return out;
 }
 
+// Only the level at index 2 of the list starts with its own default hair (the game engine's
+// rule); anywhere else a look named only as the default is never shown.
+constexpr int kShowsDefaultHair = 2;
+
+// The looks of REFS (the asset at INDEX) that the level never shows.
+std::set<std::string> UnshownLooks(const std::vector<LookRef>& refs, int index) {
+  std::set<std::string> out;
+  if (index == kShowsDefaultHair) return out;
+  for (const LookRef& ref : refs)
+    if (ref.field == "hairDefaultTexture") out.insert(ref.name);
+  for (const LookRef& ref : refs)
+    if (ref.field != "hairDefaultTexture") out.erase(ref.name);
+  return out;
+}
+
 void RegisterEyeMaterials(glam::AssetRegistry& assets) {
   static const std::pair<glam::LensEnum, const char*> kLenses[] = {
       {glam::LensEnum::Brown, "Brown"},   {glam::LensEnum::Blue, "Blue"},
@@ -98,6 +113,14 @@ std::vector<std::string> LookNamesOf(int index) {
   return out;
 }
 
+std::vector<std::string> UnshownLookNamesOf(int index) {
+  auto names = LevelAssetNames();
+  if (index < 0 || index >= static_cast<int>(names.size())) return {};
+  auto unshown =
+      UnshownLooks(LooksOf(gs::Resources::LoadJson(names[static_cast<std::size_t>(index)])), index);
+  return {unshown.begin(), unshown.end()};
+}
+
 std::vector<quorvel::ContentProblem> CheckAllLevelContent() {
   std::vector<quorvel::ContentProblem> problems;
   std::vector<std::string> names;
@@ -132,12 +155,16 @@ std::vector<glam::LevelDetail> LoadShowLevels(gs::Engine& engine, glam::AssetReg
   std::set<std::string> made;
   for (std::size_t i = 0; i < names.size(); ++i) {
     bool played = static_cast<int>(i) == playedIndex;
-    for (const LookRef& ref : LooksOf(gs::Resources::LoadJson(names[i]))) {
+    const auto refs = LooksOf(gs::Resources::LoadJson(names[i]));
+    const auto unshown = played ? UnshownLooks(refs, playedIndex) : std::set<std::string>{};
+    for (const LookRef& ref : refs) {
       if (played) {
         // The played level's face and body looks are big: the level holds them by name and each
-        // stage makes its own as it starts. Hair looks are kept for the run anyway.
+        // stage makes its own as it starts. Its hair looks are made, but for a default hair it
+        // never shows.
         auto parsed = character::ParseLook(ref.name);
-        bool hair = parsed && parsed->kind == character::ParsedLook::Kind::Hair;
+        bool hair =
+            parsed && parsed->kind == character::ParsedLook::Kind::Hair && !unshown.count(ref.name);
         assets.AddTexture(ref.name, hair ? character::LookTexture(ref.name, look.top)
                                          : character::NamedStandIn(ref.name));
         made.insert(ref.name);

@@ -1,8 +1,10 @@
 // The level scene builder.
 #include "content/scenes/level_scene.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "content/art/paint_colors.h"
 #include "content/art/room_art.h"
@@ -62,7 +64,7 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   // Held for the build: the body chart with this top is found again only while someone holds it.
   const gs::TexturePtr bodyChart = character::BodyBaseTexture(look.top);
   co_yield 0.15f;
-  character::LookTexture(look.hair, look.top);
+  character::KeptLookTexture(look.hair, look.top);
   co_yield 0.2f;
   while (!art::DrawWallTextureStep(look.set, look.wallBottom, look.wallTop, look.neon))
     co_yield 0.25f;
@@ -94,21 +96,28 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   MakeHairTargets(e, assets, *world.hairPaint, templates);
   co_yield 0.55f;
   // A step per look the played level names, so a level change keeps its pace: the hair looks are
-  // made here (they are kept for the run); the face and body looks are made further down, each in
-  // the step of its stage's mask.
+  // made here and held until the level's assets hold them (but for a default hair the level never
+  // shows); the face and body looks are made further down, each in the step of its stage's mask.
+  std::vector<gs::TexturePtr> hairLooks;
+  const std::vector<std::string> unshown = UnshownLookNamesOf(played);
   for (const std::string& name : LookNamesOf(played)) {
     if (auto parsed = character::ParseLook(name)) {
-      if (parsed->kind == character::ParsedLook::Kind::Hair) character::LookTexture(name, look.top);
+      if (parsed->kind == character::ParsedLook::Kind::Hair &&
+          std::find(unshown.begin(), unshown.end(), name) == unshown.end())
+        hairLooks.push_back(character::LookTexture(name, look.top));
       co_yield 0.6f;
     }
   }
   std::vector<glam::LevelDetail> levels = LoadShowLevels(e, assets, look, played);
+  hairLooks.clear();
   co_yield 0.65f;
   // The played level's paint targets get their masks, a stage a step: each stage's look against
   // the look before it (the bare skin for the first stage of a chart). A target used twice in a
   // level keeps the mask of its first stage. The level holds its face and body looks by name
   // only, so each is made here for its step and let go once the next stage of its chart has
-  // compared against it.
+  // compared against it. The last look of each chart is still alive when the masks are done: the
+  // game engine holds it until its stage asks for it, so that stage does not draw it again.
+  std::vector<gs::TexturePtr> lastLooks;
   {
     gs::TexturePtr face = character::FaceBaseTexture();
     gs::TexturePtr body = character::BodyBaseTexture(look.top);
@@ -139,6 +148,9 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
       before = after;
       co_yield 0.7f;
     }
+    for (gs::TexturePtr* last : {&face, &body})
+      if (*last && *last != character::FaceBaseTexture() && *last != bodyChart)
+        lastLooks.push_back(std::move(*last));
   }
   co_yield 0.75f;
   HudParts hud = BuildStreamHud(e, look);
@@ -179,8 +191,12 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   ge.orderString = kOrderString;
   ge.startComment = hud.startComment;
   ge.painter = world.painter;
-  ge.lookByName = [top = look.top](std::string_view name) {
-    return character::LookTexture(name, top);
+  ge.lookByName = [top = look.top, held = std::make_shared<std::vector<gs::TexturePtr>>(
+                                       std::move(lastLooks))](std::string_view name) {
+    gs::TexturePtr made = character::LookTexture(name, top);
+    // Its stage holds it from here.
+    std::erase_if(*held, [&](const gs::TexturePtr& t) { return t == made; });
+    return made;
   };
   ge.eyeRenderer = world.eyeRenderer;
   ge.hairRenderer = world.hairRenderer;
