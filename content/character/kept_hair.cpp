@@ -11,7 +11,8 @@ namespace content::character {
 
 gs::TexturePtr KeptHair(glm::vec4 root, glm::vec4 tips, gs::TexturePtr drawn) {
   using Key = std::tuple<float, float, float, float, float, float>;
-  static RecentCache<Key, gs::TexturePtr> kept(6);
+  // The tutorials are played once; the four ordinary level scenes then come back round in turn.
+  static RecentCache<Key, gs::TexturePtr> kept(4);
   const Key key{root.r, root.g, root.b, tips.r, tips.g, tips.b};
   if (const gs::TexturePtr* hit = kept.Find(key)) return *hit;
   return kept.Put(key, drawn ? std::move(drawn) : HairTexture(root, tips));

@@ -9,7 +9,7 @@
 
 namespace content::character {
 
-// The kept hair of ROOT fading to TIPS, kept now as the most recent of the latest six (1 MB
+// The kept hair of ROOT fading to TIPS, kept now as the most recent of the latest four (1 MB
 // each): DRAWN when given (the same hair, drawn already), drawn with HairTexture when not.
 gs::TexturePtr KeptHair(glm::vec4 root, glm::vec4 tips, gs::TexturePtr drawn = nullptr);
 

@@ -115,9 +115,10 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   // the look before it (the bare skin for the first stage of a chart). A target used twice in a
   // level keeps the mask of its first stage. The level holds its face and body looks by name
   // only, so each is made here for its step and let go once the next stage of its chart has
-  // compared against it. The last look of each chart is still alive when the masks are done: the
-  // game engine holds it until its stage asks for it, so that stage does not draw it again.
-  std::vector<gs::TexturePtr> lastLooks;
+  // compared against it. The look of the level's first stage, which starts as the level does, is
+  // held on by the game engine until that stage asks for it, so the stage does not draw it again
+  // (a later stage's look is not held through the stages before it: it is drawn again then).
+  gs::TexturePtr firstLook;
   {
     gs::TexturePtr face = character::FaceBaseTexture();
     gs::TexturePtr body = character::BodyBaseTexture(look.top);
@@ -145,12 +146,10 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
       if (!after) continue;
       if (prepared.insert(stage.paintLine).second)
         PreparePaintTarget(*stage.paintLine, *before, *after);
+      if (&stage == &level.stages.front()) firstLook = after;
       before = after;
       co_yield 0.7f;
     }
-    for (gs::TexturePtr* last : {&face, &body})
-      if (*last && *last != character::FaceBaseTexture() && *last != bodyChart)
-        lastLooks.push_back(std::move(*last));
   }
   co_yield 0.75f;
   HudParts hud = BuildStreamHud(e, look);
@@ -191,11 +190,11 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   ge.orderString = kOrderString;
   ge.startComment = hud.startComment;
   ge.painter = world.painter;
-  ge.lookByName = [top = look.top, held = std::make_shared<std::vector<gs::TexturePtr>>(
-                                       std::move(lastLooks))](std::string_view name) {
+  ge.lookByName = [top = look.top, held = std::make_shared<gs::TexturePtr>(std::move(firstLook))](
+                      std::string_view name) {
     gs::TexturePtr made = character::LookTexture(name, top);
     // Its stage holds it from here.
-    std::erase_if(*held, [&](const gs::TexturePtr& t) { return t == made; });
+    if (*held == made) held->reset();
     return made;
   };
   ge.eyeRenderer = world.eyeRenderer;
