@@ -59,20 +59,25 @@ std::set<std::string> UnshownLooks(const std::vector<LookRef>& refs, int index) 
   return out;
 }
 
+constexpr std::pair<glam::LensEnum, const char*> kLensIrises[] = {
+    {glam::LensEnum::Brown, "Brown"},   {glam::LensEnum::Blue, "Blue"},
+    {glam::LensEnum::Grey, "Grey"},     {glam::LensEnum::Turquoise, "Teal"},
+    {glam::LensEnum::Yellow, "Yellow"}, {glam::LensEnum::Purple, "Purple"},
+    {glam::LensEnum::Scary, "Red"}};
+
+gs::TexturePtr EyeOf(glam::LensEnum lens, const char* colorName) {
+  glm::vec4 color = colorName == std::string_view("Grey") ? glm::vec4(0.55f, 0.6f, 0.66f, 1.0f)
+                                                          : *NamedColor(colorName);
+  return character::EyeTexture(color, lens == glam::LensEnum::Scary ? 1 : 0);
+}
+
 void RegisterEyeMaterials(glam::AssetRegistry& assets) {
-  static const std::pair<glam::LensEnum, const char*> kLenses[] = {
-      {glam::LensEnum::Brown, "Brown"},   {glam::LensEnum::Blue, "Blue"},
-      {glam::LensEnum::Grey, "Grey"},     {glam::LensEnum::Turquoise, "Teal"},
-      {glam::LensEnum::Yellow, "Yellow"}, {glam::LensEnum::Purple, "Purple"},
-      {glam::LensEnum::Scary, "Red"}};
-  for (const auto& [lens, colorName] : kLenses) {
-    glm::vec4 color = colorName == std::string_view("Grey") ? glm::vec4(0.55f, 0.6f, 0.66f, 1.0f)
-                                                            : *NamedColor(colorName);
+  for (const auto& [lens, colorName] : kLensIrises) {
     static std::map<int, gs::MaterialPtr> made;
     auto& m = made[static_cast<int>(lens)];
     if (!m) {
       m = gs::MakeMaterial("Eye" + std::string(glam::NameOf(lens)), glm::vec4(1.0f),
-                           character::EyeTexture(color, lens == glam::LensEnum::Scary ? 1 : 0));
+                           EyeOf(lens, colorName));
       m->rimLight = 0.1f;
     }
     assets.AddMaterial("Eye" + std::string(glam::NameOf(lens)), m);
@@ -80,6 +85,12 @@ void RegisterEyeMaterials(glam::AssetRegistry& assets) {
 }
 
 }  // namespace
+
+bool MakeLensEye(std::size_t index) {
+  if (index >= std::size(kLensIrises)) return false;
+  EyeOf(kLensIrises[index].first, kLensIrises[index].second);
+  return true;
+}
 
 std::vector<std::string> LevelAssetNames() {
   nlohmann::json list = gs::Resources::LoadJson(kLevelList);

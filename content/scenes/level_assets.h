@@ -44,6 +44,10 @@ std::vector<std::string> LookNamesOf(int index);
 // there, at any index but the one that starts with it.
 std::vector<std::string> UnshownLookNamesOf(int index);
 
+// Makes the eye texture of the INDEX-th lens (kept for the run; the eye materials find it
+// made); false past the last.
+bool MakeLensEye(std::size_t index);
+
 struct ShowLevels {
   std::vector<glam::LevelDetail> details;
   std::vector<std::string> paintTargets;  // paint lines of the played level

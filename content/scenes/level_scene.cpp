@@ -48,6 +48,17 @@ class SceneTemplates : public gs::Behaviour<SceneTemplates> {
   }
 };
 
+// The small art every level scene shares, made once a run a piece at a time alongside the
+// bands of the bare face (the steps that would otherwise make it are long already): the lenses'
+// eyes, then the table tops. Whatever is still missing when asked for is made then.
+void MakeSharedArtPiece() {
+  static std::size_t eye = 0, table = 0;
+  if (MakeLensEye(eye))
+    ++eye;
+  else if (MakeTableTop(table))
+    ++table;
+}
+
 gs::SceneBuild BuildLevel(std::string sceneName) {
   KeepLargeBuffersOffTheHeap();
   gs::Engine& e = gs::Engine::Current();
@@ -59,7 +70,10 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   // the surface grids of the charts and the bare face and body (once per run) a band of rows a
   // step, then the top, the hair and the room of this look.
   while (!character::BuildChartGridsStep(character::kFaceTextureSize)) co_yield 0.03f;
-  while (!character::DrawFaceBaseStep()) co_yield 0.05f;
+  while (!character::DrawFaceBaseStep()) {
+    MakeSharedArtPiece();
+    co_yield 0.05f;
+  }
   while (!character::DrawBareBodyStep()) co_yield 0.1f;
   // Held for the build: the body chart with this top is found again only while someone holds it.
   const gs::TexturePtr bodyChart = character::BodyBaseTexture(look.top);
