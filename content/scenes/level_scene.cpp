@@ -131,8 +131,10 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   // only, so each is made here for its step and let go once the next stage of its chart has
   // compared against it. The look of the level's first stage, which starts as the level does, is
   // held on by the game engine until that stage asks for it, so the stage does not draw it again
-  // (a later stage's look is not held through the stages before it: it is drawn again then).
+  // (a later stage's look is kept packed, only the part its designs draw on, through the stages
+  // before it, and made from that when its stage starts).
   gs::TexturePtr firstLook;
+  std::vector<character::PackedLook> laterLooks;
   {
     gs::TexturePtr face = character::FaceBaseTexture();
     gs::TexturePtr body = character::BodyBaseTexture(look.top);
@@ -160,7 +162,10 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
       if (!after) continue;
       if (prepared.insert(stage.paintLine).second)
         PreparePaintTarget(*stage.paintLine, *before, *after);
-      if (&stage == &level.stages.front()) firstLook = after;
+      if (&stage == &level.stages.front())
+        firstLook = after;
+      else
+        laterLooks.push_back(character::PackLook(named->name(), look.top, *after));
       before = after;
       co_yield 0.7f;
     }
@@ -204,9 +209,18 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   ge.orderString = kOrderString;
   ge.startComment = hud.startComment;
   ge.painter = world.painter;
-  ge.lookByName = [top = look.top, held = std::make_shared<gs::TexturePtr>(std::move(firstLook))](
-                      std::string_view name) {
-    gs::TexturePtr made = character::LookTexture(name, top);
+  ge.lookByName = [top = look.top, held = std::make_shared<gs::TexturePtr>(std::move(firstLook)),
+                   packed = std::make_shared<std::vector<character::PackedLook>>(
+                       std::move(laterLooks))](std::string_view name) {
+    auto it = std::find_if(packed->begin(), packed->end(),
+                           [&](const character::PackedLook& p) { return p.name == name; });
+    gs::TexturePtr made;
+    if (it != packed->end()) {
+      made = character::UnpackLook(*it);
+      packed->erase(it);
+    } else {
+      made = character::LookTexture(name, top);
+    }
     // Its stage holds it from here.
     if (*held == made) held->reset();
     return made;
