@@ -21,6 +21,12 @@
 // (the first build of a run) 492-540 to 409-416 ms, build_mean_ms 46.5-49 to 33.5, build_p50_ms
 // 35-39 to 16, change_total_ms 1256-1324 to 903-910, change_max_ms 34-36 to 30-31 (a later
 // level's first stage mask; the first build's longest step went from 33 ms to 22 ms).
+// Before and after a stage took the look its mask was made with (the first stage's held, a later
+// one's kept packed), only the scenes' own hairs were kept and the lenses' eyes and the table tops
+// went along with the bare face's bands (one core of a loaded machine, runs interleaved, median
+// of 3): build_p50_ms 18.5 to 13.6, change_total_ms 1009 to 976, the run's CPU 2287 to 2159 ms;
+// a later build of Level2 21.5 to 15.3 ms; the first build's asset and table steps (23-39 ms)
+// under 18 ms, its longest steps now the texel maps'.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -151,15 +151,64 @@ std::optional<ParsedLook> ParseLook(std::string_view name, std::string* error) {
   return parsed;
 }
 
-gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* error) {
-  auto parsed = ParseLook(name, error);
-  if (!parsed) return nullptr;
-  if (parsed->kind == ParsedLook::Kind::Hair) return KeptHair(parsed->root, parsed->tips);
+namespace {
+
+// The cache's key of look NAME: a body look is kept per colour of the top.
+std::string KeyOf(std::string_view name, const ParsedLook& parsed, glm::vec4 top) {
   std::string key(name);
-  if (parsed->kind == ParsedLook::Kind::Body) {
+  if (parsed.kind == ParsedLook::Kind::Body) {
     gs::Rgba8 t = ToRgba8(top);
     // A char, not a one-letter literal, comes first: GCC 12 -O3 warns falsely (-Wrestrict) on that.
     key += '@' + std::to_string(t.r) + "," + std::to_string(t.g) + "," + std::to_string(t.b);
+  }
+  return key;
+}
+
+// The rectangles of texels the layers of PARSED may draw on (x0, y0, x1, y1 inclusive): one
+// round the designs' boxes and, when a layer also lies on the eyelids, one round each lid's
+// island (far from the face's, so not in one rectangle with it).
+std::vector<glm::ivec4> LayerRects(const ParsedLook& parsed, int n) {
+  glm::ivec4 r{n, n, -1, -1};
+  bool lids = false;
+  auto add = [&r](glm::ivec4 b) {
+    r = {std::min(r.x, b.x), std::min(r.y, b.y), std::max(r.z, b.z), std::max(r.w, b.w)};
+  };
+  const Chart chart = parsed.kind == ParsedLook::Kind::Face ? Chart::Face : Chart::Body;
+  for (const LayerSpec& layer : parsed.layers) {
+    auto d = MakeDesign(chart, layer.kind, layer.colors);
+    if (!d) continue;
+    add(chart == Chart::Body ? ChestTexelBox(n, d->box) : FaceTexelBox(n, d->box));
+    lids = lids || (chart == Chart::Face && d->lids);
+  }
+  std::vector<glm::ivec4> rects;
+  if (r.z >= r.x && r.w >= r.y) rects.push_back(r);
+  if (lids)
+    for (int side = 0; side < 2; ++side) rects.push_back(LidTexelBox(n, side));
+  for (glm::ivec4& q : rects)
+    q = {std::max(q.x, 0), std::max(q.y, 0), std::min(q.z, n - 1), std::min(q.w, n - 1)};
+  return rects;
+}
+
+std::size_t TexelsIn(const std::vector<glm::ivec4>& rects) {
+  std::size_t count = 0;
+  for (const glm::ivec4& q : rects)
+    if (q.z >= q.x && q.w >= q.y)
+      count += static_cast<std::size_t>(q.z - q.x + 1) * static_cast<std::size_t>(q.w - q.y + 1);
+  return count;
+}
+
+}  // namespace
+
+gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* error) {
+  auto parsed = ParseLook(name, error);
+  if (!parsed) return nullptr;
+  std::string key = KeyOf(name, *parsed, top);
+  if (parsed->kind == ParsedLook::Kind::Hair) {
+    auto& slot = Cache()[key];
+    if (auto made = slot.lock()) return made;
+    gs::TexturePtr hair = HairTexture(parsed->root, parsed->tips);
+    slot = hair;
+    return hair;
   }
   auto& slot = Cache()[key];
   if (auto made = slot.lock()) return made;
@@ -170,6 +219,55 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
   Chart chart = parsed->kind == ParsedLook::Kind::Face ? Chart::Face : Chart::Body;
   for (const LayerSpec& layer : parsed->layers)
     if (auto d = MakeDesign(chart, layer.kind, layer.colors)) LayerOnto(*texture, *d);
+  texture->MarkAllDirty();
+  slot = texture;
+  return texture;
+}
+
+gs::TexturePtr KeptLookTexture(std::string_view name, glm::vec4 top, std::string* error) {
+  gs::TexturePtr made = LookTexture(name, top, error);
+  auto parsed = made ? ParseLook(name) : std::nullopt;
+  if (parsed && parsed->kind == ParsedLook::Kind::Hair)
+    return KeptHair(parsed->root, parsed->tips, std::move(made));
+  return made;
+}
+
+PackedLook PackLook(std::string_view name, glm::vec4 top, const gs::Texture& look) {
+  PackedLook packed{std::string(name), top, {}, {}};
+  auto parsed = ParseLook(name);
+  if (!parsed || parsed->kind == ParsedLook::Kind::Hair) return packed;
+  packed.rects = LayerRects(*parsed, look.width());
+  packed.pixels.reserve(TexelsIn(packed.rects));
+  for (const glm::ivec4& q : packed.rects)
+    for (int y = q.y; y <= q.w; ++y)
+      for (int x = q.x; x <= q.z; ++x) packed.pixels.push_back(look.Get(x, y));
+  return packed;
+}
+
+gs::TexturePtr UnpackLook(const PackedLook& packed) {
+  auto parsed = ParseLook(packed.name);
+  if (!parsed || parsed->kind == ParsedLook::Kind::Hair)
+    return LookTexture(packed.name, packed.top);
+  auto& slot = Cache()[KeyOf(packed.name, *parsed, packed.top)];
+  if (auto made = slot.lock()) return made;
+  const gs::TexturePtr base =
+      parsed->kind == ParsedLook::Kind::Face ? FaceBaseTexture() : BodyBaseTexture(packed.top);
+  const int n = base->width();
+  // Packed for another chart size or damaged: drawn instead.
+  if (LayerRects(*parsed, n) != packed.rects || TexelsIn(packed.rects) != packed.pixels.size())
+    return LookTexture(packed.name, packed.top);
+  auto texture = std::make_shared<gs::Texture>(packed.name, n, base->height());
+  std::vector<gs::Rgba8>& pixels = texture->pixels();
+  pixels = base->pixels();
+  // Rectangles that overlap are laid down twice with the same colours.
+  auto from = packed.pixels.begin();
+  for (const glm::ivec4& q : packed.rects) {
+    const std::ptrdiff_t w = q.z - q.x + 1;
+    for (int y = q.y; y <= q.w; ++y, from += w)
+      std::copy(
+          from, from + w,
+          pixels.begin() + static_cast<std::ptrdiff_t>(y) * n + static_cast<std::ptrdiff_t>(q.x));
+  }
   texture->MarkAllDirty();
   slot = texture;
   return texture;

@@ -37,9 +37,26 @@ struct ParsedLook {
 // Parses a texture name as above; nothing (with the reason in ERROR) if it is not one.
 std::optional<ParsedLook> ParseLook(std::string_view name, std::string* error = nullptr);
 
-// The texture for NAME, made on first use and kept while some scene uses it; null with the
+// The texture for NAME, made on first use and found again while someone holds it; null with the
 // reason in ERROR for a name ParseLook refuses. TOP is the colour of the top on body textures.
 gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* error = nullptr);
+
+// LOOKTEXTURE, with a hair look also kept among the latest few hairs of the run (kept_hair.h):
+// a scene's own hair, found drawn when the scene comes back round. Other hair looks are found
+// again only while someone holds them.
+gs::TexturePtr KeptLookTexture(std::string_view name, glm::vec4 top, std::string* error = nullptr);
+
+// A face or body look kept small: only the texels its designs may draw on (the rest is the bare
+// chart it starts from). UnpackLook makes the same texture again without drawing the designs
+// (or finds it, while someone holds it); a hair look keeps nothing and is drawn again.
+struct PackedLook {
+  std::string name;
+  glm::vec4 top{0.0f};
+  std::vector<glm::ivec4> rects;  // x0, y0, x1, y1, inclusive
+  std::vector<gs::Rgba8> pixels;  // each rect's rows in turn, bottom first
+};
+PackedLook PackLook(std::string_view name, glm::vec4 top, const gs::Texture& look);
+gs::TexturePtr UnpackLook(const PackedLook& packed);
 
 // A small stand-in texture for looks a scene will not show (the level played in a scene is
 // known when it is built; the other levels' looks are not made then).

@@ -44,20 +44,40 @@ std::vector<LookRef> LooksOf(const nlohmann::json& json) {
   return out;
 }
 
+// Only the level at index 2 of the list starts with its own default hair (the game engine's
+// rule); anywhere else a look named only as the default is never shown.
+constexpr int kShowsDefaultHair = 2;
+
+// The looks of REFS (the asset at INDEX) that the level never shows.
+std::set<std::string> UnshownLooks(const std::vector<LookRef>& refs, int index) {
+  std::set<std::string> out;
+  if (index == kShowsDefaultHair) return out;
+  for (const LookRef& ref : refs)
+    if (ref.field == "hairDefaultTexture") out.insert(ref.name);
+  for (const LookRef& ref : refs)
+    if (ref.field != "hairDefaultTexture") out.erase(ref.name);
+  return out;
+}
+
+constexpr std::pair<glam::LensEnum, const char*> kLensIrises[] = {
+    {glam::LensEnum::Brown, "Brown"},   {glam::LensEnum::Blue, "Blue"},
+    {glam::LensEnum::Grey, "Grey"},     {glam::LensEnum::Turquoise, "Teal"},
+    {glam::LensEnum::Yellow, "Yellow"}, {glam::LensEnum::Purple, "Purple"},
+    {glam::LensEnum::Scary, "Red"}};
+
+gs::TexturePtr EyeOf(glam::LensEnum lens, const char* colorName) {
+  glm::vec4 color = colorName == std::string_view("Grey") ? glm::vec4(0.55f, 0.6f, 0.66f, 1.0f)
+                                                          : *NamedColor(colorName);
+  return character::EyeTexture(color, lens == glam::LensEnum::Scary ? 1 : 0);
+}
+
 void RegisterEyeMaterials(glam::AssetRegistry& assets) {
-  static const std::pair<glam::LensEnum, const char*> kLenses[] = {
-      {glam::LensEnum::Brown, "Brown"},   {glam::LensEnum::Blue, "Blue"},
-      {glam::LensEnum::Grey, "Grey"},     {glam::LensEnum::Turquoise, "Teal"},
-      {glam::LensEnum::Yellow, "Yellow"}, {glam::LensEnum::Purple, "Purple"},
-      {glam::LensEnum::Scary, "Red"}};
-  for (const auto& [lens, colorName] : kLenses) {
-    glm::vec4 color = colorName == std::string_view("Grey") ? glm::vec4(0.55f, 0.6f, 0.66f, 1.0f)
-                                                            : *NamedColor(colorName);
+  for (const auto& [lens, colorName] : kLensIrises) {
     static std::map<int, gs::MaterialPtr> made;
     auto& m = made[static_cast<int>(lens)];
     if (!m) {
       m = gs::MakeMaterial("Eye" + std::string(glam::NameOf(lens)), glm::vec4(1.0f),
-                           character::EyeTexture(color, lens == glam::LensEnum::Scary ? 1 : 0));
+                           EyeOf(lens, colorName));
       m->rimLight = 0.1f;
     }
     assets.AddMaterial("Eye" + std::string(glam::NameOf(lens)), m);
@@ -65,6 +85,12 @@ void RegisterEyeMaterials(glam::AssetRegistry& assets) {
 }
 
 }  // namespace
+
+bool MakeLensEye(std::size_t index) {
+  if (index >= std::size(kLensIrises)) return false;
+  EyeOf(kLensIrises[index].first, kLensIrises[index].second);
+  return true;
+}
 
 std::vector<std::string> LevelAssetNames() {
   nlohmann::json list = gs::Resources::LoadJson(kLevelList);
@@ -96,6 +122,14 @@ std::vector<std::string> LookNamesOf(int index) {
        LooksOf(gs::Resources::LoadJson(names[static_cast<std::size_t>(index)])))
     if (std::find(out.begin(), out.end(), ref.name) == out.end()) out.push_back(ref.name);
   return out;
+}
+
+std::vector<std::string> UnshownLookNamesOf(int index) {
+  auto names = LevelAssetNames();
+  if (index < 0 || index >= static_cast<int>(names.size())) return {};
+  auto unshown =
+      UnshownLooks(LooksOf(gs::Resources::LoadJson(names[static_cast<std::size_t>(index)])), index);
+  return {unshown.begin(), unshown.end()};
 }
 
 std::vector<quorvel::ContentProblem> CheckAllLevelContent() {
@@ -132,12 +166,16 @@ std::vector<glam::LevelDetail> LoadShowLevels(gs::Engine& engine, glam::AssetReg
   std::set<std::string> made;
   for (std::size_t i = 0; i < names.size(); ++i) {
     bool played = static_cast<int>(i) == playedIndex;
-    for (const LookRef& ref : LooksOf(gs::Resources::LoadJson(names[i]))) {
+    const auto refs = LooksOf(gs::Resources::LoadJson(names[i]));
+    const auto unshown = played ? UnshownLooks(refs, playedIndex) : std::set<std::string>{};
+    for (const LookRef& ref : refs) {
       if (played) {
         // The played level's face and body looks are big: the level holds them by name and each
-        // stage makes its own as it starts. Hair looks are kept for the run anyway.
+        // stage makes its own as it starts. Its hair looks are made, but for a default hair it
+        // never shows.
         auto parsed = character::ParseLook(ref.name);
-        bool hair = parsed && parsed->kind == character::ParsedLook::Kind::Hair;
+        bool hair =
+            parsed && parsed->kind == character::ParsedLook::Kind::Hair && !unshown.count(ref.name);
         assets.AddTexture(ref.name, hair ? character::LookTexture(ref.name, look.top)
                                          : character::NamedStandIn(ref.name));
         made.insert(ref.name);

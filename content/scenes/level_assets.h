@@ -7,7 +7,8 @@
 //    names that the look library turns into textures ("Face:Blush-Pink+Lips-Red", see
 //    look_library.h); a stage's paint texture includes the looks of the stages before it;
 //  - "eyeMaterial": "Eye<Lens>" (EyeBrown, EyeBlue, ..., EyeScary).
-// Before the assets are loaded, the hair looks of the level this scene plays are made; its face
+// Before the assets are loaded, the hair looks of the level this scene plays are made (but for a
+// default hair it never shows, which gets a stand-in under its name); its face
 // and body looks get small stand-ins under their own names (each stage makes its look as it
 // starts) and every other level's look gets one unnamed stand-in, so a scene only pays for the
 // stage it shows.
@@ -38,6 +39,14 @@ std::vector<std::string> LevelAssetNames();
 int PlayedIndex(int levelNo, int count);
 // The look names the asset at INDEX uses.
 std::vector<std::string> LookNamesOf(int index);
+
+// The look names of the asset at INDEX that its level never shows: a default hair named only
+// there, at any index but the one that starts with it.
+std::vector<std::string> UnshownLookNamesOf(int index);
+
+// Makes the eye texture of the INDEX-th lens (kept for the run; the eye materials find it
+// made); false past the last.
+bool MakeLensEye(std::size_t index);
 
 struct ShowLevels {
   std::vector<glam::LevelDetail> details;

@@ -1,8 +1,10 @@
 // The level scene builder.
 #include "content/scenes/level_scene.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "content/art/paint_colors.h"
 #include "content/art/room_art.h"
@@ -47,6 +49,17 @@ class SceneTemplates : public gs::Behaviour<SceneTemplates> {
   }
 };
 
+// The small art every level scene shares, made once a run a piece at a time alongside the
+// bands of the bare face (the steps that would otherwise make it are long already): the lenses'
+// eyes, then the table tops. Whatever is still missing when asked for is made then.
+void MakeSharedArtPiece() {
+  static std::size_t eye = 0, table = 0;
+  if (MakeLensEye(eye))
+    ++eye;
+  else if (MakeTableTop(table))
+    ++table;
+}
+
 gs::SceneBuild BuildLevel(std::string sceneName) {
   KeepLargeBuffersOffTheHeap();
   gs::Engine& e = gs::Engine::Current();
@@ -58,12 +71,15 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   // the surface grids of the charts and the bare face and body (once per run) a band of rows a
   // step, then the top, the hair and the room of this look.
   while (!character::BuildChartGridsStep(character::kFaceTextureSize)) co_yield 0.03f;
-  while (!character::DrawFaceBaseStep()) co_yield 0.05f;
+  while (!character::DrawFaceBaseStep()) {
+    MakeSharedArtPiece();
+    co_yield 0.05f;
+  }
   while (!character::DrawBareBodyStep()) co_yield 0.1f;
   // Held for the build: the body chart with this top is found again only while someone holds it.
   const gs::TexturePtr bodyChart = character::BodyBaseTexture(look.top);
   co_yield 0.15f;
-  character::LookTexture(look.hair, look.top);
+  character::KeptLookTexture(look.hair, look.top);
   co_yield 0.2f;
   while (!art::DrawWallTextureStep(look.set, look.wallBottom, look.wallTop, look.neon))
     co_yield 0.25f;
@@ -95,21 +111,31 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   MakeHairTargets(e, assets, *world.hairPaint, templates);
   co_yield 0.55f;
   // A step per look the played level names, so a level change keeps its pace: the hair looks are
-  // made here (they are kept for the run); the face and body looks are made further down, each in
-  // the step of its stage's mask.
+  // made here and held until the level's assets hold them (but for a default hair the level never
+  // shows); the face and body looks are made further down, each in the step of its stage's mask.
+  std::vector<gs::TexturePtr> hairLooks;
+  const std::vector<std::string> unshown = UnshownLookNamesOf(played);
   for (const std::string& name : LookNamesOf(played)) {
     if (auto parsed = character::ParseLook(name)) {
-      if (parsed->kind == character::ParsedLook::Kind::Hair) character::LookTexture(name, look.top);
+      if (parsed->kind == character::ParsedLook::Kind::Hair &&
+          std::find(unshown.begin(), unshown.end(), name) == unshown.end())
+        hairLooks.push_back(character::LookTexture(name, look.top));
       co_yield 0.6f;
     }
   }
   std::vector<glam::LevelDetail> levels = LoadShowLevels(e, assets, look, played);
+  hairLooks.clear();
   co_yield 0.65f;
   // The played level's paint targets get their masks, a stage a step: each stage's look against
   // the look before it (the bare skin for the first stage of a chart). A target used twice in a
   // level keeps the mask of its first stage. The level holds its face and body looks by name
   // only, so each is made here for its step and let go once the next stage of its chart has
-  // compared against it.
+  // compared against it. The look of the level's first stage, which starts as the level does, is
+  // held on by the game engine until that stage asks for it, so the stage does not draw it again
+  // (a later stage's look is kept packed, only the part its designs draw on, through the stages
+  // before it, and made from that when its stage starts).
+  gs::TexturePtr firstLook;
+  std::vector<character::PackedLook> laterLooks;
   {
     gs::TexturePtr face = character::FaceBaseTexture();
     gs::TexturePtr body = character::BodyBaseTexture(look.top);
@@ -145,6 +171,10 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
       if (!after) continue;
       if (prepared.insert(stage.paintLine).second)
         PreparePaintTarget(*stage.paintLine, *before, *after);
+      if (&stage == &level.stages.front())
+        firstLook = after;
+      else
+        laterLooks.push_back(character::PackLook(named->name(), look.top, *after));
       before = paintedLater(i, stage.stageType) ? after : nullptr;
       co_yield 0.7f;
     }
@@ -193,8 +223,21 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   ge.orderString = kOrderString;
   ge.startComment = hud.startComment;
   ge.painter = world.painter;
-  ge.lookByName = [top = look.top](std::string_view name) {
-    return character::LookTexture(name, top);
+  ge.lookByName = [top = look.top, held = std::make_shared<gs::TexturePtr>(std::move(firstLook)),
+                   packed = std::make_shared<std::vector<character::PackedLook>>(
+                       std::move(laterLooks))](std::string_view name) {
+    auto it = std::find_if(packed->begin(), packed->end(),
+                           [&](const character::PackedLook& p) { return p.name == name; });
+    gs::TexturePtr made;
+    if (it != packed->end()) {
+      made = character::UnpackLook(*it);
+      packed->erase(it);
+    } else {
+      made = character::LookTexture(name, top);
+    }
+    // Its stage holds it from here.
+    if (*held == made) held->reset();
+    return made;
   };
   ge.eyeRenderer = world.eyeRenderer;
   ge.hairRenderer = world.hairRenderer;

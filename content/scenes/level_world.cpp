@@ -621,6 +621,12 @@ constexpr TableStyle kTableStyles[] = {{"TablePink", 0xFFC2DA, 0xF2C45A, 0xE8283
                                        {"TableMint", 0xBFF2E4, 0xFFFFFF, 0x9B4DFF}};
 }  // namespace
 
+bool MakeTableTop(std::size_t index) {
+  if (index >= std::size(kTableStyles)) return false;
+  art::TableTopTexture(Hex(kTableStyles[index].top));
+  return true;
+}
+
 const std::vector<std::string>& TableNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> out;

@@ -54,6 +54,9 @@ WorldParts BuildWorld(gs::Engine& engine, const SceneLook& look);
 
 // The table set-pieces' template names: "TablePink", "TableWhite", "TableMint".
 const std::vector<std::string>& TableNames();
+// Makes the texture of the INDEX-th table top (kept for the run; the templates find it made);
+// false past the last.
+bool MakeTableTop(std::size_t index);
 // Makes the table set-pieces as templates, finished for LOOK's set, registers them and appends
 // them to MADE (the scene removes them when it goes).
 void MakeTableTemplates(gs::Engine& engine, glam::AssetRegistry& assets, const SceneLook& look,

@@ -141,6 +141,46 @@ TEST_F(LevelContent, EveryStageCanBePaintedToTheFull) {
 // A level the show could never finish, or could not even draw, is refused when the level scene
 // reads its assets, naming the file, the field and the value: a misspelt look, the same stage
 // twice, a body paint line on a face stage.
+// What a level scene makes of the played level's looks: the hair looks it shows are drawn, a
+// default hair it never shows (anywhere but at index 2) is only a stand-in under its name, and
+// the first stage's look, made for its mask, waits for that stage instead of being drawn again;
+// once handed over, the scene no longer holds it.
+TEST_F(LevelContent, APlayedLevelDrawsTheLooksItShowsAndItsFirstStageTakesTheOneMadeForItsMask) {
+  struct Case {
+    int level;
+    bool showsDefaultHair;
+  };
+  for (const Case c : {Case{1, false}, Case{3, true}, Case{4, false}, Case{6, false}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    if (c.level > 1) {
+      TearDown();
+      SetUp();
+    }
+    glam::GameEngine* ge = LoadLevelScene(c.level);
+    ASSERT_NE(ge, nullptr);
+    const glam::LevelDetail& played = ge->levelDetails.at(static_cast<std::size_t>(
+        content::PlayedIndex(c.level, static_cast<int>(ge->levelDetails.size()))));
+    ASSERT_NE(played.hairDefaultTexture, nullptr);
+    EXPECT_EQ(played.hairDefaultTexture->width() > 4, c.showsDefaultHair);
+    for (const auto& stage : played.stages)
+      if (stage.hairPaintTexture) {
+        EXPECT_EQ(stage.hairPaintTexture->width(), 512);
+      }
+    ASSERT_FALSE(played.stages.empty());
+    const auto& first = played.stages.front();
+    const gs::TexturePtr& named =
+        first.facePaintTexture ? first.facePaintTexture : first.bodyPaintTexture;
+    if (!named) continue;
+    ASSERT_EQ(ge->OnStage(), 0);
+    // Asked for by name only: alive afterwards only if the scene still holds it.
+    std::weak_ptr<gs::Texture> made =
+        content::character::LookTexture(named->name(), content::LookOf("Level1").top);
+    ASSERT_FALSE(made.expired()) << named->name() << " was let go after its mask was made";
+    EXPECT_EQ(ge->lookByName(named->name()), made.lock());
+    EXPECT_TRUE(made.expired()) << named->name() << " is still held after its stage took it";
+  }
+}
+
 TEST_F(LevelContent, ABrokenLevelIsRefusedAtLoadNamingFileFieldAndValue) {
   namespace fs = std::filesystem;
   fs::path dir = fs::path(DataDir()) / "resources";
