@@ -93,7 +93,7 @@ TexelMapBuild::TexelMapBuild(std::shared_ptr<const Mesh> mesh, std::span<const M
     }
   const double room =
       std::min(area * static_cast<double>(texels) * 1.02 + 1024.0, static_cast<double>(texels));
-  _points.reserve(static_cast<std::size_t>(room));
+  _points.Reserve(static_cast<std::size_t>(room));
   _normals.reserve(static_cast<std::size_t>(room));
 }
 
@@ -189,8 +189,7 @@ void TexelMapBuild::RasteriseSome() {
           if (_owner[t] != kNone) continue;  // first triangle wins
           const float ua = wa * inv, ub = wb * inv, uc = wc * inv;
           _owner[t] = static_cast<std::int32_t>(_points.size());
-          _points.push_back({pa * ua + pb * ub + pc * uc, static_cast<std::uint16_t>(x),
-                             static_cast<std::uint16_t>(y)});
+          _points.Push(pa * ua + pb * ub + pc * uc);
           _normals.push_back(Pack(na * ua + nb * ub + nc * uc));
         }
       }
@@ -270,21 +269,23 @@ void TexelMapBuild::Bound() {
     return;
   }
   glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-  for (const TexelPoint& p : _points) {
-    lo = glm::min(lo, p.position);
-    hi = glm::max(hi, p.position);
+  for (std::size_t i = 0; i < _points.size(); ++i) {
+    const glm::vec3 p = _points.position(i);
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
   }
   // Positions become 16-bit steps across the bounds; the tiles' boxes are made from the stepped
   // positions, so a brush finds every point where it tests it.
   constexpr float kSteps16 = 65535.0f;
   const glm::vec3 step = (hi - lo) / kSteps16;
   map._step = step;
-  for (TexelPoint& p : _points) {
+  _points.ToSteps([&](const glm::vec3& p) {
     glm::vec3 q(0.0f);
     for (int c = 0; c < 3; ++c)
-      if (step[c] > 0) q[c] = NearestStep((p.position[c] - lo[c]) / step[c]);
-    p.position = lo + q * step;
-  }
+      if (step[c] > 0) q[c] = NearestStep((p[c] - lo[c]) / step[c]);
+    return PointStore::Steps{static_cast<std::uint16_t>(q.x), static_cast<std::uint16_t>(q.y),
+                             static_cast<std::uint16_t>(q.z)};
+  });
   map._boundsMin = lo;
   map._boundsMax = lo + kSteps16 * step;
   map._origin = lo;
@@ -317,15 +318,18 @@ void TexelMapBuild::FillSome() {
           for (int x = tx; x < std::min(_width, tx + kTile); ++x) {
             const std::int32_t owner = _owner[At(x, y)];
             if (owner == kNone) continue;
-            const TexelPoint& p = _points[static_cast<std::size_t>(owner)];
+            // The stepped position, made as it was when the bounds were found, so its step and
+            // the tile's box are the same whichever way it is kept in between.
+            const PointStore::Steps q = _points.steps(static_cast<std::size_t>(owner));
+            const glm::vec3 position = map._origin + glm::vec3(q.x, q.y, q.z) * map._step;
             const std::uint32_t k = tile.count++;
-            tile.qx[k] = Quantise(p.position.x, map._origin.x, map._step.x);
-            tile.qy[k] = Quantise(p.position.y, map._origin.y, map._step.y);
-            tile.qz[k] = Quantise(p.position.z, map._origin.z, map._step.z);
+            tile.qx[k] = Quantise(position.x, map._origin.x, map._step.x);
+            tile.qy[k] = Quantise(position.y, map._origin.y, map._step.y);
+            tile.qz[k] = Quantise(position.z, map._origin.z, map._step.z);
             tile.inTile[k] = static_cast<std::uint8_t>((y - ty) * kTile + (x - tx));
             tile.normal[k] = _normals[static_cast<std::size_t>(owner)];
-            lo = glm::min(lo, p.position);
-            hi = glm::max(hi, p.position);
+            lo = glm::min(lo, position);
+            hi = glm::max(hi, position);
           }
         if (tile.count == 0) continue;
         map.Pack(tile);
@@ -351,7 +355,7 @@ void TexelMapBuild::FillSome() {
   map._places.shrink_to_fit();
   map._packing.shrink_to_fit();
   _owner = {};
-  _points = {};
+  _points.Clear();
   _normals = {};
   _phase = Phase::Done;
 }

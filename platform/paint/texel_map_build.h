@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/paint/point_store.h"
 #include "platform/paint/texel_map.h"
 #include "platform/render/mesh.h"
 
@@ -65,9 +66,10 @@ class TexelMapBuild {
   double _area = 0;
 
   // owner[t]: index of the point texel t shows (its own, or a neighbour's for padding); the
-  // points are those of the covered texels.
+  // points are those of the covered texels, their positions until the bounds are known and
+  // their 16-bit steps across the bounds after that (a third of the room, while the tiles fill).
   std::vector<std::int32_t> _owner;
-  std::vector<TexelPoint> _points;
+  PointStore _points;
   std::vector<PackedNormal> _normals;
   std::size_t _mapped = 0;  // covered and padded texels
 
