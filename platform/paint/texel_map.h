@@ -96,9 +96,21 @@ class TexelMap {
   // the same address.
   std::uint64_t serial() const { return _serial; }
 
+  // Calls FN(x, y, position, normal) for every point of the tiles [firstTile, endTile) of
+  // tiles(), or of all of them, tile by tile and in the order of their points: each tile is
+  // unpacked once.
+  template <class Fn>
+  void ForEachPoint(std::size_t firstTile, std::size_t endTile, Fn&& fn) const;
+  template <class Fn>
+  void ForEachPoint(Fn&& fn) const {
+    ForEachPoint(0, tiles().size(), fn);
+  }
+
+  // Point i alone. Each call searches for the tile of i and unpacks all of it: for checks, tools
+  // and tests; a walk over many points wants ForEachPoint.
   glm::vec3 position(std::size_t i) const;
   PackedNormal normal(std::size_t i) const;
-  // The texel (y << 16 | x) of point i (a search for its tile: for checks and tools).
+  // The texel (y << 16 | x) of point i.
   std::uint32_t texel(std::size_t i) const;
   TexelPoint point(std::size_t i) const;
   // Bytes held by the map's arrays (what a level pays for it).
@@ -173,6 +185,22 @@ class TexelMap {
 
   friend class TexelMapBuild;
 };
+
+template <class Fn>
+void TexelMap::ForEachPoint(std::size_t firstTile, std::size_t endTile, Fn&& fn) const {
+  const auto all = tiles();
+  endTile = std::min(endTile, all.size());
+  TilePoints points;
+  for (std::size_t t = firstTile; t < endTile; ++t) {
+    const TexelTile& tile = all[t];
+    Unpack(tile, points);
+    for (std::uint32_t k = 0; k < points.count; ++k) {
+      const std::uint32_t at = points.inTile[k];
+      fn(tile.x + static_cast<int>(at % kTile), tile.y + static_cast<int>(at / kTile),
+         _origin + glm::vec3(points.qx[k], points.qy[k], points.qz[k]) * _step, points.normal[k]);
+    }
+  }
+}
 
 template <class Run>
 void TexelMap::ForEachCandidateRun(const glm::mat3& unitFromLocal, const glm::mat3& localFromUnit,
