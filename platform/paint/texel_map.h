@@ -143,6 +143,9 @@ class TexelMap {
     glm::vec3 lo, hi;
     std::uint32_t firstTile;
   };
+  // How far past the ellipsoid's unit sphere, in unit space, a box may lie and still be handed
+  // out: far more than rounding moves a point.
+  static constexpr float kSlack = 1.001f;
   static bool Meets(const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& boxLo,
                     const glm::vec3& boxHi) {
     return !(boxHi.x < lo.x || boxHi.y < lo.y || boxHi.z < lo.z || boxLo.x > hi.x ||
@@ -225,10 +228,18 @@ void TexelMap::ForEachCandidateRun(const glm::mat3& unitFromLocal, const glm::ma
     stretch2 =
         std::max(stretch2, std::fabs(ata[0][r]) + std::fabs(ata[1][r]) + std::fabs(ata[2][r]));
   const float stretch = std::sqrt(stretch2);
+  // And in unit space the box lies inside the box around the centre's image whose half extent
+  // along axis i is sum_j |A_ij| half_j: one further than 1 from the ball's centre (with a little
+  // slack for rounding, here and in the brush's own test) holds no point inside either. For a
+  // long brush, such as one stretched along its painting direction, that is by far the closer.
+  glm::mat3 absolute;
+  for (int c = 0; c < 3; ++c) absolute[c] = glm::abs(unitFromLocal[c]);
   const auto near = [&](const glm::vec3& boxLo, const glm::vec3& boxHi) {
     const glm::vec3 q = unitFromLocal * ((boxLo + boxHi) * 0.5f - centre);
     const float reach = 1.0f + stretch * glm::length(boxHi - boxLo) * 0.5f;
-    return glm::dot(q, q) <= reach * reach;
+    if (glm::dot(q, q) > reach * reach) return false;
+    const glm::vec3 gap = glm::max(glm::abs(q) - absolute * ((boxHi - boxLo) * 0.5f), 0.0f);
+    return glm::dot(gap, gap) <= kSlack * kSlack;
   };
   for (std::size_t b = 0; b + 1 < _blocks.size(); ++b) {
     const Block& block = _blocks[b];
