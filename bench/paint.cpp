@@ -162,6 +162,28 @@ void BM_StrokeStamp(benchmark::State& state) {
 }
 BENCHMARK(BM_StrokeStamp)->Arg(75)->Arg(250)->Arg(500)->Unit(benchmark::kMicrosecond);
 
+// What a painting stage's autoplay does: the stage's brush (hardness 0.3) back and forth over the
+// same strokes with one design, so most texels a stamp meets already show it and few change.
+// Radius arg / 10000: 75 the face brush, 250 the wide one (on the body it meets some 65 tiles).
+void BM_StrokeRepaint(benchmark::State& state) {
+  HeadScene scene;
+  scene.painter->radius = static_cast<float>(state.range(0)) / 10000.0f;
+  scene.painter->hardness = 0.3f;
+  scene.MakeStrokes(scene.painter->radius);
+  std::size_t i = 0;
+  double changed = 0, tested = 0;
+  for (auto _ : state) {
+    PaintResult r = scene.painter->PaintAt(scene.strokes[i++ % scene.strokes.size()], {0, 0, 1});
+    changed += r.changed;
+    tested += r.tested;
+  }
+  state.counters["changed/stamp"] = changed / static_cast<double>(i);
+  state.counters["tested/stamp"] = tested / static_cast<double>(i);
+  if (scene.counter->count() != scene.counter->FullCount())
+    state.SkipWithError("incremental count differs from a full recount");
+}
+BENCHMARK(BM_StrokeRepaint)->Arg(75)->Arg(250)->Unit(benchmark::kMicrosecond);
+
 // The same brushes at scattered places (no stroke: every stamp starts with cold caches).
 void BM_ScatteredStamp(benchmark::State& state) {
   HeadScene scene;

@@ -202,6 +202,12 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
         map.UnpackNormalsAndPlaces(*run.tile, slot.points);
         slot.rest = true;
       }
+      // The tile's rows of the texture and the design are wanted next; ask for them all at once.
+      for (std::uint32_t r = 0; r < TexelMap::kTile; ++r) {
+        const std::size_t row = static_cast<std::size_t>(run.y + r) * width + run.x;
+        __builtin_prefetch(pixels + row);
+        if (designPixels && sameSize) __builtin_prefetch(designPixels + row);
+      }
       // Pass 2: paint them.
       for (std::uint32_t k = 0; k < n; ++k) {
         const std::uint32_t j = inside[k];
