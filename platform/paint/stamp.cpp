@@ -99,17 +99,23 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   // once built; the serial tells a new map from an old one at the same address). A tile may sit
   // in any of the kWays slots of its set, and a new one takes the slot used longest ago: room
   // for the tiles of a few stamps of a wide brush on the body (some 65 a stamp), about 650 KB.
+  // A stamp never makes room by putting out a tile it met itself: one that meets more tiles
+  // than there are slots (the spray on the hair, some 450) unpacks the rest each time, instead
+  // of every tile putting out the one the next stamp wants first.
   struct Unpacked {
     std::uint64_t serial = 0;
     const TexelTile* tile = nullptr;
-    std::uint64_t used = 0;  // when it was last met
-    bool rest = false;       // normals and places too
+    std::uint64_t used = 0;   // when it was last met
+    std::uint64_t stamp = 0;  // the stamp that last met it
+    bool rest = false;        // normals and places too
     TexelMap::TilePoints points;
   };
   constexpr std::size_t kSlots = 256, kWays = 4;
   thread_local std::vector<Unpacked> slots(kSlots);
-  thread_local std::uint64_t uses = 0;
-  const auto slotFor = [&map](const TexelTile* tile) -> Unpacked& {
+  thread_local Unpacked passing;  // a tile no slot keeps
+  thread_local std::uint64_t uses = 0, stamps = 0;
+  const std::uint64_t thisStamp = ++stamps;
+  const auto slotFor = [&map, thisStamp](const TexelTile* tile) -> Unpacked& {
     // Neighbouring tiles spread over the sets (a block's tiles are numbered one after another).
     const auto index = static_cast<std::uint64_t>(tile - map.tiles().data());
     const std::size_t set = (index * 0x9E3779B97F4A7C15ull >> 40) % (kSlots / kWays) * kWays;
@@ -122,7 +128,12 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
       }
       if (slot.used < oldest->used) oldest = &slot;
     }
+    if (oldest->stamp == thisStamp && oldest->tile != tile) {
+      passing.tile = nullptr;  // unpacked afresh
+      return passing;
+    }
     oldest->used = ++uses;
+    oldest->stamp = thisStamp;
     return *oldest;
   };
   // The ellipsoid test straight on the quantised coordinates: a point at origin + q * step maps

@@ -26,7 +26,7 @@ template <class Between>
 Painted Stroke(const TexelMap& map, bool wide, const StampBrush& brush, Between&& between) {
   Texture texture("ball", map.width(), map.height(), Rgba8{200, 150, 120, 255});
   Painted out;
-  const glm::vec3 radii = wide ? glm::vec3(0.06f, 0.06f, 0.6f) : glm::vec3(0.01f, 0.01f, 0.1f);
+  const glm::vec3 radii = wide ? glm::vec3(0.1f, 0.1f, 0.6f) : glm::vec3(0.01f, 0.01f, 0.1f);
   for (int k = 0; k < 24; ++k) {
     const float x = -0.07f + 0.006f * static_cast<float>(k);
     const glm::vec3 centre(x, 0.02f * std::sin(static_cast<float>(k)), -0.09f);
