@@ -142,16 +142,14 @@ void BM_TexelMapLongestStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TexelMapLongestStep)->Unit(benchmark::kMillisecond);
 
-// One stamp plus the counter's update, along strokes across the face, with the painting
-// stages' brush: radius arg / 10000, scale (1, 1, 10), opacity 0.5, texture blend mode.
-void BM_StrokeStamp(benchmark::State& state) {
-  HeadScene scene;
-  scene.painter->radius = static_cast<float>(state.range(0)) / 10000.0f;
-  scene.MakeStrokes(scene.painter->radius);
+// Runs STAMP(i) for stamp i of the benchmark and counts what the stamps changed and tested;
+// the counter must then agree with a full recount.
+template <class Stamp>
+void RunStamps(benchmark::State& state, HeadScene& scene, Stamp&& stamp) {
   std::size_t i = 0;
   double changed = 0, tested = 0;
   for (auto _ : state) {
-    PaintResult r = scene.Stamp(i++);
+    PaintResult r = stamp(i++);
     changed += r.changed;
     tested += r.tested;
   }
@@ -159,6 +157,15 @@ void BM_StrokeStamp(benchmark::State& state) {
   state.counters["tested/stamp"] = tested / static_cast<double>(i);
   if (scene.counter->count() != scene.counter->FullCount())
     state.SkipWithError("incremental count differs from a full recount");
+}
+
+// One stamp plus the counter's update, along strokes across the face, with the painting
+// stages' brush: radius arg / 10000, scale (1, 1, 10), opacity 0.5, texture blend mode.
+void BM_StrokeStamp(benchmark::State& state) {
+  HeadScene scene;
+  scene.painter->radius = static_cast<float>(state.range(0)) / 10000.0f;
+  scene.MakeStrokes(scene.painter->radius);
+  RunStamps(state, scene, [&](std::size_t i) { return scene.Stamp(i); });
 }
 BENCHMARK(BM_StrokeStamp)->Arg(75)->Arg(250)->Arg(500)->Unit(benchmark::kMicrosecond);
 
@@ -170,17 +177,9 @@ void BM_StrokeRepaint(benchmark::State& state) {
   scene.painter->radius = static_cast<float>(state.range(0)) / 10000.0f;
   scene.painter->hardness = 0.3f;
   scene.MakeStrokes(scene.painter->radius);
-  std::size_t i = 0;
-  double changed = 0, tested = 0;
-  for (auto _ : state) {
-    PaintResult r = scene.painter->PaintAt(scene.strokes[i++ % scene.strokes.size()], {0, 0, 1});
-    changed += r.changed;
-    tested += r.tested;
-  }
-  state.counters["changed/stamp"] = changed / static_cast<double>(i);
-  state.counters["tested/stamp"] = tested / static_cast<double>(i);
-  if (scene.counter->count() != scene.counter->FullCount())
-    state.SkipWithError("incremental count differs from a full recount");
+  RunStamps(state, scene, [&](std::size_t i) {
+    return scene.painter->PaintAt(scene.strokes[i % scene.strokes.size()], {0, 0, 1});
+  });
 }
 BENCHMARK(BM_StrokeRepaint)->Arg(75)->Arg(250)->Unit(benchmark::kMicrosecond);
 
@@ -202,15 +201,7 @@ void BM_StrokeSpray(benchmark::State& state) {
   scene.painter->scale = {3, 3, 3};
   scene.painter->opacity = 0.1f;
   scene.MakeStrokes(0.05f);
-  std::size_t i = 0;
-  double changed = 0, tested = 0;
-  for (auto _ : state) {
-    PaintResult r = scene.Stamp(i++);
-    changed += r.changed;
-    tested += r.tested;
-  }
-  state.counters["changed/stamp"] = changed / static_cast<double>(i);
-  state.counters["tested/stamp"] = tested / static_cast<double>(i);
+  RunStamps(state, scene, [&](std::size_t i) { return scene.Stamp(i); });
 }
 BENCHMARK(BM_StrokeSpray)->Unit(benchmark::kMicrosecond);
 
