@@ -142,16 +142,14 @@ void BM_TexelMapLongestStep(benchmark::State& state) {
 }
 BENCHMARK(BM_TexelMapLongestStep)->Unit(benchmark::kMillisecond);
 
-// One stamp plus the counter's update, along strokes across the face, with the painting
-// stages' brush: radius arg / 10000, scale (1, 1, 10), opacity 0.5, texture blend mode.
-void BM_StrokeStamp(benchmark::State& state) {
-  HeadScene scene;
-  scene.painter->radius = static_cast<float>(state.range(0)) / 10000.0f;
-  scene.MakeStrokes(scene.painter->radius);
+// Runs STAMP(i) for stamp i of the benchmark and counts what the stamps changed and tested;
+// the counter must then agree with a full recount.
+template <class Stamp>
+void RunStamps(benchmark::State& state, HeadScene& scene, Stamp&& stamp) {
   std::size_t i = 0;
   double changed = 0, tested = 0;
   for (auto _ : state) {
-    PaintResult r = scene.Stamp(i++);
+    PaintResult r = stamp(i++);
     changed += r.changed;
     tested += r.tested;
   }
@@ -160,7 +158,30 @@ void BM_StrokeStamp(benchmark::State& state) {
   if (scene.counter->count() != scene.counter->FullCount())
     state.SkipWithError("incremental count differs from a full recount");
 }
+
+// One stamp plus the counter's update, along strokes across the face, with the painting
+// stages' brush: radius arg / 10000, scale (1, 1, 10), opacity 0.5, texture blend mode.
+void BM_StrokeStamp(benchmark::State& state) {
+  HeadScene scene;
+  scene.painter->radius = static_cast<float>(state.range(0)) / 10000.0f;
+  scene.MakeStrokes(scene.painter->radius);
+  RunStamps(state, scene, [&](std::size_t i) { return scene.Stamp(i); });
+}
 BENCHMARK(BM_StrokeStamp)->Arg(75)->Arg(250)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// What a painting stage's autoplay does: the stage's brush (hardness 0.3) back and forth over the
+// same strokes with one design, so most texels a stamp meets already show it and few change.
+// Radius arg / 10000: 75 the face brush, 250 the wide one (on the body it meets some 65 tiles).
+void BM_StrokeRepaint(benchmark::State& state) {
+  HeadScene scene;
+  scene.painter->radius = static_cast<float>(state.range(0)) / 10000.0f;
+  scene.painter->hardness = 0.3f;
+  scene.MakeStrokes(scene.painter->radius);
+  RunStamps(state, scene, [&](std::size_t i) {
+    return scene.painter->PaintAt(scene.strokes[i % scene.strokes.size()], {0, 0, 1});
+  });
+}
+BENCHMARK(BM_StrokeRepaint)->Arg(75)->Arg(250)->Unit(benchmark::kMicrosecond);
 
 // The same brushes at scattered places (no stroke: every stamp starts with cold caches).
 void BM_ScatteredStamp(benchmark::State& state) {
@@ -180,15 +201,7 @@ void BM_StrokeSpray(benchmark::State& state) {
   scene.painter->scale = {3, 3, 3};
   scene.painter->opacity = 0.1f;
   scene.MakeStrokes(0.05f);
-  std::size_t i = 0;
-  double changed = 0, tested = 0;
-  for (auto _ : state) {
-    PaintResult r = scene.Stamp(i++);
-    changed += r.changed;
-    tested += r.tested;
-  }
-  state.counters["changed/stamp"] = changed / static_cast<double>(i);
-  state.counters["tested/stamp"] = tested / static_cast<double>(i);
+  RunStamps(state, scene, [&](std::size_t i) { return scene.Stamp(i); });
 }
 BENCHMARK(BM_StrokeSpray)->Unit(benchmark::kMicrosecond);
 

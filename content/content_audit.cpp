@@ -234,17 +234,9 @@ std::vector<TargetReach> PaintEveryTargetWhole() {
         paint.Sync();
         gs::Object& placed = engine.Instantiate(*target);
         // Paint all of it: every texel the surface maps takes the stage's look.
-        // Tile by tile: a map unpacks a whole tile to find any one of its points.
-        const gs::TexelMap& map = *paint.texelMap();
-        gs::TexelMap::TilePoints points;
-        for (const gs::TexelTile& tile : map.tiles()) {
-          map.UnpackNormalsAndPlaces(tile, points);
-          for (std::uint32_t k = 0; k < points.count; ++k) {
-            const int x = tile.x + points.inTile[k] % gs::TexelMap::kTile;
-            const int y = tile.y + points.inTile[k] / gs::TexelMap::kTile;
-            paint.texture()->Set(x, y, after->Get(x, y));
-          }
-        }
+        paint.texelMap()->ForEachPoint([&](int x, int y, const glm::vec3&, gs::PackedNormal) {
+          paint.texture()->Set(x, y, after->Get(x, y));
+        });
         paint.texture()->MarkAllDirty();
         auto* counter = placed.GetComponent<gs::ChangeCounter>();
         auto* meter = placed.GetComponent<glam::PercentageCalculator>();

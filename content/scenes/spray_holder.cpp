@@ -227,26 +227,16 @@ bool SeeHairSome(const gs::PaintableTexture& hair) {
   // A third of the tiles a step, each unpacked once.
   const auto tiles = map->tiles();
   const std::size_t end = std::min(tiles.size(), view.next + (tiles.size() + 2) / 3);
-  gs::TexelMap::TilePoints points;
-  const glm::vec3 origin = map->quantOrigin();
-  const glm::vec3 step = map->quantStep();
-  for (std::size_t tileIndex = view.next; tileIndex < end; ++tileIndex) {
-    const gs::TexelTile& tile = tiles[tileIndex];
-    map->Unpack(tile, points);
-    for (std::uint32_t k = 0; k < points.count; ++k) {
-      const glm::vec3 position =
-          origin + glm::vec3(points.qx[k], points.qy[k], points.qz[k]) * step;
-      const int x = tile.x + points.inTile[k] % gs::TexelMap::kTile;
-      const int y = tile.y + points.inTile[k] / gs::TexelMap::kTile;
-      const glm::vec3 n = points.normal[k].Unpack();
-      for (const glm::vec3& eye : kViewPoints)
-        if (seen(position, n, eye)) {
-          view.visible[static_cast<std::size_t>(y) * static_cast<std::size_t>(view.width) +
-                       static_cast<std::size_t>(x)] = 1;
-          break;
-        }
-    }
-  }
+  map->ForEachPoint(
+      view.next, end, [&](int x, int y, const glm::vec3& position, gs::PackedNormal normal) {
+        const glm::vec3 n = normal.Unpack();
+        for (const glm::vec3& eye : kViewPoints)
+          if (seen(position, n, eye)) {
+            view.visible[static_cast<std::size_t>(y) * static_cast<std::size_t>(view.width) +
+                         static_cast<std::size_t>(x)] = 1;
+            break;
+          }
+      });
   view.next = end;
   view.done = end == tiles.size();
   return view.done;

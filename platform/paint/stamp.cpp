@@ -96,15 +96,46 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   const std::uint32_t width = static_cast<std::uint32_t>(map.width());
   // The candidate tiles unpacked, kept per thread for the stamps after this one: a stroke's
   // stamps meet mostly the same tiles. A slot holds one tile of one map (maps are never changed
-  // once built; the serial tells a new map from an old one at the same address).
+  // once built; the serial tells a new map from an old one at the same address). A tile may sit
+  // in any of the kWays slots of its set, and a new one takes the slot used longest ago: room
+  // for the tiles of a few stamps of a wide brush on the body (some 65 a stamp), about 650 KB.
+  // A stamp never makes room by putting out a tile it met itself: one that meets more tiles
+  // than there are slots (the spray on the hair, some 450) unpacks the rest each time, instead
+  // of every tile putting out the one the next stamp wants first.
   struct Unpacked {
     std::uint64_t serial = 0;
     const TexelTile* tile = nullptr;
-    bool rest = false;  // normals and places too
+    std::uint64_t used = 0;   // when it was last met
+    std::uint64_t stamp = 0;  // the stamp that last met it
+    bool rest = false;        // normals and places too
     TexelMap::TilePoints points;
   };
-  constexpr std::size_t kSlots = 64;
+  constexpr std::size_t kSlots = 256, kWays = 4;
   thread_local std::vector<Unpacked> slots(kSlots);
+  thread_local Unpacked passing;  // a tile no slot keeps
+  thread_local std::uint64_t uses = 0, stamps = 0;
+  const std::uint64_t thisStamp = ++stamps;
+  const auto slotFor = [&map, thisStamp](const TexelTile* tile) -> Unpacked& {
+    // Neighbouring tiles spread over the sets (a block's tiles are numbered one after another).
+    const auto index = static_cast<std::uint64_t>(tile - map.tiles().data());
+    const std::size_t set = (index * 0x9E3779B97F4A7C15ull >> 40) % (kSlots / kWays) * kWays;
+    Unpacked* oldest = &slots[set];
+    for (std::size_t w = 0; w < kWays; ++w) {
+      Unpacked& slot = slots[set + w];
+      if (slot.tile == tile && slot.serial == map.serial()) {
+        oldest = &slot;
+        break;
+      }
+      if (slot.used < oldest->used) oldest = &slot;
+    }
+    if (oldest->stamp == thisStamp && oldest->tile != tile) {
+      passing.tile = nullptr;  // unpacked afresh
+      return passing;
+    }
+    oldest->used = ++uses;
+    oldest->stamp = thisStamp;
+    return *oldest;
+  };
   // The ellipsoid test straight on the quantised coordinates: a point at origin + q * step maps
   // to unit space as A (origin + q * step - centre) = (A diag(step)) q - A (centre - origin).
   glm::mat3 a = shape.unitFromLocal;
@@ -136,7 +167,7 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   float distance2[kChunk + 4];
   for (const Run& run : runs) {
     // The coordinates first; the normals and places only once some point of the tile is inside.
-    Unpacked& slot = slots[static_cast<std::size_t>(run.tile - map.tiles().data()) % kSlots];
+    Unpacked& slot = slotFor(run.tile);
     if (slot.serial != map.serial() || slot.tile != run.tile) {
       map.UnpackPositions(*run.tile, slot.points);
       slot.serial = map.serial();
@@ -181,6 +212,12 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
       if (!slot.rest) {
         map.UnpackNormalsAndPlaces(*run.tile, slot.points);
         slot.rest = true;
+      }
+      // The tile's rows of the texture and the design are wanted next; ask for them all at once.
+      for (std::uint32_t r = 0; r < TexelMap::kTile; ++r) {
+        const std::size_t row = static_cast<std::size_t>(run.y + r) * width + run.x;
+        __builtin_prefetch(pixels + row);
+        if (designPixels && sameSize) __builtin_prefetch(designPixels + row);
       }
       // Pass 2: paint them.
       for (std::uint32_t k = 0; k < n; ++k) {

@@ -536,25 +536,16 @@ PackedNormal TexelMap::normal(std::size_t i) const {
 std::vector<TexelPoint> TexelMap::Points() const {
   std::vector<TexelPoint> out;
   out.reserve(size());
-  TilePoints points;
-  for (const TexelTile& tile : tiles()) {
-    Unpack(tile, points);
-    for (std::uint32_t k = 0; k < points.count; ++k)
-      out.push_back({_origin + glm::vec3(points.qx[k], points.qy[k], points.qz[k]) * _step,
-                     static_cast<std::uint16_t>(tile.x + points.inTile[k] % kTile),
-                     static_cast<std::uint16_t>(tile.y + points.inTile[k] / kTile)});
-  }
+  ForEachPoint([&](int x, int y, const glm::vec3& position, PackedNormal) {
+    out.push_back({position, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)});
+  });
   return out;
 }
 
 std::vector<PackedNormal> TexelMap::Normals() const {
   std::vector<PackedNormal> out;
   out.reserve(size());
-  TilePoints points;
-  for (const TexelTile& tile : tiles()) {
-    Unpack(tile, points);
-    out.insert(out.end(), points.normal, points.normal + points.count);
-  }
+  ForEachPoint([&](int, int, const glm::vec3&, PackedNormal normal) { out.push_back(normal); });
   return out;
 }
 

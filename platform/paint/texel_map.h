@@ -96,9 +96,21 @@ class TexelMap {
   // the same address.
   std::uint64_t serial() const { return _serial; }
 
+  // Calls FN(x, y, position, normal) for every point of the tiles [firstTile, endTile) of
+  // tiles(), or of all of them, tile by tile and in the order of their points: each tile is
+  // unpacked once.
+  template <class Fn>
+  void ForEachPoint(std::size_t firstTile, std::size_t endTile, Fn&& fn) const;
+  template <class Fn>
+  void ForEachPoint(Fn&& fn) const {
+    ForEachPoint(0, tiles().size(), fn);
+  }
+
+  // Point i alone. Each call searches for the tile of i and unpacks all of it: for checks, tools
+  // and tests; a walk over many points wants ForEachPoint.
   glm::vec3 position(std::size_t i) const;
   PackedNormal normal(std::size_t i) const;
-  // The texel (y << 16 | x) of point i (a search for its tile: for checks and tools).
+  // The texel (y << 16 | x) of point i.
   std::uint32_t texel(std::size_t i) const;
   TexelPoint point(std::size_t i) const;
   // Bytes held by the map's arrays (what a level pays for it).
@@ -131,6 +143,9 @@ class TexelMap {
     glm::vec3 lo, hi;
     std::uint32_t firstTile;
   };
+  // How far past the ellipsoid's unit sphere, in unit space, a box may lie and still be handed
+  // out: far more than rounding moves a point.
+  static constexpr float kSlack = 1.001f;
   static bool Meets(const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& boxLo,
                     const glm::vec3& boxHi) {
     return !(boxHi.x < lo.x || boxHi.y < lo.y || boxHi.z < lo.z || boxLo.x > hi.x ||
@@ -174,6 +189,22 @@ class TexelMap {
   friend class TexelMapBuild;
 };
 
+template <class Fn>
+void TexelMap::ForEachPoint(std::size_t firstTile, std::size_t endTile, Fn&& fn) const {
+  const auto all = tiles();
+  endTile = std::min(endTile, all.size());
+  TilePoints points;
+  for (std::size_t t = firstTile; t < endTile; ++t) {
+    const TexelTile& tile = all[t];
+    Unpack(tile, points);
+    for (std::uint32_t k = 0; k < points.count; ++k) {
+      const std::uint32_t at = points.inTile[k];
+      fn(tile.x + static_cast<int>(at % kTile), tile.y + static_cast<int>(at / kTile),
+         _origin + glm::vec3(points.qx[k], points.qy[k], points.qz[k]) * _step, points.normal[k]);
+    }
+  }
+}
+
 template <class Run>
 void TexelMap::ForEachCandidateRun(const glm::mat3& unitFromLocal, const glm::mat3& localFromUnit,
                                    const glm::vec3& centre, Run&& run) const {
@@ -197,10 +228,18 @@ void TexelMap::ForEachCandidateRun(const glm::mat3& unitFromLocal, const glm::ma
     stretch2 =
         std::max(stretch2, std::fabs(ata[0][r]) + std::fabs(ata[1][r]) + std::fabs(ata[2][r]));
   const float stretch = std::sqrt(stretch2);
+  // And in unit space the box lies inside the box around the centre's image whose half extent
+  // along axis i is sum_j |A_ij| half_j: one further than 1 from the ball's centre (with a little
+  // slack for rounding, here and in the brush's own test) holds no point inside either. For a
+  // long brush, such as one stretched along its painting direction, that is by far the closer.
+  glm::mat3 absolute;
+  for (int c = 0; c < 3; ++c) absolute[c] = glm::abs(unitFromLocal[c]);
   const auto near = [&](const glm::vec3& boxLo, const glm::vec3& boxHi) {
     const glm::vec3 q = unitFromLocal * ((boxLo + boxHi) * 0.5f - centre);
     const float reach = 1.0f + stretch * glm::length(boxHi - boxLo) * 0.5f;
-    return glm::dot(q, q) <= reach * reach;
+    if (glm::dot(q, q) > reach * reach) return false;
+    const glm::vec3 gap = glm::max(glm::abs(q) - absolute * ((boxHi - boxLo) * 0.5f), 0.0f);
+    return glm::dot(gap, gap) <= kSlack * kSlack;
   };
   for (std::size_t b = 0; b + 1 < _blocks.size(); ++b) {
     const Block& block = _blocks[b];

@@ -123,6 +123,24 @@ TEST(TexelMapTest, GridQueryFindsEveryPointInsideRandomEllipsoids) {
       texels.insert(map->texel(i));
     }
     EXPECT_EQ(texels.size(), points.size());
+    // Walking the tiles a third at a time meets the same points, in the same order, with the
+    // normals a point's index finds.
+    const std::size_t tiles = map->tiles().size(), third = (tiles + 2) / 3;
+    std::size_t next = 0;
+    for (std::size_t first = 0; first < tiles; first += third)
+      map->ForEachPoint(first, first + third,
+                        [&](int x, int y, const glm::vec3& position, PackedNormal normal) {
+                          ASSERT_LT(next, points.size());
+                          const PackedNormal expected = map->normal(next);
+                          EXPECT_EQ(x, points[next].x) << next;
+                          EXPECT_EQ(y, points[next].y) << next;
+                          EXPECT_EQ(position, points[next].position) << next;
+                          EXPECT_EQ(glm::ivec3(normal.x, normal.y, normal.z),
+                                    glm::ivec3(expected.x, expected.y, expected.z))
+                              << next;
+                          ++next;
+                        });
+    EXPECT_EQ(next, points.size());
   }
   const auto all = map->Points();
   std::mt19937 rng(7);
