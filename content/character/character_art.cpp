@@ -411,23 +411,13 @@ const TopWork& CompleteTop() {
 
 }  // namespace
 
-gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
-  // Made once per top colour and found again while someone holds it (the level build asks for it
-  // several times and holds it meanwhile): every level scene has a top of its own, so in the cycle
-  // of levels an older one is never asked for again, and a body of the level before would only
-  // sit next to the one being built. The bare body is drawn once and the top drawn on a copy.
-  static std::tuple<float, float, float> keptKey{-1.0f, -1.0f, -1.0f};
-  static std::weak_ptr<gs::Texture> kept;
-  const std::tuple<float, float, float> key{top.r, top.g, top.b};
-  if (key == keptKey)
-    if (gs::TexturePtr alive = kept.lock()) return alive;
-  const PackedRows& bare = BareBody();
-  const int n = bare.width();
-  auto texture = std::make_shared<gs::Texture>("BodyBase", n, n);
-  bare.UnpackInto(texture->pixels());
+namespace {
+
+// The body chart with a top of colour TOP into PIXELS: the bare body, then the top laid on it.
+void DrawBodyChart(glm::vec4 top, std::vector<gs::Rgba8>& pixels) {
+  BareBody().UnpackInto(pixels);
   glm::vec4 trim = Mix(top, Hex(0xFFFFFF), 0.55f);
   glm::vec4 white = Hex(0xFFFFFF), black = Hex(0x000000);
-  std::vector<gs::Rgba8>& pixels = texture->pixels();
   // Where the top covers a texel whole and has no trim, mixing in the trim by nothing and laying
   // the fabric over the skin wholly would give the fabric itself: it is stored as it is.
   const TopWork& work = CompleteTop();
@@ -447,10 +437,44 @@ gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
       px = ToRgba8(glm::vec4(glm::vec3(fabric), 1.0f));
     }
   }
+}
+
+// Made once per top colour and found again while someone holds it (the level build asks for it
+// several times and holds it meanwhile): every level scene has a top of its own, so in the cycle
+// of levels an older one is never asked for again, and a body of the level before would only
+// sit next to the one being built. The bare body is drawn once and the top drawn on a copy.
+struct KeptBody {
+  std::tuple<float, float, float> key{-1.0f, -1.0f, -1.0f};
+  std::weak_ptr<gs::Texture> texture;
+
+  gs::TexturePtr Alive(glm::vec4 top) const {
+    return key == std::tuple<float, float, float>{top.r, top.g, top.b} ? texture.lock() : nullptr;
+  }
+};
+KeptBody& Kept() {
+  static KeptBody kept;
+  return kept;
+}
+
+}  // namespace
+
+gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
+  if (gs::TexturePtr alive = Kept().Alive(top)) return alive;
+  const int n = BareBody().width();
+  auto texture = std::make_shared<gs::Texture>("BodyBase", n, n);
+  DrawBodyChart(top, texture->pixels());
   texture->MarkAllDirty();
-  keptKey = key;
-  kept = texture;
+  Kept() = {{top.r, top.g, top.b}, texture};
   return texture;
+}
+
+int DrawBodyBaseInto(glm::vec4 top, std::vector<gs::Rgba8>& pixels) {
+  if (gs::TexturePtr alive = Kept().Alive(top)) {
+    pixels = alive->pixels();
+    return alive->width();
+  }
+  DrawBodyChart(top, pixels);
+  return BareBody().width();
 }
 
 namespace {

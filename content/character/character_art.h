@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 #include <string_view>
+#include <vector>
 
 #include "content/procedural/pixels.h"
 #include "platform/render/texture.h"
@@ -25,6 +26,9 @@ bool DrawFaceBaseStep();
 bool DrawBareBodyStep();
 // The body chart with a top of colour TOP (found again while someone holds the latest one).
 gs::TexturePtr BodyBaseTexture(glm::vec4 top);
+// The pixels of that chart written into PIXELS (copied from it while someone holds it, drawn
+// straight into PIXELS otherwise, so no chart is made only to be copied); returns its size.
+int DrawBodyBaseInto(glm::vec4 top, std::vector<gs::Rgba8>& pixels);
 // Hair of colour ROOT fading to TIPS (drawn on every call; KeptHair keeps them).
 gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips);
 // An eye: iris colour and a style (0 plain, 1 the "Scary" slit look); made once per look.

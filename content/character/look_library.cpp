@@ -250,15 +250,19 @@ gs::TexturePtr UnpackLook(const PackedLook& packed) {
     return LookTexture(packed.name, packed.top);
   auto& slot = Cache()[KeyOf(packed.name, *parsed, packed.top)];
   if (auto made = slot.lock()) return made;
-  const gs::TexturePtr base =
-      parsed->kind == ParsedLook::Kind::Face ? FaceBaseTexture() : BodyBaseTexture(packed.top);
-  const int n = base->width();
+  // The chart the designs were drawn on, straight into the look's pixels: a body chart nobody
+  // holds is drawn there rather than made whole beside the look only to be copied.
+  const bool face = parsed->kind == ParsedLook::Kind::Face;
+  const int n = face ? FaceBaseTexture()->width() : kBodyTextureSize;
   // Packed for another chart size or damaged: drawn instead.
   if (LayerRects(*parsed, n) != packed.rects || TexelsIn(packed.rects) != packed.pixels.size())
     return LookTexture(packed.name, packed.top);
-  auto texture = std::make_shared<gs::Texture>(packed.name, n, base->height());
+  auto texture = std::make_shared<gs::Texture>(packed.name, n, n);
   std::vector<gs::Rgba8>& pixels = texture->pixels();
-  pixels = base->pixels();
+  if (face)
+    pixels = FaceBaseTexture()->pixels();
+  else if (DrawBodyBaseInto(packed.top, pixels) != n)
+    return LookTexture(packed.name, packed.top);
   // Rectangles that overlap are laid down twice with the same colours.
   auto from = packed.pixels.begin();
   for (const glm::ivec4& q : packed.rects) {

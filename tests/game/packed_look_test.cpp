@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "content/character/character_art.h"
 #include "content/character/look_library.h"
 #include "content/scenes/level_assets.h"
 #include "content/scenes/scene_look.h"
@@ -26,28 +27,31 @@ TEST(PackedLook, EveryShippedLookUnpacksToTheTextureDrawingItGives) {
   names.insert("Face:Eyeshadow-Blue-Green+Lips-Red");
   names.insert("Face:");
   int faces = 0, bodies = 0;
-  for (const std::string& name : names) {
-    SCOPED_TRACE(name);
-    auto parsed = content::character::ParseLook(name);
-    ASSERT_TRUE(parsed);
-    if (parsed->kind == ParsedLook::Kind::Hair) continue;
-    (parsed->kind == ParsedLook::Kind::Face ? faces : bodies)++;
-    gs::TexturePtr drawn = content::character::LookTexture(name, top);
-    ASSERT_NE(drawn, nullptr);
-    const auto packed = content::character::PackLook(name, top, *drawn);
-    const gs::Texture expected = *drawn;
-    drawn.reset();  // nobody holds it now: unpacking has to make it
-    EXPECT_LT(packed.pixels.size(), expected.pixels().size() / 2);
-    gs::TexturePtr unpacked = content::character::UnpackLook(packed);
-    ASSERT_NE(unpacked, nullptr);
-    EXPECT_EQ(unpacked->name(), name);
-    ASSERT_EQ(unpacked->width(), expected.width());
-    EXPECT_TRUE(unpacked->pixels() == expected.pixels());
-    // Found again while held, as a drawn look is.
-    EXPECT_EQ(content::character::LookTexture(name, top), unpacked);
-  }
-  EXPECT_GT(faces, 10);
-  EXPECT_GT(bodies, 3);
+  // A body chart someone holds is copied under the designs; one nobody holds is drawn there.
+  for (bool chartHeld : {false, true})
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name + (chartHeld ? " (body chart held)" : ""));
+      const gs::TexturePtr chart = chartHeld ? content::character::BodyBaseTexture(top) : nullptr;
+      auto parsed = content::character::ParseLook(name);
+      ASSERT_TRUE(parsed);
+      if (parsed->kind == ParsedLook::Kind::Hair) continue;
+      (parsed->kind == ParsedLook::Kind::Face ? faces : bodies)++;
+      gs::TexturePtr drawn = content::character::LookTexture(name, top);
+      ASSERT_NE(drawn, nullptr);
+      const auto packed = content::character::PackLook(name, top, *drawn);
+      const gs::Texture expected = *drawn;
+      drawn.reset();  // nobody holds it now: unpacking has to make it
+      EXPECT_LT(packed.pixels.size(), expected.pixels().size() / 2);
+      gs::TexturePtr unpacked = content::character::UnpackLook(packed);
+      ASSERT_NE(unpacked, nullptr);
+      EXPECT_EQ(unpacked->name(), name);
+      ASSERT_EQ(unpacked->width(), expected.width());
+      EXPECT_TRUE(unpacked->pixels() == expected.pixels());
+      // Found again while held, as a drawn look is.
+      EXPECT_EQ(content::character::LookTexture(name, top), unpacked);
+    }
+  EXPECT_GT(faces, 2 * 10);
+  EXPECT_GT(bodies, 2 * 3);
 }
 
 }  // namespace
