@@ -11,8 +11,10 @@ namespace gs {
 namespace {
 
 constexpr int kBins = 16;
-constexpr std::uint32_t kMinSplit = 2;  // nodes of this many triangles or fewer are leaves
-constexpr std::uint32_t kMaxLeaf = 4;   // a leaf may hold more only if its triangles can't split
+// Nodes of this many triangles or fewer are leaves: four to a leaf casts as fast as two here and
+// needs little more than half the nodes (32 bytes each; the character's trees are megabytes).
+constexpr std::uint32_t kMinSplit = 4;
+constexpr std::uint32_t kMaxLeaf = 4;  // a leaf may hold more only if its triangles can't split
 constexpr float kInf = std::numeric_limits<float>::infinity();
 // Slab distances are rounded; widening the far end by a few ulps keeps a ray that grazes a box
 // (or a box flat as the triangle in it) from missing it.
