@@ -50,6 +50,7 @@
 #include "platform/core/startup.h"
 #include "platform/paint/change_counter.h"
 #include "platform/paint/paintable_texture.h"
+#include "platform/render/pixel_buffers.h"
 #include "platform/render/renderers.h"
 #include "platform/services/paths.h"
 #include "platform/services/stored_settings.h"
@@ -160,8 +161,11 @@ Breakdown Measure(const gs::Engine& engine) {
 
 void Print(const char* what, const gs::Engine& engine, bool items) {
   Breakdown b = Measure(engine);
-  std::printf("%-26s resident %6.1f MiB  heap %6.1f MiB  (scene items %.1f MiB)\n", what,
-              ResidentMiB(), HeapMiB(), b.Total() / kMiB);
+  std::printf(
+      "%-26s resident %6.1f MiB  heap %6.1f MiB  (scene items %.1f MiB, kept pixel "
+      "arrays %.1f MiB)\n",
+      what, ResidentMiB(), HeapMiB(), b.Total() / kMiB,
+      static_cast<double>(gs::PixelBuffers::KeptBytes()) / kMiB);
   if (!items) return;
   for (const auto& [kind, bytes] : b.bytes)
     std::printf("    %-16s %7.2f MiB in %d\n", kind.c_str(), bytes / kMiB, b.items[kind]);

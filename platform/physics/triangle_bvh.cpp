@@ -187,6 +187,9 @@ void TriangleBvh::Build() {
   _nodes.reserve(2 * static_cast<std::size_t>(count));
   _nodes.push_back({{}, 0, {}, count});
   b.Split(0, bounds, centres, 0);
+  // Room was made for the most nodes a tree of single-triangle leaves could have; leaves of a
+  // few triangles leave most of it unused, and a tree lives as long as its mesh.
+  _nodes.shrink_to_fit();
 
   _triangles.reserve(count);
   for (const Builder::Item& item : b.items) _triangles.push_back(item.triangle);
