@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -330,23 +329,27 @@ bool DrawBareBodyStep() {
 
 namespace {
 
-// What the top does to a texel of the body whatever its colour: the share of the dots (not a
-// number where the top stops short of the texel) and the folds' shade. Most of the top covers its
-// texels whole and has no trim there; the texels along its edge also have how much of the texel
-// it covers and the share of the trim.
-struct TopTexel {
-  float dot, shade;
-};
+// What the top does to a texel of the body whatever its colour: the share of the dots and the
+// folds' shade. Most of the top covers its texels whole and has no trim there; the texels along
+// its edge also have how much of the texel it covers and the share of the trim.
 struct TopEdge {
   std::uint32_t index;
   float cover, trim;
 };
 
+// The share of the dots of a texel: nearly every texel of the top is off the dots or wholly on
+// one, so a byte says which, or that the top stops short of the texel, or that the share is the
+// next of the few in between (kept in texel order).
+enum class TopDot : std::uint8_t { Off, On, Uncovered, Between };
+constexpr float kDotShare = 0.85f;
+
 // The texels of the rows every top reaches, row by row from the first, worked out once a run from
-// the chest's chart in as many steps as the bare body's bands (8 bytes a texel, 2.9 MB): a top of
-// a new colour then only mixes colours.
+// the chest's chart in as many steps as the bare body's bands (5 bytes a texel and the shares
+// between, 1.9 MB): a top of a new colour then only mixes colours.
 struct TopWork {
-  std::vector<TopTexel> texels;
+  std::vector<TopDot> dots;
+  std::vector<float> shades;
+  std::vector<float> between;  // the shares of the texels whose dot is Between, in texel order
   std::vector<TopEdge> edges;  // in texel order
   int rows = -1;               // the rows the top reaches (-1: not yet known)
   int row = 0;
@@ -369,8 +372,9 @@ bool WorkOutTopRows() {
            (static_cast<float>(work.rows) + 0.5f) / static_cast<float>(n) < kTorsoVMax &&
            ChestPointAt(n, n / 2, work.rows).xy.y <= kTopLineY + 0.004f)
       ++work.rows;
-    work.texels.resize(static_cast<std::size_t>(work.rows) * static_cast<std::size_t>(n),
-                       TopTexel{std::numeric_limits<float>::quiet_NaN(), 0});
+    const std::size_t texels = static_cast<std::size_t>(work.rows) * static_cast<std::size_t>(n);
+    work.dots.assign(texels, TopDot::Uncovered);
+    work.shades.assign(texels, 0.0f);
   }
   const int end = std::min(work.rows, work.row + (work.rows + kBands - 1) / kBands);
   for (; work.row < end; ++work.row) {
@@ -382,21 +386,30 @@ bool WorkOutTopRows() {
         line -= 0.006f * std::exp(-(cp.xy.x / 0.03f) * (cp.xy.x / 0.03f)) * cp.front;
       if (cp.xy.y >= line + 0.0008f) continue;
       const auto index = static_cast<std::uint32_t>(y * n + x);
-      TopTexel& t = work.texels[index];
       const float cover = Coverage(cp.xy.y - line, 0.0012f);
       // Polka dots on the top, a soft trim band along its edge, soft folds.
       glm::vec2 g(cp.phi * 0.17f / 0.024f, cp.xy.y / 0.024f);
       if (static_cast<int>(std::floor(g.y)) % 2) g.x += 0.5f;
       glm::vec2 cell = g - glm::floor(g) - glm::vec2(0.5f);
-      t.dot = 0.85f * Coverage(glm::length(cell) - 0.16f, 0.08f);
+      const float dot = kDotShare * Coverage(glm::length(cell) - 0.16f, 0.08f);
+      // A share of -0 mixes to the same colours as one of 0.
+      if (dot == 0.0f) {
+        work.dots[index] = TopDot::Off;
+      } else if (dot == kDotShare) {
+        work.dots[index] = TopDot::On;
+      } else {
+        work.dots[index] = TopDot::Between;
+        work.between.push_back(dot);
+      }
       const float trim = Clamp01(1.0f - (line - cp.xy.y) / 0.008f);
       if (cover != 1.0f || trim != 0.0f) work.edges.push_back({index, cover, trim});
       float wave =
           std::fabs(std::fmod(cp.phi * 1.43f + cp.xy.y * 6.4f + 100.0f, 1.0f) - 0.5f) * 4.0f - 1.0f;
-      t.shade = 0.08f * (1 - cp.front) + 0.012f * wave;
+      work.shades[index] = 0.08f * (1 - cp.front) + 0.012f * wave;
     }
   }
   if (work.row >= work.rows) {
+    work.between.shrink_to_fit();
     work.edges.shrink_to_fit();
     work.done = true;
   }
@@ -422,18 +435,21 @@ void DrawBodyChart(glm::vec4 top, std::vector<gs::Rgba8>& pixels) {
   // the fabric over the skin wholly would give the fabric itself: it is stored as it is.
   const TopWork& work = CompleteTop();
   auto edge = work.edges.begin();
-  for (std::size_t i = 0; i < work.texels.size(); ++i) {
-    const TopTexel& t = work.texels[i];
-    if (std::isnan(t.dot)) continue;
-    glm::vec4 fabric = Mix(top, white, t.dot);
+  auto between = work.between.begin();
+  for (std::size_t i = 0; i < work.dots.size(); ++i) {
+    const TopDot d = work.dots[i];
+    if (d == TopDot::Uncovered) continue;
+    const float dot = d == TopDot::Off ? 0.0f : d == TopDot::On ? kDotShare : *between++;
+    const float shade = work.shades[i];
+    glm::vec4 fabric = Mix(top, white, dot);
     auto& px = pixels[i];
     if (edge != work.edges.end() && edge->index == i) {
       fabric = Mix(fabric, trim, edge->trim);
-      fabric = Mix(fabric, black, t.shade);
+      fabric = Mix(fabric, black, shade);
       px = ToRgba8(Over(ToColor(px), fabric, edge->cover));
       ++edge;
     } else {
-      fabric = Mix(fabric, black, t.shade);
+      fabric = Mix(fabric, black, shade);
       px = ToRgba8(glm::vec4(glm::vec3(fabric), 1.0f));
     }
   }

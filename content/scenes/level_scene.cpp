@@ -130,12 +130,11 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   // the look before it (the bare skin for the first stage of a chart). A target used twice in a
   // level keeps the mask of its first stage. The level holds its face and body looks by name
   // only, so each is made here for its step and let go once the next stage of its chart has
-  // compared against it. The look of the level's first stage, which starts as the level does, is
-  // held on by the game engine until that stage asks for it, so the stage does not draw it again
-  // (a later stage's look is kept packed, only the part its designs draw on, through the stages
-  // before it, and made from that when its stage starts).
-  gs::TexturePtr firstLook;
-  std::vector<character::PackedLook> laterLooks;
+  // compared against it. Every stage's look, the first one's too, is kept packed (only the part
+  // its designs draw on) until its stage starts and makes it from that: unpacking is a copy of
+  // the bare chart and the designs' rectangles, where a first look held whole would sit beside
+  // the paint textures from the build until the player starts.
+  std::vector<character::PackedLook> packedLooks;
   {
     gs::TexturePtr face = character::FaceBaseTexture();
     gs::TexturePtr body = character::BodyBaseTexture(look.top);
@@ -171,10 +170,7 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
       if (!after) continue;
       if (prepared.insert(stage.paintLine).second)
         PreparePaintTarget(*stage.paintLine, *before, *after);
-      if (&stage == &level.stages.front())
-        firstLook = after;
-      else
-        laterLooks.push_back(character::PackLook(named->name(), look.top, *after));
+      packedLooks.push_back(character::PackLook(named->name(), look.top, *after));
       before = paintedLater(i, stage.stageType) ? after : nullptr;
       co_yield 0.7f;
     }
@@ -223,20 +219,14 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   ge.orderString = kOrderString;
   ge.startComment = hud.startComment;
   ge.painter = world.painter;
-  ge.lookByName = [top = look.top, held = std::make_shared<gs::TexturePtr>(std::move(firstLook)),
-                   packed = std::make_shared<std::vector<character::PackedLook>>(
-                       std::move(laterLooks))](std::string_view name) {
+  // A stage holds the look it is given from here.
+  ge.lookByName = [top = look.top, packed = std::make_shared<std::vector<character::PackedLook>>(
+                                       std::move(packedLooks))](std::string_view name) {
     auto it = std::find_if(packed->begin(), packed->end(),
                            [&](const character::PackedLook& p) { return p.name == name; });
-    gs::TexturePtr made;
-    if (it != packed->end()) {
-      made = character::UnpackLook(*it);
-      packed->erase(it);
-    } else {
-      made = character::LookTexture(name, top);
-    }
-    // Its stage holds it from here.
-    if (*held == made) held->reset();
+    if (it == packed->end()) return character::LookTexture(name, top);
+    gs::TexturePtr made = character::UnpackLook(*it);
+    packed->erase(it);
     return made;
   };
   ge.eyeRenderer = world.eyeRenderer;

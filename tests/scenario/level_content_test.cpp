@@ -143,9 +143,9 @@ TEST_F(LevelContent, EveryStageCanBePaintedToTheFull) {
 // twice, a body paint line on a face stage.
 // What a level scene makes of the played level's looks: the hair looks it shows are drawn, a
 // default hair it never shows (anywhere but at index 2) is only a stand-in under its name, and
-// the first stage's look, made for its mask, waits for that stage instead of being drawn again;
-// once handed over, the scene no longer holds it.
-TEST_F(LevelContent, APlayedLevelDrawsTheLooksItShowsAndItsFirstStageTakesTheOneMadeForItsMask) {
+// the first stage's look, made for its mask, is not held whole until that stage starts but kept
+// packed: the stage is given exactly the texture drawing the look gives.
+TEST_F(LevelContent, APlayedLevelDrawsTheLooksItShowsAndItsFirstStageGetsTheLookItsMaskSaw) {
   struct Case {
     int level;
     bool showsDefaultHair;
@@ -172,12 +172,15 @@ TEST_F(LevelContent, APlayedLevelDrawsTheLooksItShowsAndItsFirstStageTakesTheOne
         first.facePaintTexture ? first.facePaintTexture : first.bodyPaintTexture;
     if (!named) continue;
     ASSERT_EQ(ge->OnStage(), 0);
-    // Asked for by name only: alive afterwards only if the scene still holds it.
-    std::weak_ptr<gs::Texture> made =
-        content::character::LookTexture(named->name(), content::LookOf("Level1").top);
-    ASSERT_FALSE(made.expired()) << named->name() << " was let go after its mask was made";
-    EXPECT_EQ(ge->lookByName(named->name()), made.lock());
-    EXPECT_TRUE(made.expired()) << named->name() << " is still held after its stage took it";
+    const glm::vec4 top = content::LookOf("Level1").top;
+    // Asked for by name only: alive afterwards only if the scene still holds it whole.
+    std::weak_ptr<gs::Texture> held = content::character::LookTexture(named->name(), top);
+    EXPECT_TRUE(held.expired()) << named->name() << " is held whole until its stage starts";
+    const gs::Texture drawn = *content::character::LookTexture(named->name(), top);
+    const gs::TexturePtr given = ge->lookByName(named->name());
+    ASSERT_NE(given, nullptr);
+    ASSERT_EQ(given->width(), drawn.width());
+    EXPECT_TRUE(given->pixels() == drawn.pixels()) << named->name();
   }
 }
 
