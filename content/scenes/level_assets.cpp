@@ -71,24 +71,54 @@ gs::TexturePtr EyeOf(glam::LensEnum lens, const char* colorName) {
   return character::EyeTexture(color, lens == glam::LensEnum::Scary ? 1 : 0);
 }
 
-void RegisterEyeMaterials(glam::AssetRegistry& assets) {
+std::string EyeMaterialName(glam::LensEnum lens) {
+  return "Eye" + std::string(glam::NameOf(lens));
+}
+
+bool Names(const std::vector<std::string>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The eye materials, made once a run. A lens's eye is drawn the first time a played level puts
+// that lens on (a level scene shows no other level's lens stages): until then its material
+// shows a stand-in, and the eye takes no room.
+void RegisterEyeMaterials(glam::AssetRegistry& assets, const std::vector<std::string>& shown) {
   for (const auto& [lens, colorName] : kLensIrises) {
     static std::map<int, gs::MaterialPtr> made;
     auto& m = made[static_cast<int>(lens)];
+    const std::string name = EyeMaterialName(lens);
+    const bool drawn = Names(shown, name);
     if (!m) {
-      m = gs::MakeMaterial("Eye" + std::string(glam::NameOf(lens)), glm::vec4(1.0f),
-                           EyeOf(lens, colorName));
+      m = gs::MakeMaterial(name, glm::vec4(1.0f),
+                           drawn ? EyeOf(lens, colorName) : character::StandInTexture());
       m->rimLight = 0.1f;
+    } else if (drawn) {
+      m->mainTexture = EyeOf(lens, colorName);
     }
-    assets.AddMaterial("Eye" + std::string(glam::NameOf(lens)), m);
+    assets.AddMaterial(name, m);
   }
 }
 
 }  // namespace
 
-bool MakeLensEye(std::size_t index) {
+std::vector<std::string> EyeMaterialNamesOf(int index) {
+  auto names = LevelAssetNames();
+  std::vector<std::string> out;
+  if (index < 0 || index >= static_cast<int>(names.size())) return out;
+  const nlohmann::json json = gs::Resources::LoadJson(names[static_cast<std::size_t>(index)]);
+  auto stages = json.is_object() ? json.find("stages") : json.end();
+  if (stages == json.end() || !stages->is_array()) return out;
+  for (const auto& s : *stages)
+    if (auto it = s.is_object() ? s.find("eyeMaterial") : s.end();
+        it != s.end() && it->is_string() && !Names(out, it->get<std::string>()))
+      out.push_back(it->get<std::string>());
+  return out;
+}
+
+bool MakeLensEye(std::size_t index, const std::vector<std::string>& shown) {
   if (index >= std::size(kLensIrises)) return false;
-  EyeOf(kLensIrises[index].first, kLensIrises[index].second);
+  const auto& [lens, colorName] = kLensIrises[index];
+  if (Names(shown, EyeMaterialName(lens))) EyeOf(lens, colorName);
   return true;
 }
 
@@ -161,7 +191,7 @@ std::vector<glam::LevelDetail> LoadShowLevels(gs::Engine& engine, glam::AssetReg
                                               const SceneLook& look, int playedIndex) {
   (void)engine;
   quorvel::ThrowIfAny(CheckAllLevelContent());
-  RegisterEyeMaterials(assets);
+  RegisterEyeMaterials(assets, EyeMaterialNamesOf(playedIndex));
   auto names = LevelAssetNames();
   std::set<std::string> made;
   for (std::size_t i = 0; i < names.size(); ++i) {

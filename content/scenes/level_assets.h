@@ -44,9 +44,13 @@ std::vector<std::string> LookNamesOf(int index);
 // there, at any index but the one that starts with it.
 std::vector<std::string> UnshownLookNamesOf(int index);
 
-// Makes the eye texture of the INDEX-th lens (kept for the run; the eye materials find it
-// made); false past the last.
-bool MakeLensEye(std::size_t index);
+// The eye materials ("EyeBlue", ...) the lens stages of the asset at INDEX put on.
+std::vector<std::string> EyeMaterialNamesOf(int index);
+
+// Makes the eye texture of the INDEX-th lens (kept for the run; the eye materials find it made)
+// if SHOWN names its material, and nothing for a lens the level being built never puts on;
+// false past the last lens.
+bool MakeLensEye(std::size_t index, const std::vector<std::string>& shown);
 
 struct ShowLevels {
   std::vector<glam::LevelDetail> details;

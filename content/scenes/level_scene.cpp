@@ -50,11 +50,12 @@ class SceneTemplates : public gs::Behaviour<SceneTemplates> {
 };
 
 // The small art every level scene shares, made once a run a piece at a time alongside the
-// bands of the bare face (the steps that would otherwise make it are long already): the lenses'
-// eyes, then the table tops. Whatever is still missing when asked for is made then.
-void MakeSharedArtPiece() {
+// bands of the bare face (the steps that would otherwise make it are long already): the eyes of
+// the lenses the played level puts on (EYES, its eye materials), then the table tops. Whatever is
+// still missing when asked for is made then.
+void MakeSharedArtPiece(const std::vector<std::string>& eyes) {
   static std::size_t eye = 0, table = 0;
-  if (MakeLensEye(eye))
+  if (MakeLensEye(eye, eyes))
     ++eye;
   else if (MakeTableTop(table))
     ++table;
@@ -71,8 +72,9 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   // the surface grids of the charts and the bare face and body (once per run) a band of rows a
   // step, then the top, the hair and the room of this look.
   while (!character::BuildChartGridsStep(character::kFaceTextureSize)) co_yield 0.03f;
+  const std::vector<std::string> eyes = EyeMaterialNamesOf(played);
   while (!character::DrawFaceBaseStep()) {
-    MakeSharedArtPiece();
+    MakeSharedArtPiece(eyes);
     co_yield 0.05f;
   }
   while (!character::DrawBareBodyStep()) co_yield 0.1f;

@@ -138,9 +138,6 @@ TEST_F(LevelContent, EveryStageCanBePaintedToTheFull) {
   }
 }
 
-// A level the show could never finish, or could not even draw, is refused when the level scene
-// reads its assets, naming the file, the field and the value: a misspelt look, the same stage
-// twice, a body paint line on a face stage.
 // What a level scene makes of the played level's looks: the hair looks it shows are drawn, a
 // default hair it never shows (anywhere but at index 2) is only a stand-in under its name, and
 // the first stage's look, made for its mask, is not held whole until that stage starts but kept
@@ -184,6 +181,38 @@ TEST_F(LevelContent, APlayedLevelDrawsTheLooksItShowsAndItsFirstStageGetsTheLook
   }
 }
 
+// The eyes a lens stage puts on: a lens's eye is drawn only once a played level puts that lens
+// on (until then its material shows a stand-in), so every lens stage of the played level must
+// find its eye drawn, whichever levels were played before it.
+TEST_F(LevelContent, EveryLensStageOfThePlayedLevelShowsItsEye) {
+  const int count = static_cast<int>(content::LevelAssetNames().size());
+  int lensStages = 0;
+  for (int level = count; level >= 1; --level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const std::vector<std::string> shown = content::EyeMaterialNamesOf(level - 1);
+    if (shown.empty()) continue;
+    if (lensStages > 0) {
+      TearDown();
+      SetUp();
+    }
+    glam::GameEngine* ge = LoadLevelScene(level);
+    ASSERT_NE(ge, nullptr);
+    for (const auto& stage : ge->CurrentLevel()->stages) {
+      if (stage.stageType != StageTypeEnum::PutLens) continue;
+      ++lensStages;
+      ASSERT_NE(stage.eyeMaterial, nullptr);
+      ASSERT_NE(stage.eyeMaterial->mainTexture, nullptr);
+      EXPECT_NE(std::find(shown.begin(), shown.end(), stage.eyeMaterial->name), shown.end());
+      EXPECT_EQ(stage.eyeMaterial->mainTexture->width(), 256) << stage.eyeMaterial->name;
+      EXPECT_EQ(stage.eyeMaterial->mainTexture->name(), "Eye");
+    }
+  }
+  EXPECT_GE(lensStages, 5);
+}
+
+// A level the show could never finish, or could not even draw, is refused when the level scene
+// reads its assets, naming the file, the field and the value: a misspelt look, the same stage
+// twice, a body paint line on a face stage.
 TEST_F(LevelContent, ABrokenLevelIsRefusedAtLoadNamingFileFieldAndValue) {
   namespace fs = std::filesystem;
   fs::path dir = fs::path(DataDir()) / "resources";
