@@ -517,23 +517,31 @@ gs::MeshPtr MakeBodyMesh() {
   return BuildBody();
 }
 
+gs::MeshPtr Fitted(gs::MeshPtr m) {
+  m->positions.shrink_to_fit();
+  m->normals.shrink_to_fit();
+  m->uvs.shrink_to_fit();
+  m->indices.shrink_to_fit();
+  return m;
+}
+
 const gs::MeshPtr& FaceMesh() {
-  static const gs::MeshPtr mesh = BuildFace();
+  static const gs::MeshPtr mesh = Fitted(BuildFace());
   return mesh;
 }
 
 const gs::MeshPtr& EyesMesh() {
-  static const gs::MeshPtr mesh = BuildEyes();
+  static const gs::MeshPtr mesh = Fitted(BuildEyes());
   return mesh;
 }
 
 const gs::MeshPtr& HairMesh() {
-  static const gs::MeshPtr mesh = BuildHair();
+  static const gs::MeshPtr mesh = Fitted(BuildHair());
   return mesh;
 }
 
 const gs::MeshPtr& BodyMesh() {
-  static const gs::MeshPtr mesh = BuildBody();
+  static const gs::MeshPtr mesh = Fitted(BuildBody());
   return mesh;
 }
 
