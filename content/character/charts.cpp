@@ -40,26 +40,31 @@ const FaceTables& TablesFor(int size) {
 
 // Surface coordinates (x, y, front) sampled every few texels and interpolated in between: the
 // surfaces are smooth, and this keeps texture making quick. A grid is filled a few node rows at a
-// time (BuildRows), so a level being built can spread it over frames.
+// time (BuildRows), so a level being built can spread it over frames. Only the node rows below
+// VMAX are kept: the walkers never ask for a texel from VMAX up (the face's texels above the
+// head, the body's arms and hands), so the rows above it are passed over (and take no room).
 class CoordGrid {
  public:
-  CoordGrid(int size, std::function<glm::vec3(float u, float v)> f)
-      : _size(size), _nodes(size / kStep + 2), _f(std::move(f)) {
-    _v.resize(static_cast<std::size_t>(_nodes) * static_cast<std::size_t>(_nodes));
+  CoordGrid(int size, float vMax, std::function<glm::vec3(float u, float v)> f)
+      : _size(size), _nodes(size / kStep + 2), _rows(KeptRows(size, vMax)), _f(std::move(f)) {
+    _v.resize(static_cast<std::size_t>(_rows) * static_cast<std::size_t>(_nodes));
   }
-  // Fills up to ROWS more node rows; true once the grid is complete.
+  // Passes up to ROWS more node rows, filling those it keeps; true once the grid is complete.
   bool BuildRows(int rows) {
-    for (int end = std::min(_nodes, _rowsDone + rows); _rowsDone < end; ++_rowsDone)
+    for (int end = std::min(_nodes, _rowsDone + rows); _rowsDone < end; ++_rowsDone) {
+      if (_rowsDone >= _rows) continue;
       for (int i = 0; i < _nodes; ++i)
         _v[static_cast<std::size_t>(_rowsDone * _nodes + i)] =
             _f(static_cast<float>(i * kStep) / static_cast<float>(_size),
                static_cast<float>(_rowsDone * kStep) / static_cast<float>(_size));
+    }
     return _rowsDone >= _nodes;
   }
+  // Texel (X, Y) of a row below the grid's VMAX.
   glm::vec3 At(int x, int y) const {
     float fx = (static_cast<float>(x) + 0.5f) / kStep, fy = (static_cast<float>(y) + 0.5f) / kStep;
     int i = std::min(_nodes - 2, static_cast<int>(fx)),
-        j = std::min(_nodes - 2, static_cast<int>(fy));
+        j = std::min(_rows - 2, static_cast<int>(fy));
     float tx = fx - static_cast<float>(i), ty = fy - static_cast<float>(j);
     auto v = [&](int a, int b) { return _v[static_cast<std::size_t>(b * _nodes + a)]; };
     return glm::mix(glm::mix(v(i, j), v(i + 1, j), tx), glm::mix(v(i, j + 1), v(i + 1, j + 1), tx),
@@ -68,8 +73,19 @@ class CoordGrid {
 
  private:
   static constexpr int kStep = 4;
+
+  // The node rows that the texels below VMAX of a SIZE chart read.
+  static int KeptRows(int size, float vMax) {
+    const int nodes = size / kStep + 2;
+    int y = 0;  // the last texel row below VMAX
+    while (y + 1 < size && Centre(y + 1, size) < vMax) ++y;
+    const int j = std::min(nodes - 2, static_cast<int>((static_cast<float>(y) + 0.5f) / kStep));
+    return j + 2;
+  }
+
   int _size;
   int _nodes;
+  int _rows;
   int _rowsDone = 0;
   std::function<glm::vec3(float, float)> _f;
   std::vector<glm::vec3> _v;
@@ -81,21 +97,22 @@ CoordGrid& FaceGridSlot(int size) {
   if (!slot)
     // The angles of a node come from inverting the chart along each axis: the same for a whole
     // column or row of nodes, so each is worked out once.
-    slot = std::make_unique<CoordGrid>(size, [phis = std::unordered_map<float, float>(),
-                                              lastV = std::numeric_limits<float>::quiet_NaN(),
-                                              lastTheta = 0.0f](float u, float v) mutable {
-      auto [column, fresh] = phis.try_emplace(u, 0.0f);
-      if (fresh) column->second = PhiFromU(u);
-      if (!(v == lastV)) {
-        lastV = v;
-        lastTheta = ThetaFromV(std::min(v, kHeadVMax));
-      }
-      float phi = column->second, theta = lastTheta;
-      float front = Frontness(phi, theta);
-      if (front <= 0) return glm::vec3(0.0f);
-      glm::vec3 q = HeadPoint(phi, theta);
-      return glm::vec3(q.x, q.y, front);
-    });
+    slot = std::make_unique<CoordGrid>(
+        size, kHeadVMax,
+        [phis = std::unordered_map<float, float>(), lastV = std::numeric_limits<float>::quiet_NaN(),
+         lastTheta = 0.0f](float u, float v) mutable {
+          auto [column, fresh] = phis.try_emplace(u, 0.0f);
+          if (fresh) column->second = PhiFromU(u);
+          if (!(v == lastV)) {
+            lastV = v;
+            lastTheta = ThetaFromV(std::min(v, kHeadVMax));
+          }
+          float phi = column->second, theta = lastTheta;
+          float front = Frontness(phi, theta);
+          if (front <= 0) return glm::vec3(0.0f);
+          glm::vec3 q = HeadPoint(phi, theta);
+          return glm::vec3(q.x, q.y, front);
+        });
   return *slot;
 }
 
@@ -103,7 +120,7 @@ CoordGrid& ChestGridSlot(int size) {
   static std::map<int, std::unique_ptr<CoordGrid>> cache;
   auto& slot = cache[size];
   if (!slot)
-    slot = std::make_unique<CoordGrid>(size, [](float u, float v) {
+    slot = std::make_unique<CoordGrid>(size, kTorsoVMax, [](float u, float v) {
       glm::vec2 a = TorsoParamsAtUv({u, std::min(v, kTorsoVMax)});
       glm::vec3 q = TorsoPoint(a.x, a.y);
       return glm::vec3(q.x, q.y, FrontnessOfTorso(a.x));
