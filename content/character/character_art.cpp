@@ -434,14 +434,18 @@ void DrawBodyChart(glm::vec4 top, std::vector<gs::Rgba8>& pixels) {
   // Where the top covers a texel whole and has no trim, mixing in the trim by nothing and laying
   // the fabric over the skin wholly would give the fabric itself: it is stored as it is.
   const TopWork& work = CompleteTop();
+  // Off the dots the fabric is the top's colour itself (mixing in white by nothing), on them the
+  // same mix everywhere: only the texels in between mix their own.
+  const glm::vec4 onDot = Mix(top, white, kDotShare);
   auto edge = work.edges.begin();
   auto between = work.between.begin();
   for (std::size_t i = 0; i < work.dots.size(); ++i) {
     const TopDot d = work.dots[i];
     if (d == TopDot::Uncovered) continue;
-    const float dot = d == TopDot::Off ? 0.0f : d == TopDot::On ? kDotShare : *between++;
     const float shade = work.shades[i];
-    glm::vec4 fabric = Mix(top, white, dot);
+    glm::vec4 fabric = d == TopDot::Off  ? top
+                       : d == TopDot::On ? onDot
+                                         : Mix(top, white, *between++);
     auto& px = pixels[i];
     if (edge != work.edges.end() && edge->index == i) {
       fabric = Mix(fabric, trim, edge->trim);

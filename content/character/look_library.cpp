@@ -238,9 +238,12 @@ PackedLook PackLook(std::string_view name, glm::vec4 top, const gs::Texture& loo
   if (!parsed || parsed->kind == ParsedLook::Kind::Hair) return packed;
   packed.rects = LayerRects(*parsed, look.width());
   packed.pixels.reserve(TexelsIn(packed.rects));
+  const auto& pixels = look.pixels();
   for (const glm::ivec4& q : packed.rects)
-    for (int y = q.y; y <= q.w; ++y)
-      for (int x = q.x; x <= q.z; ++x) packed.pixels.push_back(look.Get(x, y));
+    for (int y = q.y; y <= q.w; ++y) {
+      const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * look.width();
+      packed.pixels.insert(packed.pixels.end(), row + q.x, row + q.z + 1);
+    }
   return packed;
 }
 

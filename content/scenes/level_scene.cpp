@@ -72,8 +72,9 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   // the surface grids of the charts and the bare face and body (once per run) a band of rows a
   // step, then the top, the hair and the room of this look.
   while (!character::BuildChartGridsStep(character::kFaceTextureSize)) co_yield 0.03f;
-  const std::vector<std::string> eyes = EyeMaterialNamesOf(played);
-  while (!character::DrawFaceBaseStep()) {
+  std::vector<std::string> eyes;  // the eye materials of the played level, for the shared art
+  for (bool first = true; !character::DrawFaceBaseStep(); first = false) {
+    if (first) eyes = EyeMaterialNamesOf(played);
     MakeSharedArtPiece(eyes);
     co_yield 0.05f;
   }
