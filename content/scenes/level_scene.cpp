@@ -23,6 +23,7 @@
 #include "content/scenes/spray_holder.h"
 #include "content/scenes/stream_hud.h"
 #include "framework/data_helper.h"
+#include "framework/scenes/scene_data_container.h"
 #include "game/show/asset_registry.h"
 #include "game/show/enums.h"
 #include "game/show/game_engine.h"
@@ -61,6 +62,15 @@ void MakeSharedArtPiece(const std::vector<std::string>& eyes) {
     ++table;
 }
 
+// Whether the scene catalogue has SCENENAME as a tutorial scene.
+bool IsTutorialScene(std::string_view sceneName) {
+  const quorvel::SceneDataContainer* catalogue = quorvel::SceneDataContainer::Instance();
+  if (!catalogue) return false;
+  return std::any_of(catalogue->Scenes.begin(), catalogue->Scenes.end(), [&](const auto& scene) {
+    return scene.SceneName == sceneName && scene.SceneType == quorvel::SceneType::Tutorial;
+  });
+}
+
 gs::SceneBuild BuildLevel(std::string sceneName) {
   KeepLargeBuffersOffTheHeap();
   gs::Engine& e = gs::Engine::Current();
@@ -82,7 +92,11 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   // Held for the build: the body chart with this top is found again only while someone holds it.
   const gs::TexturePtr bodyChart = character::BodyBaseTexture(look.top);
   co_yield 0.15f;
-  character::KeptLookTexture(look.hair, look.top);
+  // The scene's own hair, held for the build and kept for the scene coming back round: but for
+  // a tutorial's, as a tutorial scene is played until it is won and then never again.
+  const gs::TexturePtr ownHair = IsTutorialScene(sceneName)
+                                     ? character::LookTexture(look.hair, look.top)
+                                     : character::KeptLookTexture(look.hair, look.top);
   co_yield 0.2f;
   while (!art::DrawWallTextureStep(look.set, look.wallBottom, look.wallTop, look.neon))
     co_yield 0.25f;

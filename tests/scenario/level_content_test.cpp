@@ -13,6 +13,7 @@
 #include "content/character/look_library.h"
 #include "content/scenes/level_assets.h"
 #include "content/scenes/paint_targets.h"
+#include "content/scenes/scene_look.h"
 #include "framework/data_helper.h"
 #include "game/show/asset_registry.h"
 #include "game/show/game_engine.h"
@@ -208,6 +209,31 @@ TEST_F(LevelContent, EveryLensStageOfThePlayedLevelShowsItsEye) {
     }
   }
   EXPECT_GE(lensStages, 5);
+}
+
+// A scene's own hair is kept drawn for the scene coming back round, but for a tutorial scene's:
+// a tutorial is played until it is won and then never again.
+TEST_F(LevelContent, AnOrdinarySceneKeepsItsHairDrawnForComingBackATutorialDoesNot) {
+  struct Case {
+    const char* scene;
+    bool kept;
+  };
+  for (const Case c : {Case{"Tutorial1", false}, Case{"Level1", true}}) {
+    SCOPED_TRACE(c.scene);
+    if (c.kept) {
+      TearDown();
+      SetUp();
+    }
+    StartGame();
+    quorvel::DataHelper::SetLevelNo(1);
+    ASSERT_TRUE(engine().scenes().LoadScene(c.scene));
+    engine().Frame({}, 1.0 / 60);
+    ASSERT_NE(glam::GameEngine::Instance, nullptr);
+    const content::SceneLook& look = content::LookOf(c.scene);
+    // Asked for by name only: alive afterwards only if it is kept.
+    std::weak_ptr<gs::Texture> hair = content::character::LookTexture(look.hair, look.top);
+    EXPECT_EQ(!hair.expired(), c.kept) << look.hair;
+  }
 }
 
 // A level the show could never finish, or could not even draw, is refused when the level scene
