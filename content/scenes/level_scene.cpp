@@ -148,9 +148,12 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   // level keeps the mask of its first stage. The level holds its face and body looks by name
   // only, so each is made here for its step and let go once the next stage of its chart has
   // compared against it. Every stage's look, the first one's too, is kept packed (only the part
-  // its designs draw on) until its stage starts and makes it from that: unpacking is a copy of
-  // the bare chart and the designs' rectangles, where a first look held whole would sit beside
-  // the paint textures from the build until the player starts.
+  // its designs draw on) until its stage starts and makes it from that: unpacking a face look is
+  // a copy of the bare face and the designs' rectangles, where a first look held whole would sit
+  // beside the paint textures from the build until the player starts. A first body look is held
+  // whole instead: nobody holds the body chart once the build is over, so unpacking would draw
+  // it again.
+  gs::TexturePtr firstBodyLook;
   std::vector<character::PackedLook> packedLooks;
   {
     gs::TexturePtr face = character::FaceBaseTexture();
@@ -187,7 +190,10 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
       if (!after) continue;
       if (prepared.insert(stage.paintLine).second)
         PreparePaintTarget(*stage.paintLine, *before, *after);
-      packedLooks.push_back(character::PackLook(named->name(), look.top, *after));
+      if (isBody && &stage == &level.stages.front())
+        firstBodyLook = after;
+      else
+        packedLooks.push_back(character::PackLook(named->name(), look.top, *after));
       before = paintedLater(i, stage.stageType) ? after : nullptr;
       co_yield 0.7f;
     }
@@ -236,14 +242,21 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   ge.orderString = kOrderString;
   ge.startComment = hud.startComment;
   ge.painter = world.painter;
-  // A stage holds the look it is given from here.
-  ge.lookByName = [top = look.top, packed = std::make_shared<std::vector<character::PackedLook>>(
-                                       std::move(packedLooks))](std::string_view name) {
+  ge.lookByName = [top = look.top,
+                   held = std::make_shared<gs::TexturePtr>(std::move(firstBodyLook)),
+                   packed = std::make_shared<std::vector<character::PackedLook>>(
+                       std::move(packedLooks))](std::string_view name) {
     auto it = std::find_if(packed->begin(), packed->end(),
                            [&](const character::PackedLook& p) { return p.name == name; });
-    if (it == packed->end()) return character::LookTexture(name, top);
-    gs::TexturePtr made = character::UnpackLook(*it);
-    packed->erase(it);
+    gs::TexturePtr made;
+    if (it != packed->end()) {
+      made = character::UnpackLook(*it);
+      packed->erase(it);
+    } else {
+      made = character::LookTexture(name, top);
+    }
+    // Its stage holds it from here.
+    if (*held == made) held->reset();
     return made;
   };
   ge.eyeRenderer = world.eyeRenderer;

@@ -142,13 +142,15 @@ TEST_F(LevelContent, EveryStageCanBePaintedToTheFull) {
 // What a level scene makes of the played level's looks: the hair looks it shows are drawn, a
 // default hair it never shows (anywhere but at index 2) is only a stand-in under its name, and
 // the first stage's look, made for its mask, is not held whole until that stage starts but kept
-// packed: the stage is given exactly the texture drawing the look gives.
+// packed (a body look, whose chart nobody holds then, is held): the stage is given exactly the
+// texture drawing the look gives.
 TEST_F(LevelContent, APlayedLevelDrawsTheLooksItShowsAndItsFirstStageGetsTheLookItsMaskSaw) {
   struct Case {
     int level;
     bool showsDefaultHair;
   };
-  for (const Case c : {Case{1, false}, Case{3, true}, Case{4, false}, Case{6, false}}) {
+  for (const Case c :
+       {Case{1, false}, Case{3, true}, Case{4, false}, Case{6, false}, Case{14, false}}) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     if (c.level > 1) {
       TearDown();
@@ -173,12 +175,16 @@ TEST_F(LevelContent, APlayedLevelDrawsTheLooksItShowsAndItsFirstStageGetsTheLook
     const glm::vec4 top = content::LookOf("Level1").top;
     // Asked for by name only: alive afterwards only if the scene still holds it whole.
     std::weak_ptr<gs::Texture> held = content::character::LookTexture(named->name(), top);
-    EXPECT_TRUE(held.expired()) << named->name() << " is held whole until its stage starts";
+    const bool body = first.stageType == StageTypeEnum::PaintBody;
+    EXPECT_EQ(held.expired(), !body) << named->name() << (body ? " is not held" : " is held");
     const gs::Texture drawn = *content::character::LookTexture(named->name(), top);
     const gs::TexturePtr given = ge->lookByName(named->name());
     ASSERT_NE(given, nullptr);
     ASSERT_EQ(given->width(), drawn.width());
     EXPECT_TRUE(given->pixels() == drawn.pixels()) << named->name();
+    if (body) {
+      EXPECT_EQ(given, held.lock()) << "the body look held for its stage was drawn again";
+    }
   }
 }
 
