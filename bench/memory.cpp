@@ -27,6 +27,12 @@
 // spare pixel arrays while a texel map is being made: the first level 55.9 MiB resident (59.8
 // before), peak heap 75.5 MiB (82.8), peak resident 76.3 MiB (85.9); the whole game run
 // (/usr/bin/time -v) 83.0 MB peak resident (92.9) and 149K minor page faults (159K).
+// With the first stage's look kept packed until its stage starts, the top's dot shares in a byte,
+// a lens's eye drawn only once a played level puts it on, the character's meshes fitted, the chart
+// grids without the rows no texel reads and a tutorial's hair not kept past its scene: the first
+// level 50.9 MiB resident (58.4 before; heap 45.1, was 59.5), the 1500 s run's peak heap 64.8 MiB
+// (72.6), peak resident 70.7 MiB (71.9); the whole game run 77.5 MB peak resident (78.4) and
+// 83.0K minor page faults (85.8K).
 #include <malloc.h>
 #include <unistd.h>
 
