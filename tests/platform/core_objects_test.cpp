@@ -114,6 +114,34 @@ TEST(LookupTest, TagsAndComponentsSkipInactiveObjectsDepthFirst) {
   EXPECT_EQ(root->FindChild("a/a1")->name(), "a1");
 }
 
+// Components of a final type are found by their exact type, those of a base type through any
+// component made from it, in the order they were added, and never one being destroyed.
+class Shape : public Behaviour<Shape> {};
+class Round final : public Behaviour<Round, Shape> {};
+class Mark final : public Behaviour<Mark> {
+ public:
+  int id = 0;
+};
+
+TEST(LookupTest, ComponentsByFinalAndByBaseType) {
+  Engine engine;
+  Object& o = engine.CreateObject("o");
+  Shape& shape = o.AddComponent<Shape>();
+  Round& round = o.AddComponent<Round>();
+  Mark& first = o.AddComponent<Mark>();
+  first.id = 1;
+  Mark& second = o.AddComponent<Mark>();
+  second.id = 2;
+  EXPECT_EQ(o.GetComponent<Round>(), &round);
+  EXPECT_EQ(o.GetComponent<Mark>(), &first);
+  EXPECT_EQ(o.GetComponents<Mark>(), (std::vector<Mark*>{&first, &second}));
+  EXPECT_EQ(o.GetComponents<Shape>(), (std::vector<Shape*>{&shape, &round}));
+  EXPECT_EQ(o.GetComponentWhere<Mark>([](const Mark& m) { return m.id == 2; }), &second);
+  EXPECT_EQ(engine.CreateObject("bare").GetComponent<Mark>(), nullptr);
+  o.RemoveComponent(first);
+  EXPECT_EQ(o.GetComponent<Mark>(), &second);
+}
+
 TEST(CameraTest, ScreenPointToRayAndWorldToScreenPointAgree) {
   Engine engine({1, 540, 960});
   LoadSceneNow(engine, [] {
