@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -57,21 +55,21 @@ class Object : public std::enable_shared_from_this<Object> {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : _components)
-      if (auto* t = As<T>(c.get()); t && !c->_destroyed) return t;
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->_destroyed) return t;
     return nullptr;
   }
   // The first component of type T for which PRED(component) holds; makes no list.
   template <class T, class Pred>
   T* GetComponentWhere(Pred&& pred) const {
     for (const auto& c : _components)
-      if (auto* t = As<T>(c.get()); t && !c->_destroyed && pred(*t)) return t;
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->_destroyed && pred(*t)) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : _components)
-      if (auto* t = As<T>(c.get()); t && !c->_destroyed) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->_destroyed) out.push_back(t);
     return out;
   }
   // First component of type T on this object or its children, depth first; inactive children
@@ -103,16 +101,6 @@ class Object : public std::enable_shared_from_this<Object> {
   std::weak_ptr<Object> Weak() { return weak_from_this(); }
 
  private:
-  // C as a T, or null. A final T is told by the exact type alone, one comparison of type names
-  // where a cast walks the whole class tree of C (the interface walks look up a few such
-  // components on every object each frame).
-  template <class T>
-  static T* As(Component* c) {
-    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
-      return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-    else
-      return dynamic_cast<T*>(c);
-  }
   friend class Engine;
   friend class Transform;
 

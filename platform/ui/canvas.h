@@ -46,7 +46,7 @@ class Canvas : public Behaviour<Canvas> {
 };
 
 // Fades a whole subtree and can make it ignore the pointer.
-class CanvasGroup final : public Behaviour<CanvasGroup> {
+class CanvasGroup : public Behaviour<CanvasGroup> {
  public:
   float alpha = 1.0f;
   bool blocksRaycasts = true;
@@ -54,6 +54,6 @@ class CanvasGroup final : public Behaviour<CanvasGroup> {
 };
 
 // Clips the drawing and hit testing of its children to its own screen rectangle.
-class RectMask final : public Behaviour<RectMask> {};
+class RectMask : public Behaviour<RectMask> {};
 
 }  // namespace gs

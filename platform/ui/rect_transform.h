@@ -42,7 +42,7 @@ struct RectLayout {
   glm::vec2 sizeDelta{100.0f};
 };
 
-class RectTransform final : public Behaviour<RectTransform> {
+class RectTransform : public Behaviour<RectTransform> {
  public:
   glm::vec2 anchorMin() const { return _layout.anchorMin; }
   glm::vec2 anchorMax() const { return _layout.anchorMax; }

@@ -49,7 +49,7 @@ void RaycastNode(Object& o, glm::vec2 p, glm::vec4 clip, Graphic*& hit) {
       group && group->enabled() && !group->blocksRaycasts)
     return;
   for (const auto& c : o.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
+    auto* g = ComponentAs<Graphic>(c.get());
     if (g && g->enabled() && g->raycastTarget && g->HitTest(p)) hit = g;
   }
   clip = MaskClip(o, clip);
