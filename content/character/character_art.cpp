@@ -481,9 +481,9 @@ KeptBody& Kept() {
 gs::TexturePtr BodyBaseTexture(glm::vec4 top) {
   if (gs::TexturePtr alive = Kept().Alive(top)) return alive;
   const int n = BareBody().width();
-  auto texture = std::make_shared<gs::Texture>("BodyBase", n, n);
-  DrawBodyChart(top, texture->pixels());
-  texture->MarkAllDirty();
+  auto texture = std::make_shared<gs::Texture>(
+      "BodyBase", n, n, gs::Texture::kDrawn,
+      [top](std::vector<gs::Rgba8>& pixels) { DrawBodyChart(top, pixels); });
   Kept() = {{top.r, top.g, top.b}, texture};
   return texture;
 }

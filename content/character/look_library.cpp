@@ -214,8 +214,9 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
   if (auto made = slot.lock()) return made;
   const gs::TexturePtr base =
       parsed->kind == ParsedLook::Kind::Face ? FaceBaseTexture() : BodyBaseTexture(top);
-  auto texture = std::make_shared<gs::Texture>(std::string(name), base->width(), base->height());
-  texture->pixels() = base->pixels();
+  auto texture = std::make_shared<gs::Texture>(
+      std::string(name), base->width(), base->height(), gs::Texture::kDrawn,
+      [&base](std::vector<gs::Rgba8>& pixels) { pixels = base->pixels(); });
   Chart chart = parsed->kind == ParsedLook::Kind::Face ? Chart::Face : Chart::Body;
   for (const LayerSpec& layer : parsed->layers)
     if (auto d = MakeDesign(chart, layer.kind, layer.colors)) LayerOnto(*texture, *d);
@@ -260,12 +261,16 @@ gs::TexturePtr UnpackLook(const PackedLook& packed) {
   // Packed for another chart size or damaged: drawn instead.
   if (LayerRects(*parsed, n) != packed.rects || TexelsIn(packed.rects) != packed.pixels.size())
     return LookTexture(packed.name, packed.top);
-  auto texture = std::make_shared<gs::Texture>(packed.name, n, n);
+  int drawn = n;
+  auto texture = std::make_shared<gs::Texture>(packed.name, n, n, gs::Texture::kDrawn,
+                                               [&](std::vector<gs::Rgba8>& pixels) {
+                                                 if (face)
+                                                   pixels = FaceBaseTexture()->pixels();
+                                                 else
+                                                   drawn = DrawBodyBaseInto(packed.top, pixels);
+                                               });
+  if (drawn != n) return LookTexture(packed.name, packed.top);
   std::vector<gs::Rgba8>& pixels = texture->pixels();
-  if (face)
-    pixels = FaceBaseTexture()->pixels();
-  else if (DrawBodyBaseInto(packed.top, pixels) != n)
-    return LookTexture(packed.name, packed.top);
   // Rectangles that overlap are laid down twice with the same colours.
   auto from = packed.pixels.begin();
   for (const glm::ivec4& q : packed.rects) {

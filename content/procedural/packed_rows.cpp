@@ -91,11 +91,15 @@ PackedRows::PackedRows(std::span<const gs::Rgba8> pixels, int width) : _width(st
 
 void PackedRows::UnpackInto(std::vector<gs::Rgba8>& out) const {
   const std::size_t w = static_cast<std::size_t>(_width);
-  out.resize(w * _rows.size());
+  // Grown a row at a time, so that each row is set while it is still in the cache rather than
+  // the whole array being cleared first and then written over.
+  out.clear();
+  out.reserve(w * _rows.size());
   const gs::Rgba8 black{0, 0, 0, 255};
   const std::uint8_t* in = _bytes.data();
   std::size_t run = 0;
   for (std::size_t y = 0; y < _rows.size(); ++y) {
+    out.resize((y + 1) * w);
     gs::Rgba8* row = out.data() + y * w;
     const gs::Rgba8* above = y > 0 ? row - w : nullptr;
     if (_rows[y] == Row::SameAsAbove) {

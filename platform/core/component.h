@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -135,5 +137,40 @@ class Behaviour : public Base {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
 };
+
+// What dynamic_cast<T*>(COMPONENT) gives, remembered for each type of component met (per thread):
+// the look-ups that run over every object each frame then cost a probe of a small table instead
+// of a walk of the component's class tree comparing type names. The answer depends only on the
+// component's own type, and a found T is reached by a plain cast from its Component part.
+namespace component_cast {
+struct Seen {
+  const std::type_info* type = nullptr;
+  bool isT = false;
+};
+inline constexpr std::size_t kSlots = 128;
+}  // namespace component_cast
+
+template <class T>
+T* ComponentAs(Component* component) {
+  if constexpr (!requires(Component * c) { static_cast<T*>(c); }) {
+    return dynamic_cast<T*>(component);  // not below Component, or a virtual base of it
+  } else {
+    if (!component) return nullptr;
+    thread_local component_cast::Seen seen[component_cast::kSlots];
+    const std::type_info* type = &typeid(*component);
+    std::size_t at = (reinterpret_cast<std::uintptr_t>(type) >> 4) % component_cast::kSlots;
+    for (std::size_t probe = 0; probe < component_cast::kSlots; ++probe) {
+      component_cast::Seen& slot = seen[at];
+      if (slot.type == type) return slot.isT ? static_cast<T*>(component) : nullptr;
+      if (!slot.type) {
+        T* cast = dynamic_cast<T*>(component);
+        slot = {type, cast != nullptr};
+        return cast;
+      }
+      at = (at + 1) % component_cast::kSlots;
+    }
+    return dynamic_cast<T*>(component);
+  }
+}
 
 }  // namespace gs

@@ -55,21 +55,21 @@ class Object : public std::enable_shared_from_this<Object> {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return t;
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->_destroyed) return t;
     return nullptr;
   }
   // The first component of type T for which PRED(component) holds; makes no list.
   template <class T, class Pred>
   T* GetComponentWhere(Pred&& pred) const {
     for (const auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed && pred(*t)) return t;
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->_destroyed && pred(*t)) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->_destroyed) out.push_back(t);
     return out;
   }
   // First component of type T on this object or its children, depth first; inactive children

@@ -24,6 +24,20 @@ struct Rgb8 {
 };
 static_assert(sizeof(Rgb8) == 3, "three bytes a held colour");
 
+// The bits set in X: the instruction where the build may use it, else a few shifts and adds in
+// line (an x86 build for any processor would call the library for it, which costs more than the
+// rest of a colour look-up).
+inline int CountBits(std::uint64_t x) {
+#if defined(__POPCNT__) || !(defined(__x86_64__) || defined(__i386__))
+  return std::popcount(x);
+#else
+  x -= (x >> 1) & 0x5555555555555555ull;
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+#endif
+}
+
 class MaskedColours {
  public:
   MaskedColours() = default;
@@ -47,7 +61,7 @@ class MaskedColours {
     const std::uint64_t bit = 1ull << (texel & 63);
     if (!(word & bit)) return nullptr;
     if (_dense) return &_colours[texel];
-    return &_colours[_rank[texel >> 6] + static_cast<std::size_t>(std::popcount(word & (bit - 1)))];
+    return &_colours[_rank[texel >> 6] + static_cast<std::size_t>(CountBits(word & (bit - 1)))];
   }
   // The colours held: of the texels inside in texel order, or of every texel when dense.
   std::vector<Rgb8>& colours() { return _colours; }

@@ -25,8 +25,8 @@ bool SameParts(const std::vector<Mesh::SubMesh>& a, const std::vector<Mesh::SubM
     if (a[i].first != b[i].first || a[i].count != b[i].count) return false;
   return true;
 }
-// FNV-1a style over the bytes that decide a texel map, eight bytes a step (the mesh is hashed
-// on every lookup, so a byte at a time costs more than the lookup saves on small meshes).
+// FNV-1a style over the bytes that decide a texel map, eight bytes a step (a byte at a time
+// costs more than the lookup saves on small meshes).
 std::uint64_t GeometryHash(const Mesh& mesh) {
   std::uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const void* data, std::size_t size) {
@@ -87,6 +87,28 @@ void PaintService::Unregister(ChangeCounter& counter) {
   RemoveFrom(_counters, counter);
 }
 
+std::uint64_t PaintService::GeometryOf(const std::shared_ptr<Mesh>& mesh) {
+  const auto same = [&mesh](const KnownGeometry& k) {
+    return !k.mesh.owner_before(mesh) && !mesh.owner_before(k.mesh);
+  };
+  auto it = std::find_if(_known.begin(), _known.end(), same);
+  if (it != _known.end()) {
+    // Most recently asked for goes to the back.
+    std::rotate(it, it + 1, _known.end());
+    KnownGeometry& known = _known.back();
+    if (known.version != mesh->version) {
+      known.version = mesh->version;
+      known.hash = GeometryHash(*mesh);
+    }
+    return known.hash;
+  }
+  const std::uint64_t hash = GeometryHash(*mesh);
+  std::erase_if(_known, [](const KnownGeometry& k) { return k.mesh.expired(); });
+  if (_known.size() >= kKnownMeshes) _known.erase(_known.begin());
+  _known.push_back({mesh, mesh->version, hash});
+  return hash;
+}
+
 PaintService::CachedMap* PaintService::FindMap(std::uint64_t geometry,
                                                const std::vector<Mesh::SubMesh>& parts, int width,
                                                int height, int padding) {
@@ -112,7 +134,7 @@ void PaintService::KeepMap(CachedMap entry) {
 std::shared_ptr<const TexelMap> PaintService::TexelMapFor(const std::shared_ptr<Mesh>& mesh,
                                                           const std::vector<Mesh::SubMesh>& parts,
                                                           int width, int height, int padding) {
-  std::uint64_t geometry = GeometryHash(*mesh);
+  std::uint64_t geometry = GeometryOf(mesh);
   if (CachedMap* hit = FindMap(geometry, parts, width, height, padding)) return hit->map;
   // A map still being prepared is finished now rather than built twice.
   if (_pending && _pending->key.Is(geometry, parts, width, height, padding)) {
@@ -135,7 +157,7 @@ bool PaintService::PrepareTexelMap(const std::shared_ptr<Mesh>& mesh,
   const bool continuing = _pending && _pending->mesh == mesh.get() &&
                           _pending->key.Is(_pending->key.geometry, parts, width, height, padding);
   if (!continuing) {
-    std::uint64_t geometry = GeometryHash(*mesh);
+    std::uint64_t geometry = GeometryOf(mesh);
     if (FindMap(geometry, parts, width, height, padding)) return true;
     if (!_pending || !_pending->key.Is(geometry, parts, width, height, padding)) {
       auto build = std::make_unique<TexelMapBuild>(mesh, parts, width, height, padding);

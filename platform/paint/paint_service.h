@@ -76,6 +76,8 @@ class PaintService : public EngineService {
     std::unique_ptr<TexelMapBuild> build;
     const Mesh* mesh;  // held by the build, unchanged until it is done
   };
+  // The geometry hash of MESH, taken again only when the mesh has been touched since.
+  std::uint64_t GeometryOf(const std::shared_ptr<Mesh>& mesh);
   CachedMap* FindMap(std::uint64_t geometry, const std::vector<Mesh::SubMesh>& parts, int width,
                      int height, int padding);
   void KeepMap(CachedMap entry);
@@ -88,6 +90,17 @@ class PaintService : public EngineService {
   std::vector<ScreenHitInput*> _stepInputs;  // what Step walks this frame
   std::vector<ChangeCounter*> _stepCounters;
   std::vector<CachedMap> _maps;
+  // The hashes of the meshes looked up lately, each with the version it was taken at: a level
+  // asks for the same mesh's map at every step of its warm-up and again when it wakes, and a
+  // large mesh takes a while to hash. Held weakly, so a mesh that dies and another made at its
+  // address are never taken for one another.
+  struct KnownGeometry {
+    std::weak_ptr<const Mesh> mesh;
+    std::uint64_t version;
+    std::uint64_t hash;
+  };
+  static constexpr std::size_t kKnownMeshes = 8;
+  std::vector<KnownGeometry> _known;
   std::unique_ptr<PendingMap> _pending;
   std::vector<TexelChange> _changes;
 };

@@ -30,11 +30,11 @@ void PaintableTexture::TakeOver(MeshRenderer& renderer, const MaterialPtr& slotM
   if (source) {
     if (source->width() <= 0 || source->height() <= 0)
       throw std::invalid_argument("texture '" + source->name() + "' has zero size");
-    copy = std::make_shared<Texture>(source->name(), source->width(), source->height());
-    copy->pixels() = source->pixels();
+    copy = std::make_shared<Texture>(
+        source->name(), source->width(), source->height(), Texture::kDrawn,
+        [source](std::vector<Rgba8>& pixels) { pixels = source->pixels(); });
     copy->linearFilter = source->linearFilter;
     copy->repeat = source->repeat;
-    copy->MarkAllDirty();
   } else {
     if (width <= 0 || height <= 0)
       throw std::invalid_argument(

@@ -98,10 +98,13 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   // stamps meet mostly the same tiles. A slot holds one tile of one map (maps are never changed
   // once built; the serial tells a new map from an old one at the same address). A tile may sit
   // in any of the kWays slots of its set, and a new one takes the slot used longest ago: room
-  // for the tiles of a few stamps of a wide brush on the body (some 65 a stamp), about 650 KB.
+  // for the tiles of several stamps of a wide brush on the body (some 65 a stamp) and for most
+  // of those of the spray on the hair (some 450), about 1.3 MB. With half as many, a 1500 s
+  // autoplay unpacked twice as many tiles (298,000 instead of 148,000; four times as many
+  // slots would bring it to 69,000 for 1.1 MB more at the peak).
   // A stamp never makes room by putting out a tile it met itself: one that meets more tiles
-  // than there are slots (the spray on the hair, some 450) unpacks the rest each time, instead
-  // of every tile putting out the one the next stamp wants first.
+  // than there are slots unpacks the rest each time, instead of every tile putting out the one
+  // the next stamp wants first.
   struct Unpacked {
     std::uint64_t serial = 0;
     const TexelTile* tile = nullptr;
@@ -110,7 +113,7 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
     bool rest = false;        // normals and places too
     TexelMap::TilePoints points;
   };
-  constexpr std::size_t kSlots = 256, kWays = 4;
+  constexpr std::size_t kSlots = 512, kWays = 4;
   thread_local std::vector<Unpacked> slots(kSlots);
   thread_local Unpacked passing;  // a tile no slot keeps
   thread_local std::uint64_t uses = 0, stamps = 0;

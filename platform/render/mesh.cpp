@@ -36,10 +36,22 @@ void Mesh::RecalculateNormals() {
 }
 
 Texture::Texture(std::string name, int width, int height, Rgba8 fill)
+    : Texture(std::move(name), width, height, Unfilled{}) {
+  _pixels.assign(Count(), fill);
+  MarkAllDirty();
+}
+
+Texture::Texture(std::string name, int width, int height, Unfilled)
     : _name(std::move(name)), _width(std::max(0, width)), _height(std::max(0, height)) {
-  const std::size_t count = static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
-  _pixels = PixelBuffers::Take(count);
-  _pixels.assign(count, fill);
+  _pixels = PixelBuffers::Take(Count());
+  // Exactly the room wanted, so that the buffer goes back to the pool by its size.
+  if (_pixels.capacity() < Count()) _pixels.reserve(Count());
+}
+
+void Texture::FinishDrawing(Rgba8 fill) {
+  _pixels.resize(Count(), fill);
+  // A drawing that grew the array past its size: cut back, so the pool can hand it on.
+  if (_pixels.capacity() != Count()) _pixels.shrink_to_fit();
   MarkAllDirty();
 }
 

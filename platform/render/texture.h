@@ -26,6 +26,20 @@ class Texture {
  public:
   // Large pixel arrays come from, and go back to, the kept buffers (see pixel_buffers.h).
   Texture(std::string name, int width, int height, Rgba8 fill = {255, 255, 255, 255});
+  // A texture whose pixels DRAW writes itself, row after row, instead of a fill that it would
+  // only write over: DRAW is handed the empty pixel array with room kept for all of them (a kept
+  // buffer when there is one) and assigns or appends them. Whatever it leaves short of width x
+  // height is then filled with FILL and anything past that dropped, so no pixel is ever left
+  // unset.
+  struct DrawnBy {};
+  static constexpr DrawnBy kDrawn{};
+  template <class Draw>
+  Texture(std::string name, int width, int height, DrawnBy, Draw&& draw,
+          Rgba8 fill = {255, 255, 255, 255})
+      : Texture(std::move(name), width, height, Unfilled{}) {
+    draw(_pixels);
+    FinishDrawing(fill);
+  }
   Texture(const Texture&) = default;
   Texture& operator=(const Texture&) = default;
   Texture(Texture&&) = default;
@@ -65,6 +79,14 @@ class Texture {
   std::uint64_t version() const { return _version; }
 
  private:
+  struct Unfilled {};
+  // The name and size, with the pixel array empty but with room for every pixel.
+  Texture(std::string name, int width, int height, Unfilled);
+  // The pixel array brought to exactly width x height (the end filled with FILL), all dirty.
+  void FinishDrawing(Rgba8 fill);
+  std::size_t Count() const {
+    return static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height);
+  }
   std::size_t Index(int x, int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
            static_cast<std::size_t>(x);

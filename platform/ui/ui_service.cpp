@@ -43,15 +43,14 @@ void DrawNode(Object& o, UiDrawContext& parent) {
 }
 
 void RaycastNode(Object& o, glm::vec2 p, glm::vec4 clip, Graphic*& hit) {
-  if (!o.activeSelf()) return;
+  // Masks only ever narrow the clip: a point outside it hits nothing in the subtree.
+  if (!o.activeSelf() || !Inside(clip, p)) return;
   if (auto* group = o.GetComponent<CanvasGroup>();
       group && group->enabled() && !group->blocksRaycasts)
     return;
-  if (Inside(clip, p)) {
-    for (const auto& c : o.components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
-      if (g && g->enabled() && g->raycastTarget && g->HitTest(p)) hit = g;
-    }
+  for (const auto& c : o.components()) {
+    auto* g = ComponentAs<Graphic>(c.get());
+    if (g && g->enabled() && g->raycastTarget && g->HitTest(p)) hit = g;
   }
   clip = MaskClip(o, clip);
   for (Object* child : o.children()) RaycastNode(*child, p, clip, hit);

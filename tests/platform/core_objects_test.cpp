@@ -114,6 +114,48 @@ TEST(LookupTest, TagsAndComponentsSkipInactiveObjectsDepthFirst) {
   EXPECT_EQ(root->FindChild("a/a1")->name(), "a1");
 }
 
+// Look-ups by type (remembered for each type of component met): a component is found as its own
+// type and as each type it is made from, never as another, in the order components were added,
+// and never one being destroyed; a cross-cast to a second base finds it too.
+class Shape : public Behaviour<Shape> {};
+class Round final : public Behaviour<Round, Shape> {};
+class Tagged {
+ public:
+  virtual ~Tagged() = default;
+};
+class Mark : public Behaviour<Mark>, public Tagged {
+ public:
+  int id = 0;
+};
+
+TEST(LookupTest, ComponentsByTheirOwnAndTheirBaseTypes) {
+  Engine engine;
+  Object& o = engine.CreateObject("o");
+  Shape& shape = o.AddComponent<Shape>();
+  Round& round = o.AddComponent<Round>();
+  Mark& first = o.AddComponent<Mark>();
+  first.id = 1;
+  Mark& second = o.AddComponent<Mark>();
+  second.id = 2;
+  Object& plain = engine.CreateObject("plain");
+  plain.AddComponent<Shape>();
+  // Asked the same types in both orders: what is remembered for one type asked for is not
+  // taken for another.
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    EXPECT_EQ(o.GetComponents<Shape>(), (std::vector<Shape*>{&shape, &round}));
+    EXPECT_EQ(o.GetComponent<Round>(), &round);
+    EXPECT_EQ(plain.GetComponent<Round>(), nullptr);
+    EXPECT_EQ(plain.GetComponent<Mark>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Mark>(), &first);
+    EXPECT_EQ(o.GetComponents<Mark>(), (std::vector<Mark*>{&first, &second}));
+    EXPECT_EQ(o.GetComponentWhere<Mark>([](const Mark& m) { return m.id == 2; }), &second);
+    EXPECT_EQ(o.GetComponent<Tagged>(), static_cast<Tagged*>(&first));
+  }
+  o.RemoveComponent(first);
+  EXPECT_EQ(o.GetComponent<Mark>(), &second);
+}
+
 TEST(CameraTest, ScreenPointToRayAndWorldToScreenPointAgree) {
   Engine engine({1, 540, 960});
   LoadSceneNow(engine, [] {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <random>
 
@@ -413,6 +414,17 @@ TEST(ChangeCounterLifetimeTest, ACounterOnNothingPaintableIsAnErrorNamingTheObje
     painter->PaintAt({0, 0, 0}, {0, 0, 1});
     RunFrames(engine, 2);
     EXPECT_EQ(counter->count(), 0);
+  }
+}
+
+// The counted bits behind a masked colour's place, on the words where a slip in the shifts and
+// masks shows: none, all, every other, the top bit alone, a scatter.
+TEST(MaskedColoursTest, CountBitsMatchesTheStandardCount) {
+  for (std::uint64_t word :
+       {0x0ull, ~0x0ull, 0x5555555555555555ull, 0xAAAAAAAAAAAAAAAAull, 0x8000000000000000ull,
+        0x1ull, 0x0123456789ABCDEFull, 0xFF00FF00F0F0CCCCull}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(CountBits(word), std::popcount(word));
   }
 }
 

@@ -1,9 +1,12 @@
 // Kept pixel buffers: a texture made after one of its size died reuses that storage, arrives
 // with its own fill (never the pixels of the one before), and the pool keeps only large buffers
-// and never more than its limit.
+// and never more than its limit. A texture that draws its own pixels over a kept buffer shows
+// only what it drew and its fill, never what the buffer held before.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/render/pixel_buffers.h"
@@ -76,6 +79,77 @@ TEST_F(PixelBuffersTest, KeepsNoMoreThanItsLimit) {
   EXPECT_LE(gs::PixelBuffers::KeptBytes(), gs::PixelBuffers::kMostKeptBytes);
   gs::PixelBuffers::Clear();
   EXPECT_EQ(gs::PixelBuffers::KeptBytes(), 0u);
+}
+
+TEST_F(PixelBuffersTest, ADrawnTextureShowsOnlyWhatItDrewAndItsFillOverAKeptBuffer) {
+  constexpr int kSide = 1024;
+  constexpr std::size_t kCount = std::size_t{kSide} * kSide;
+  const gs::Rgba8 old{9, 9, 9, 9}, drawn{10, 20, 30, 40}, fill{1, 2, 3, 4};
+  struct Case {
+    std::string name;
+    std::function<void(std::vector<gs::Rgba8>&)> draw;
+    std::size_t drawnCount;  // the leading pixels that are DRAWN, the rest FILL
+  };
+  const std::vector<Case> cases = {
+      {"every pixel appended", [&](auto& p) { p.insert(p.end(), kCount, drawn); }, kCount},
+      {"every pixel assigned from a copy",
+       [&](auto& p) { p = std::vector<gs::Rgba8>(kCount, drawn); }, kCount},
+      {"half of them", [&](auto& p) { p.insert(p.end(), kCount / 2, drawn); }, kCount / 2},
+      {"none", [](auto&) {}, 0},
+      {"too many", [&](auto& p) { p.assign(kCount + 7, drawn); }, kCount},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gs::PixelBuffers::Clear();
+    auto dead = std::make_unique<gs::Texture>("dead", kSide, kSide, old);
+    const gs::Rgba8* storage = dead->pixels().data();
+    dead.reset();
+    ASSERT_EQ(gs::PixelBuffers::KeptCount(), 1u);
+
+    std::size_t roomSeen = 0;
+    auto made = std::make_unique<gs::Texture>(
+        "made", kSide, kSide, gs::Texture::kDrawn,
+        [&](std::vector<gs::Rgba8>& pixels) {
+          EXPECT_TRUE(pixels.empty());
+          roomSeen = pixels.capacity();
+          c.draw(pixels);
+        },
+        fill);
+    EXPECT_EQ(roomSeen, kCount);
+    EXPECT_EQ(gs::PixelBuffers::KeptCount(), 0u);
+    const std::vector<gs::Rgba8>& pixels = made->pixels();
+    ASSERT_EQ(pixels.size(), kCount);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < kCount; ++i)
+      wrong += pixels[i] != (i < c.drawnCount ? drawn : fill);
+    EXPECT_EQ(wrong, 0u);
+    const gs::DirtyRect dirty = made->dirty();
+    EXPECT_EQ(dirty.x0, 0);
+    EXPECT_EQ(dirty.y0, 0);
+    EXPECT_EQ(dirty.x1, kSide);
+    EXPECT_EQ(dirty.y1, kSide);
+    // Drawn straight into the kept storage, and given back by its size when it dies.
+    if (c.name == "every pixel appended") {
+      EXPECT_EQ(pixels.data(), storage);
+    }
+    EXPECT_EQ(pixels.capacity(), kCount);
+    made.reset();
+    EXPECT_EQ(gs::PixelBuffers::KeptCount(), 1u);
+  }
+}
+
+TEST_F(PixelBuffersTest, ADrawnTextureWithNoKeptBufferHasRoomForExactlyItsPixels) {
+  // Appending must not grow the array past its size, or the pool would never hand it on.
+  auto made = std::make_unique<gs::Texture>("made", 1024, 1024, gs::Texture::kDrawn,
+                                            [](std::vector<gs::Rgba8>& pixels) {
+                                              for (int i = 0; i < 1024 * 1024; ++i)
+                                                pixels.push_back({1, 1, 1, 1});
+                                            });
+  EXPECT_EQ(made->pixels().capacity(), 1024u * 1024u);
+  made.reset();
+  EXPECT_EQ(gs::PixelBuffers::KeptCount(), 1u);
+  gs::Texture next("next", 1024, 1024);
+  EXPECT_EQ(gs::PixelBuffers::KeptCount(), 0u);
 }
 
 }  // namespace
