@@ -55,10 +55,6 @@ fuzz_failed=0
 scripts/fuzz.sh 30 || fuzz_failed=1
 
 stage "browser build, played in headless Chromium"
-# The Node build is made with the page: their two links, a core each for a quarter of a minute,
-# run side by side instead of one after the other.
-NODE_PATH=/usr/share/nodejs emcmake cmake --preset web >/dev/null
-NODE_PATH=/usr/share/nodejs cmake --build --preset web --target all glamstream-node -j "$jobs"
 scripts/web-test.sh
 stage "the same run in WebAssembly under Node"
 NODE_PATH=/usr/share/nodejs cmake --build --preset web --target glamstream-node -j "$jobs"
