@@ -61,11 +61,16 @@ class CheckContentRun : public ::testing::Test {
 
 class CheckContent : public CheckContentRun, public ::testing::WithParamInterface<Broken> {};
 
-TEST_F(CheckContentRun, TheShippedContentPassesWithOrWithoutADataFolder) {
+// The two runs of the shipped content are tests of their own: each is among the longest under
+// the sanitizers, and apart they can run side by side.
+TEST_F(CheckContentRun, TheShippedContentPassesWithADataFolder) {
   const fs::path data = _dir / "data";
   Outcome run = RunProgram(Install(nullptr), {"--check-content", "--data-dir", data.string()});
   EXPECT_EQ(run.code, 0) << run.output;
   EXPECT_NE(run.output.find("the content has no problem"), std::string::npos) << run.output;
+}
+
+TEST_F(CheckContentRun, TheShippedContentPassesWithoutADataFolder) {
   // Without --data-dir the check builds its scenes with a scratch folder of its own.
   Outcome bare = RunProgram(Install(nullptr), {"--check-content"});
   EXPECT_EQ(bare.code, 0) << bare.output;
