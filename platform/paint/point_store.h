@@ -23,12 +23,10 @@ class PointStore {
 
   // Room for N positions without growing.
   void Reserve(std::size_t n) {
-    if (n > _room) Resize(n * sizeof(glm::vec3), n);
+    if (n > _room) MakeRoom(n);
   }
   void Push(const glm::vec3& p) {
-    if (_count == _room)
-      Resize(std::max<std::size_t>(1024, _room * 2) * sizeof(glm::vec3),
-             std::max<std::size_t>(1024, _room * 2));
+    if (_count == _room) MakeRoom(std::max<std::size_t>(1024, _room * 2));
     std::memcpy(_bytes.get() + _count * sizeof(glm::vec3), &p, sizeof p);
     ++_count;
   }
@@ -48,7 +46,8 @@ class PointStore {
       const Steps s = stepOf(position(i));
       std::memcpy(_bytes.get() + i * sizeof(Steps), &s, sizeof s);
     }
-    if (_count > 0) Resize(_count * sizeof(Steps), 0);
+    if (_count > 0) Realloc(_count * sizeof(Steps));
+    _room = 0;  // no more positions
   }
   // The I-th point's steps (after ToSteps).
   Steps steps(std::size_t i) const {
@@ -62,13 +61,17 @@ class PointStore {
   }
 
  private:
+  // Room for N positions in all.
+  void MakeRoom(std::size_t n) {
+    Realloc(n * sizeof(glm::vec3));
+    _room = n;
+  }
   // realloc keeps what is there and, for big blocks, shrinks them where they lie.
-  void Resize(std::size_t bytes, std::size_t room) {
+  void Realloc(std::size_t bytes) {
     void* moved = std::realloc(_bytes.get(), bytes);
     if (!moved) throw std::bad_alloc();
     (void)_bytes.release();
     _bytes.reset(static_cast<std::byte*>(moved));
-    _room = room;
   }
   struct Free {
     void operator()(std::byte* p) const { std::free(p); }
