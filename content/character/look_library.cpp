@@ -202,16 +202,13 @@ std::size_t TexelsIn(const std::vector<glm::ivec4>& rects) {
 gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* error) {
   auto parsed = ParseLook(name, error);
   if (!parsed) return nullptr;
-  std::string key = KeyOf(name, *parsed, top);
+  auto& slot = Cache()[KeyOf(name, *parsed, top)];
+  if (auto made = slot.lock()) return made;
   if (parsed->kind == ParsedLook::Kind::Hair) {
-    auto& slot = Cache()[key];
-    if (auto made = slot.lock()) return made;
     gs::TexturePtr hair = HairTexture(parsed->root, parsed->tips);
     slot = hair;
     return hair;
   }
-  auto& slot = Cache()[key];
-  if (auto made = slot.lock()) return made;
   const gs::TexturePtr base =
       parsed->kind == ParsedLook::Kind::Face ? FaceBaseTexture() : BodyBaseTexture(top);
   auto texture = std::make_shared<gs::Texture>(
@@ -262,25 +259,24 @@ gs::TexturePtr UnpackLook(const PackedLook& packed) {
   if (LayerRects(*parsed, n) != packed.rects || TexelsIn(packed.rects) != packed.pixels.size())
     return LookTexture(packed.name, packed.top);
   int drawn = n;
-  auto texture = std::make_shared<gs::Texture>(packed.name, n, n, gs::Texture::kDrawn,
-                                               [&](std::vector<gs::Rgba8>& pixels) {
-                                                 if (face)
-                                                   pixels = FaceBaseTexture()->pixels();
-                                                 else
-                                                   drawn = DrawBodyBaseInto(packed.top, pixels);
-                                               });
+  auto texture = std::make_shared<gs::Texture>(
+      packed.name, n, n, gs::Texture::kDrawn, [&](std::vector<gs::Rgba8>& pixels) {
+        if (face)
+          pixels = FaceBaseTexture()->pixels();
+        else
+          drawn = DrawBodyBaseInto(packed.top, pixels);
+        if (drawn != n) return;
+        // Rectangles that overlap are laid down twice with the same colours.
+        auto from = packed.pixels.begin();
+        for (const glm::ivec4& q : packed.rects) {
+          const std::ptrdiff_t w = q.z - q.x + 1;
+          for (int y = q.y; y <= q.w; ++y, from += w)
+            std::copy(from, from + w,
+                      pixels.begin() + static_cast<std::ptrdiff_t>(y) * n +
+                          static_cast<std::ptrdiff_t>(q.x));
+        }
+      });
   if (drawn != n) return LookTexture(packed.name, packed.top);
-  std::vector<gs::Rgba8>& pixels = texture->pixels();
-  // Rectangles that overlap are laid down twice with the same colours.
-  auto from = packed.pixels.begin();
-  for (const glm::ivec4& q : packed.rects) {
-    const std::ptrdiff_t w = q.z - q.x + 1;
-    for (int y = q.y; y <= q.w; ++y, from += w)
-      std::copy(
-          from, from + w,
-          pixels.begin() + static_cast<std::ptrdiff_t>(y) * n + static_cast<std::ptrdiff_t>(q.x));
-  }
-  texture->MarkAllDirty();
   slot = texture;
   return texture;
 }
