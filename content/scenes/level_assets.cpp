@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -101,11 +102,18 @@ void RegisterEyeMaterials(glam::AssetRegistry& assets, const std::vector<std::st
 
 }  // namespace
 
-std::vector<std::string> EyeMaterialNamesOf(int index) {
+namespace {
+
+// The asset at INDEX of the level list, or nothing past its ends.
+std::optional<nlohmann::json> AssetAt(int index) {
   auto names = LevelAssetNames();
+  if (index < 0 || index >= static_cast<int>(names.size())) return std::nullopt;
+  return gs::Resources::LoadJson(names[static_cast<std::size_t>(index)]);
+}
+
+// The eye materials the lens stages of level asset JSON put on.
+std::vector<std::string> EyeMaterialNamesIn(const nlohmann::json& json) {
   std::vector<std::string> out;
-  if (index < 0 || index >= static_cast<int>(names.size())) return out;
-  const nlohmann::json json = gs::Resources::LoadJson(names[static_cast<std::size_t>(index)]);
   auto stages = json.is_object() ? json.find("stages") : json.end();
   if (stages == json.end() || !stages->is_array()) return out;
   for (const auto& s : *stages)
@@ -113,6 +121,13 @@ std::vector<std::string> EyeMaterialNamesOf(int index) {
         it != s.end() && it->is_string() && !Names(out, it->get<std::string>()))
       out.push_back(it->get<std::string>());
   return out;
+}
+
+}  // namespace
+
+std::vector<std::string> EyeMaterialNamesOf(int index) {
+  const auto asset = AssetAt(index);
+  return asset ? EyeMaterialNamesIn(*asset) : std::vector<std::string>{};
 }
 
 bool MakeLensEye(std::size_t index, const std::vector<std::string>& shown) {
@@ -145,20 +160,18 @@ int PlayedIndex(int levelNo, int count) {
 }
 
 std::vector<std::string> LookNamesOf(int index) {
-  auto names = LevelAssetNames();
   std::vector<std::string> out;
-  if (index < 0 || index >= static_cast<int>(names.size())) return out;
-  for (const LookRef& ref :
-       LooksOf(gs::Resources::LoadJson(names[static_cast<std::size_t>(index)])))
-    if (std::find(out.begin(), out.end(), ref.name) == out.end()) out.push_back(ref.name);
+  const auto asset = AssetAt(index);
+  if (!asset) return out;
+  for (const LookRef& ref : LooksOf(*asset))
+    if (!Names(out, ref.name)) out.push_back(ref.name);
   return out;
 }
 
 std::vector<std::string> UnshownLookNamesOf(int index) {
-  auto names = LevelAssetNames();
-  if (index < 0 || index >= static_cast<int>(names.size())) return {};
-  auto unshown =
-      UnshownLooks(LooksOf(gs::Resources::LoadJson(names[static_cast<std::size_t>(index)])), index);
+  const auto asset = AssetAt(index);
+  if (!asset) return {};
+  auto unshown = UnshownLooks(LooksOf(*asset), index);
   return {unshown.begin(), unshown.end()};
 }
 
@@ -191,12 +204,14 @@ std::vector<glam::LevelDetail> LoadShowLevels(gs::Engine& engine, glam::AssetReg
                                               const SceneLook& look, int playedIndex) {
   (void)engine;
   quorvel::ThrowIfAny(CheckAllLevelContent());
-  RegisterEyeMaterials(assets, EyeMaterialNamesOf(playedIndex));
   auto names = LevelAssetNames();
   std::set<std::string> made;
+  std::vector<std::string> eyes;  // the played level's eye materials
   for (std::size_t i = 0; i < names.size(); ++i) {
     bool played = static_cast<int>(i) == playedIndex;
-    const auto refs = LooksOf(gs::Resources::LoadJson(names[i]));
+    const nlohmann::json asset = gs::Resources::LoadJson(names[i]);
+    if (played) eyes = EyeMaterialNamesIn(asset);
+    const auto refs = LooksOf(asset);
     const auto unshown = played ? UnshownLooks(refs, playedIndex) : std::set<std::string>{};
     for (const LookRef& ref : refs) {
       if (played) {
@@ -214,6 +229,7 @@ std::vector<glam::LevelDetail> LoadShowLevels(gs::Engine& engine, glam::AssetReg
       }
     }
   }
+  RegisterEyeMaterials(assets, eyes);
   std::vector<std::string_view> views(names.begin(), names.end());
   return glam::LoadLevelDetails(views, assets, ShowVocabulary());
 }
