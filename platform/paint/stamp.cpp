@@ -100,8 +100,8 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   // in any of the kWays slots of its set, and a new one takes the slot used longest ago: room
   // for the tiles of several stamps of a wide brush on the body (some 65 a stamp) and for most
   // of those of the spray on the hair (some 450), about 1.3 MB. With half as many, a 1500 s
-  // autoplay unpacked twice as many tiles (298,000 instead of 148,000; four times as many
-  // slots would bring it to 69,000 for 1.1 MB more at the peak).
+  // autoplay unpacked twice as many tiles (298,000 instead of 148,000); twice as many would
+  // bring it to 69,000 for as much room again.
   // A stamp never makes room by putting out a tile it met itself: one that meets more tiles
   // than there are slots unpacks the rest each time, instead of every tile putting out the one
   // the next stamp wants first.
