@@ -109,7 +109,8 @@ std::size_t MeshBytes(const gs::Mesh& m) {
                   m.colors.capacity() * sizeof(glm::vec4) +
                   m.indices.capacity() * sizeof(std::uint32_t);
   for (const auto& shape : m.blendShapes)
-    b += (shape.deltaPositions.capacity() + shape.deltaNormals.capacity()) * sizeof(glm::vec3);
+    b += (shape.deltaPositions.capacity() + shape.deltaNormals.capacity()) * sizeof(glm::vec3) +
+         shape.runs.capacity() * sizeof(gs::BlendShape::Run);
   return b;
 }
 

@@ -249,6 +249,9 @@ gs::MeshPtr BuildFace() {
                                         static_cast<float>(j) / kLashRows, closure);
             bs.deltaPositions[v] = moved - m->positions[v];
           }
+    // An expression moves the skin round the mouth and brows and the lids; the rest of the head
+    // (most of the vertices) stays put.
+    bs.KeepMovedVertices();
     m->blendShapes.push_back(std::move(bs));
   }
   return m;

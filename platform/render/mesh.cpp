@@ -19,6 +19,43 @@ void Mesh::Bounds(glm::vec3& lo, glm::vec3& hi) const {
   }
 }
 
+glm::vec3 BlendShape::DeltaPosition(std::size_t vertex) const {
+  if (runs.empty())
+    return vertex < deltaPositions.size() ? deltaPositions[vertex] : glm::vec3(0.0f);
+  std::size_t d = 0;
+  for (const Run& run : runs) {
+    if (vertex >= run.first && vertex - run.first < run.count) {
+      d += vertex - run.first;
+      return d < deltaPositions.size() ? deltaPositions[d] : glm::vec3(0.0f);
+    }
+    d += run.count;
+  }
+  return glm::vec3(0.0f);
+}
+
+void BlendShape::KeepMovedVertices() {
+  const bool withNormals = !deltaNormals.empty();
+  std::vector<glm::vec3> positions, normals;
+  std::vector<Run> kept;
+  ForEachDelta([&](std::size_t v, std::size_t d) {
+    const glm::vec3 p = d < deltaPositions.size() ? deltaPositions[d] : glm::vec3(0.0f);
+    const glm::vec3 n = d < deltaNormals.size() ? deltaNormals[d] : glm::vec3(0.0f);
+    if (p == glm::vec3(0.0f) && n == glm::vec3(0.0f)) return;
+    const auto vertex = static_cast<std::uint32_t>(v);
+    if (kept.empty() || kept.back().first + kept.back().count != vertex)
+      kept.push_back({vertex, 0});
+    ++kept.back().count;
+    positions.push_back(p);
+    if (withNormals) normals.push_back(n);
+  });
+  positions.shrink_to_fit();
+  normals.shrink_to_fit();
+  kept.shrink_to_fit();
+  deltaPositions = std::move(positions);
+  deltaNormals = std::move(normals);
+  runs = std::move(kept);
+}
+
 void Mesh::RecalculateNormals() {
   normals.assign(positions.size(), glm::vec3(0.0f));
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -101,12 +138,13 @@ const Mesh* SkinnedMeshRenderer::drawnMesh() const {
     for (std::size_t s = 0; s < _weights.size() && s < mesh->blendShapes.size(); ++s) {
       float w = _weights[s] / 100.0f;
       if (w == 0.0f) continue;
-      const auto& shape = mesh->blendShapes[s];
-      for (std::size_t v = 0; v < shape.deltaPositions.size() && v < _deformed.positions.size();
-           ++v)
-        _deformed.positions[v] += shape.deltaPositions[v] * w;
-      for (std::size_t v = 0; v < shape.deltaNormals.size() && v < _deformed.normals.size(); ++v)
-        _deformed.normals[v] += shape.deltaNormals[v] * w;
+      const BlendShape& shape = mesh->blendShapes[s];
+      shape.ForEachDelta([&](std::size_t v, std::size_t d) {
+        if (d < shape.deltaPositions.size() && v < _deformed.positions.size())
+          _deformed.positions[v] += shape.deltaPositions[d] * w;
+        if (d < shape.deltaNormals.size() && v < _deformed.normals.size())
+          _deformed.normals[v] += shape.deltaNormals[d] * w;
+      });
     }
     ++_deformed.version;  // a new shape: GPU copies keyed on the version re-upload
     _deformedFor = mesh->version;

@@ -3,6 +3,7 @@
 // refer to the same mesh. `version` grows whenever the geometry changes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -13,8 +14,36 @@ namespace gs {
 
 struct BlendShape {
   std::string name;
-  std::vector<glm::vec3> deltaPositions;  // one per vertex, added at weight 100
-  std::vector<glm::vec3> deltaNormals;    // optional (empty or one per vertex)
+  // Added at weight 100: one per vertex from vertex 0, or with runs one per vertex of the runs.
+  std::vector<glm::vec3> deltaPositions;
+  std::vector<glm::vec3> deltaNormals;  // optional (empty or laid out as deltaPositions)
+  // The vertices the deltas move, in order: each run takes the next `count` deltas. A shape that
+  // moves a few vertices keeps only theirs; empty = every vertex from 0 on, one delta each.
+  struct Run {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
+  std::vector<Run> runs{};
+
+  // How far the shape moves VERTEX at weight 100 (0 for a vertex it leaves alone).
+  glm::vec3 DeltaPosition(std::size_t vertex) const;
+  // Calls f(vertex, delta index) for every vertex the shape holds a delta for, in order; the index
+  // may be past the end of one of the two delta arrays (the longer one sets the count).
+  template <class F>
+  void ForEachDelta(F&& f) const {
+    const std::size_t deltas = std::max(deltaPositions.size(), deltaNormals.size());
+    if (runs.empty()) {
+      for (std::size_t d = 0; d < deltas; ++d) f(d, d);
+      return;
+    }
+    std::size_t d = 0;
+    for (const Run& run : runs)
+      for (std::uint32_t k = 0; k < run.count && d < deltas; ++k, ++d)
+        f(static_cast<std::size_t>(run.first) + k, d);
+  }
+  // Keeps only the vertices whose delta (position or normal) is not zero, in runs: the same
+  // deformation from a fraction of the memory when most of the mesh stays put.
+  void KeepMovedVertices();
 };
 
 struct Mesh {
