@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/art/paint_colors.h"
 #include "content/character/body_shape.h"
@@ -262,11 +264,12 @@ gs::MeshPtr ReachableHairMesh() {
   const auto faceTree = TreeOf(character::FaceMesh());
   const gs::TriangleBvh& faceBvh = *faceTree;
   // Only a collider reads it: the corners, their UVs (where a hit lands on the texture) and the
-  // triangles; no normals, colours or shapes.
+  // triangles; no normals, colours or shapes. It keeps just the corners of the triangles it
+  // keeps (the back hair's stay out), numbered in the order the hair has them: the same
+  // triangles in the same order, so a ray meets the same floats as on the whole hair.
   auto mesh = std::make_shared<gs::Mesh>();
   mesh->name = "HairReachable";
-  mesh->positions = hair->positions;
-  mesh->uvs = hair->uvs;
+  std::vector<std::uint32_t> kept;
   for (std::size_t i = 0; i + 2 < hair->indices.size(); i += 3) {
     const std::uint32_t a = hair->indices[i], b = hair->indices[i + 1], c = hair->indices[i + 2];
     const glm::vec3 centre = (hair->positions[a] + hair->positions[b] + hair->positions[c]) / 3.0f;
@@ -280,8 +283,24 @@ gs::MeshPtr ReachableHairMesh() {
         break;
       }
     }
-    if (seen) mesh->indices.insert(mesh->indices.end(), {a, b, c});
+    if (seen) kept.insert(kept.end(), {a, b, c});
   }
+  constexpr auto kUnused = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> renumbered(hair->positions.size(), kUnused);
+  for (std::uint32_t corner : kept) renumbered[corner] = 0;
+  // A collider reads UVs only when there is one per corner.
+  const bool withUvs = hair->uvs.size() == hair->positions.size();
+  std::uint32_t next = 0;
+  for (std::size_t v = 0; v < renumbered.size(); ++v) {
+    if (renumbered[v] == kUnused) continue;
+    renumbered[v] = next++;
+    mesh->positions.push_back(hair->positions[v]);
+    if (withUvs) mesh->uvs.push_back(hair->uvs[v]);
+  }
+  mesh->positions.shrink_to_fit();
+  mesh->uvs.shrink_to_fit();
+  mesh->indices.reserve(kept.size());
+  for (std::uint32_t corner : kept) mesh->indices.push_back(renumbered[corner]);
   reachable = std::move(mesh);
   return reachable;
 }

@@ -11,6 +11,8 @@
 #include "content/character/body_shape.h"
 #include "content/character/character_meshes.h"
 #include "content/character/head_shape.h"
+#include "content/scenes/spray_holder.h"
+#include "platform/physics/triangle_bvh.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ std::vector<std::size_t> LashVertices(const gs::Mesh& face) {
 float MeanRise(const gs::Mesh& face, const std::vector<std::size_t>& vertices, int shape) {
   double sum = 0;
   for (std::size_t v : vertices)
-    sum += face.blendShapes[static_cast<std::size_t>(shape)].deltaPositions[v].y;
+    sum += face.blendShapes[static_cast<std::size_t>(shape)].DeltaPosition(v).y;
   return static_cast<float>(sum / static_cast<double>(vertices.size()));
 }
 
@@ -67,8 +69,34 @@ TEST(StreamerFace, LashesFollowTheLidsOfEveryExpression) {
     EXPECT_LT(rise, c.highest) << face.blendShapes[static_cast<std::size_t>(c.shape)].name;
   }
   // The idle blink shuts the eyes exactly as the show's blink does, and moves nothing else.
-  EXPECT_EQ(face.blendShapes[ch::kShapeIdleBlink].deltaPositions,
-            face.blendShapes[ch::kShapeEyesShut].deltaPositions);
+  const gs::BlendShape& idle = face.blendShapes[ch::kShapeIdleBlink];
+  const gs::BlendShape& shut = face.blendShapes[ch::kShapeEyesShut];
+  EXPECT_EQ(idle.deltaPositions, shut.deltaPositions);
+  ASSERT_EQ(idle.runs.size(), shut.runs.size());
+  for (std::size_t r = 0; r < idle.runs.size(); ++r) {
+    EXPECT_EQ(idle.runs[r].first, shut.runs[r].first);
+    EXPECT_EQ(idle.runs[r].count, shut.runs[r].count);
+  }
+}
+
+TEST(StreamerFace, KeepsOnlyTheVerticesEachExpressionMoves) {
+  const gs::Mesh& face = *ch::FaceMesh();
+  ASSERT_FALSE(face.blendShapes.empty());
+  for (const gs::BlendShape& shape : face.blendShapes) {
+    SCOPED_TRACE(shape.name);
+    ASSERT_FALSE(shape.runs.empty());
+    std::size_t held = 0, end = 0;
+    for (const gs::BlendShape::Run& run : shape.runs) {
+      EXPECT_GT(run.count, 0u);
+      EXPECT_GE(run.first, end);  // in order, apart
+      end = static_cast<std::size_t>(run.first) + run.count;
+      held += run.count;
+    }
+    EXPECT_LE(end, face.vertexCount());
+    EXPECT_EQ(held, shape.deltaPositions.size());
+    EXPECT_LT(held, face.vertexCount() / 2);
+    for (const glm::vec3& d : shape.deltaPositions) EXPECT_NE(d, glm::vec3(0.0f));
+  }
 }
 
 TEST(StreamerFace, TheRestingFaceSmilesAndMarkersLieOnIt) {
@@ -109,6 +137,62 @@ TEST(StreamerBody, TheHandsAreMirrorImages) {
     EXPECT_FLOAT_EQ(l.x, -r.x);
     EXPECT_FLOAT_EQ(l.y, r.y);
   }
+}
+
+TEST(StreamerHair, TheReachableHairCastsAsTheHairItCameFrom) {
+  // The reachable hair keeps only the corners its triangles use, renumbered. Against a mesh of
+  // the same triangles that indexes the whole hair, every ray finds the same triangle at the
+  // same distance and the same UV.
+  const gs::Mesh& hair = *ch::HairMesh();
+  const gs::MeshPtr reachable = content::ReachableHairMesh();
+  ASSERT_TRUE(reachable);
+  ASSERT_EQ(reachable->uvs.size(), reachable->positions.size());
+  EXPECT_LT(reachable->vertexCount(), hair.vertexCount());
+  auto whole = std::make_shared<gs::Mesh>();
+  whole->positions = hair.positions;
+  whole->uvs = hair.uvs;
+  std::vector<bool> used(reachable->vertexCount(), false);
+  std::size_t from = 0;  // the reachable triangles come in the hair's order
+  for (std::size_t r = 0; r + 2 < reachable->indices.size(); r += 3) {
+    auto same = [&](std::size_t h) {
+      for (std::size_t c = 0; c < 3; ++c) {
+        const std::uint32_t a = reachable->indices[r + c], b = hair.indices[h + c];
+        if (reachable->positions[a] != hair.positions[b] || reachable->uvs[a] != hair.uvs[b])
+          return false;
+      }
+      return true;
+    };
+    while (from + 2 < hair.indices.size() && !same(from)) from += 3;
+    ASSERT_LT(from + 2, hair.indices.size()) << "triangle " << r / 3 << " is not the hair's";
+    whole->indices.insert(whole->indices.end(), hair.indices.begin() + static_cast<long>(from),
+                          hair.indices.begin() + static_cast<long>(from + 3));
+    for (std::size_t c = 0; c < 3; ++c) used[reachable->indices[r + c]] = true;
+    from += 3;
+  }
+  EXPECT_EQ(std::count(used.begin(), used.end(), false), 0) << "corners no triangle uses";
+
+  const gs::TriangleBvh kept(reachable), all(whole);
+  glm::vec3 lo, hi;
+  hair.Bounds(lo, hi);
+  int hits = 0;
+  for (glm::vec3 eye : {glm::vec3(0.0f, 0.06f, -0.8f), glm::vec3(-0.3f, 0.2f, -0.5f)})
+    for (int i = 0; i <= 24; ++i)
+      for (int j = 0; j <= 24; ++j) {
+        const glm::vec3 target(lo.x + (hi.x - lo.x) * static_cast<float>(i) / 24.0f,
+                               lo.y + (hi.y - lo.y) * static_cast<float>(j) / 24.0f,
+                               0.5f * (lo.z + hi.z));
+        gs::TriangleRayHit a, b;
+        const bool hitA = kept.Intersect(eye, target - eye, 4.0f, a);
+        ASSERT_EQ(hitA, all.Intersect(eye, target - eye, 4.0f, b)) << i << "," << j;
+        if (!hitA) continue;
+        ++hits;
+        EXPECT_EQ(a.triangle, b.triangle);
+        EXPECT_EQ(a.distance, b.distance);
+        EXPECT_EQ(a.u, b.u);
+        EXPECT_EQ(a.v, b.v);
+        EXPECT_EQ(a.normal, b.normal);
+      }
+  EXPECT_GT(hits, 100);
 }
 
 TEST(StreamerHair, LiesOutsideTheHeadAndReadsTheHairChartEverywhere) {
