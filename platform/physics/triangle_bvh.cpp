@@ -60,21 +60,29 @@ struct TriangleBvh::Builder {
     return std::min(bins - 1, static_cast<int>((c - lo) * scale));
   }
 
+  // A leaf of items [first, first + count).
+  void MakeLeaf(std::uint32_t nodeIndex, std::uint32_t first, std::uint32_t count) {
+    const std::uint32_t held = count < kBigLeaf ? count : kBigLeaf;
+    bvh._nodes[nodeIndex].packed = first << kCountBits | held;
+    if (held == kBigLeaf) bvh._bigLeaves.push_back({nodeIndex, count});
+  }
+
   // NODE covers items [first, first + count) with the given bounds of boxes and of centres.
-  void Split(std::uint32_t nodeIndex, const Box& bounds, const Box& centres, int depth) {
+  void Split(std::uint32_t nodeIndex, std::uint32_t first, std::uint32_t count, const Box& bounds,
+             const Box& centres, int depth) {
     bvh._depth = std::max(bvh._depth, depth + 1);
     Node& node = bvh._nodes[nodeIndex];
     node.min = bounds.min;
     node.max = bounds.max;
-    const std::uint32_t first = node.first, count = node.count;
-    if (count <= kMinSplit || depth + 1 >= kMaxDepth) return;
+    if (count <= kMinSplit || depth + 1 >= kMaxDepth) return MakeLeaf(nodeIndex, first, count);
 
     // Bin the centres along the axis where they spread most (binning all three axes builds
     // markedly slower for trees that cast no faster); small nodes use fewer bins.
     const glm::vec3 extent = centres.max - centres.min;
     const int axis =
         extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
-    if (!(extent[axis] > 0.0f)) return;  // every centre in one spot: nothing to split
+    // Every centre in one spot: nothing to split.
+    if (!(extent[axis] > 0.0f)) return MakeLeaf(nodeIndex, first, count);
     const int binCount = static_cast<int>(std::min<std::uint32_t>(kBins, count));
     const float lo = centres.min[axis];
     const float scale = static_cast<float>(binCount) / extent[axis];
@@ -110,11 +118,12 @@ struct TriangleBvh::Builder {
         bestBin = b;
       }
     }
-    if (bestBin == 0) return;
+    if (bestBin == 0) return MakeLeaf(nodeIndex, first, count);
     // Relative to intersecting every triangle here, with a traversal step costing one test.
     float area = bounds.HalfArea();
     float splitCost = 1.0f + (area > 0.0f ? bestCost / area : 0.0f);
-    if (count <= kMaxLeaf && splitCost >= static_cast<float>(count)) return;
+    if (count <= kMaxLeaf && splitCost >= static_cast<float>(count))
+      return MakeLeaf(nodeIndex, first, count);
 
     Box leftBox = Box::Empty(), rightBox = Box::Empty();
     for (int b = 0; b < binCount; ++b) (b < bestBin ? leftBox : rightBox).Grow(bins[b].box);
@@ -134,12 +143,11 @@ struct TriangleBvh::Builder {
     const std::uint32_t leftCount = i - first;
 
     auto left = static_cast<std::uint32_t>(bvh._nodes.size());
-    bvh._nodes.push_back({{}, first, {}, leftCount});
-    bvh._nodes.push_back({{}, first + leftCount, {}, count - leftCount});
-    bvh._nodes[nodeIndex].first = left;  // `node` may dangle after the push_backs
-    bvh._nodes[nodeIndex].count = 0;
-    Split(left, leftBox, leftCentres, depth + 1);
-    Split(left + 1, rightBox, rightCentres, depth + 1);
+    bvh._nodes.push_back({});
+    bvh._nodes.push_back({});
+    bvh._nodes[nodeIndex].packed = left << kCountBits;  // `node` may dangle after the push_backs
+    Split(left, first, leftCount, leftBox, leftCentres, depth + 1);
+    Split(left + 1, first + leftCount, count - leftCount, rightBox, rightCentres, depth + 1);
   }
 };
 
@@ -168,6 +176,7 @@ void TriangleBvh::Build() {
   const std::span<const std::uint32_t> indices = _indices;
   Builder b{*this, {}};
   const std::size_t meshTriangles = indices.size() / 3;
+  if (meshTriangles >= kMaxTriangles) return;
   b.items.reserve(meshTriangles);
   Box bounds = Box::Empty(), centres = Box::Empty();
   for (std::size_t t = 0; t < meshTriangles; ++t) {
@@ -185,14 +194,24 @@ void TriangleBvh::Build() {
   const auto count = static_cast<std::uint32_t>(b.items.size());
   if (count == 0) return;
   _nodes.reserve(2 * static_cast<std::size_t>(count));
-  _nodes.push_back({{}, 0, {}, count});
-  b.Split(0, bounds, centres, 0);
+  _nodes.push_back({});
+  b.Split(0, 0, count, bounds, centres, 0);
   // Room was made for the most nodes a tree of single-triangle leaves could have; leaves of a
   // few triangles leave most of it unused, and a tree lives as long as its mesh.
   _nodes.shrink_to_fit();
+  // Leaves are made depth first, not in node order.
+  std::sort(_bigLeaves.begin(), _bigLeaves.end(),
+            [](const BigLeaf& x, const BigLeaf& y) { return x.node < y.node; });
+  _bigLeaves.shrink_to_fit();
 
   _triangles.reserve(count);
   for (const Builder::Item& item : b.items) _triangles.push_back(item.triangle);
+}
+
+std::uint32_t TriangleBvh::BigLeafCount(std::uint32_t node) const {
+  auto it = std::lower_bound(_bigLeaves.begin(), _bigLeaves.end(), node,
+                             [](const BigLeaf& l, std::uint32_t n) { return l.node < n; });
+  return it != _bigLeaves.end() && it->node == node ? it->count : 0;
 }
 
 namespace {
@@ -249,8 +268,10 @@ bool TriangleBvh::Intersect(const glm::vec3& origin, const glm::vec3& direction,
   std::uint32_t current = 0;
   for (;;) {
     const Node& node = _nodes[current];
-    if (node.count > 0) {
-      for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
+    if (std::uint32_t count = node.count(); count > 0) {
+      if (count == kBigLeaf) count = BigLeafCount(current);
+      const std::uint32_t first = node.index();
+      for (std::uint32_t i = first; i < first + count; ++i) {
         const glm::vec3& p0 = Corner(i, 0);
         float t, u, v;
         if (IntersectTriangle(origin, direction, p0, Corner(i, 1) - p0, Corner(i, 2) - p0, best,
@@ -262,13 +283,14 @@ bool TriangleBvh::Intersect(const glm::vec3& origin, const glm::vec3& direction,
         }
       }
     } else {
-      const Node& a = _nodes[node.first];
-      const Node& b = _nodes[node.first + 1];
+      const std::uint32_t left = node.index();
+      const Node& a = _nodes[left];
+      const Node& b = _nodes[left + 1];
       float ta, tb;
       bool hitA = EnterBox(a, boxRay, best, ta);
       bool hitB = EnterBox(b, boxRay, best, tb);
       if (hitA && hitB) {
-        std::uint32_t nearNode = node.first, farNode = node.first + 1;
+        std::uint32_t nearNode = left, farNode = left + 1;
         if (tb < ta) {
           std::swap(nearNode, farNode);
           std::swap(ta, tb);
@@ -278,7 +300,7 @@ bool TriangleBvh::Intersect(const glm::vec3& origin, const glm::vec3& direction,
         continue;
       }
       if (hitA || hitB) {
-        current = hitA ? node.first : node.first + 1;
+        current = hitA ? left : left + 1;
         continue;
       }
     }

@@ -51,8 +51,9 @@ inline bool IntersectTriangle(const glm::vec3& origin, const glm::vec3& directio
 
 class TriangleBvh {
  public:
-  // Triangles whose corners are out of range are left out (their indices stay reserved). The
-  // tree keeps a copy of the positions and indices.
+  // Triangles whose corners are out of range are left out (their indices stay reserved); a mesh
+  // of kMaxTriangles or more gets an empty tree. The tree keeps a copy of the positions and
+  // indices.
   TriangleBvh(std::span<const glm::vec3> positions, std::span<const std::uint32_t> indices);
   explicit TriangleBvh(const Mesh& mesh);
   // A tree that reads the corners from MESH itself, which it keeps alive, instead of a copy: the
@@ -73,11 +74,25 @@ class TriangleBvh {
   static constexpr int kMaxDepth = 60;  // the query stack holds this many nodes
 
  private:
+  // 28 bytes: the box, and the child or triangles in one word. Inner nodes hold their left
+  // child's index times 16 (the right one follows it); leaves their first triangle's slot times
+  // 16 plus their count, 1 to 14, or kBigLeaf for a leaf of more (triangles that would not
+  // split) whose count _bigLeaves keeps.
   struct Node {
     glm::vec3 min;
-    std::uint32_t first;  // leaf: first triangle; inner: left child (right = first + 1)
     glm::vec3 max;
-    std::uint32_t count;  // leaf: number of triangles; inner: 0
+    std::uint32_t packed;
+    std::uint32_t index() const { return packed >> kCountBits; }
+    std::uint32_t count() const { return packed & kCountMask; }
+  };
+  static constexpr std::uint32_t kCountBits = 4;
+  static constexpr std::uint32_t kCountMask = (1u << kCountBits) - 1;
+  static constexpr std::uint32_t kBigLeaf = kCountMask;
+  // Slots and node indices fit in the word above the count.
+  static constexpr std::size_t kMaxTriangles = std::size_t{1} << (31 - kCountBits);
+  struct BigLeaf {
+    std::uint32_t node;
+    std::uint32_t count;
   };
   struct Builder;
   struct Copy {
@@ -85,6 +100,8 @@ class TriangleBvh {
     std::vector<std::uint32_t> indices;
   };
   void Build();
+  // How many triangles the leaf at NODE holds (its count is kBigLeaf).
+  std::uint32_t BigLeafCount(std::uint32_t node) const;
   // Corner C of the triangle in leaf slot I.
   const glm::vec3& Corner(std::size_t i, std::size_t c) const {
     return _positions[_indices[3 * static_cast<std::size_t>(_triangles[i]) + c]];
@@ -97,6 +114,7 @@ class TriangleBvh {
   std::span<const glm::vec3> _positions;
   std::span<const std::uint32_t> _indices;
   std::vector<Node> _nodes;
+  std::vector<BigLeaf> _bigLeaves;        // by node index
   std::vector<std::uint32_t> _triangles;  // mesh triangle indices, in leaf order
   int _depth = 0;
 };

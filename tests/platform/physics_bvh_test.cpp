@@ -151,6 +151,36 @@ TEST(TriangleBvh, FlatGridWithAxisAlignedAndGrazingRaysMatchesBruteForce) {
   EXPECT_GT(ExpectSameAsBruteForce(grid, rays), 1500);
 }
 
+TEST(TriangleBvh, PilesOfEverySizeMatchBruteForce) {
+  // Triangles stacked in one spot cannot split, so each pile ends in one leaf however many it
+  // holds: small leaves keep their count in the node, larger ones beside the tree. Several piles
+  // of each size, spread apart, so that the tree also has inner nodes above them.
+  Dice dice(11);
+  for (std::uint32_t size : {1u, 2u, 13u, 14u, 15u, 16u, 31u, 64u}) {
+    SCOPED_TRACE(size);
+    Soup soup;
+    for (int pile = 0; pile < 9; ++pile) {
+      const glm::vec3 c(static_cast<float>(pile % 3) * 2.0f - 2.0f,
+                        static_cast<float>(pile / 3) * 2.0f - 2.0f, 0.0f);
+      for (std::uint32_t i = 0; i < size; ++i)
+        soup.Add(c + glm::vec3(-0.5f, -0.5f, 0), c + glm::vec3(0.5f, -0.5f, 0),
+                 c + glm::vec3(0, 0.5f, 0));
+    }
+    std::vector<Ray3> rays;
+    for (int i = 0; i < 400; ++i) {
+      const glm::vec3 o = dice.OnSphere(6.0f);
+      rays.push_back({o, dice.InBox(3.0f) * glm::vec3(1, 1, 0) - o, 100.0f});
+    }
+    EXPECT_GT(ExpectSameAsBruteForce(soup, rays), 40);
+    // A pile's triangles are tied: the tree tests them in slot order and keeps the last.
+    TriangleBvh bvh(soup.positions, soup.indices);
+    TriangleRayHit hit;
+    ASSERT_TRUE(bvh.Intersect({-2.0f, -2.0f, -1.0f}, {0, 0, 1}, 10.0f, hit));
+    EXPECT_EQ(hit.distance, 1.0f);
+    EXPECT_LT(hit.triangle, static_cast<int>(size));
+  }
+}
+
 TEST(TriangleBvh, DegenerateInputsStayCorrect) {
   Dice dice(3);
   std::vector<Ray3> rays;
