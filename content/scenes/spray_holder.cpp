@@ -177,6 +177,9 @@ struct HairView {
   std::vector<std::uint8_t> visible;
   std::size_t next = 0;  // the next tile of the texel map to look at
   bool done = false;
+  // The whole hair's tree, while the view is being made: nothing else casts at the whole hair
+  // (its collider holds the reachable part), so it goes once the view is complete.
+  std::shared_ptr<const gs::TriangleBvh> hairTree;
 };
 
 // Where the hair camera stands while spraying, in the head's frame: 0.7 in front of the can,
@@ -185,8 +188,8 @@ constexpr glm::vec3 kViewPoints[] = {
     {-0.09f, 0.06f, -0.8f}, {0.0f, 0.06f, -0.8f}, {0.09f, 0.06f, -0.8f}};
 constexpr float kMinFacing = 0.2f;
 
-// The triangle tree of MESH that the engine's colliders share (the face's and the hair's are
-// built for their colliders anyway), or one of its own outside an engine.
+// The triangle tree of MESH that the engine's colliders share (the face's is built for its
+// collider anyway), or one of its own outside an engine.
 std::shared_ptr<const gs::TriangleBvh> TreeOf(const gs::MeshPtr& mesh) {
   if (gs::Engine::HasCurrent()) return gs::Engine::Current().Service<gs::MeshBvhCache>().Get(mesh);
   return std::make_shared<const gs::TriangleBvh>(*mesh);
@@ -212,9 +215,10 @@ bool SeeHairSome(const gs::PaintableTexture& hair) {
   }
   if (view.done) return true;
   // Everything in the head's frame: the hair, and the face that hides the hair behind it.
-  const auto hairTree = TreeOf(character::HairMesh());
+  if (!view.hairTree)
+    view.hairTree = std::make_shared<const gs::TriangleBvh>(character::HairMesh());
   const auto faceTree = TreeOf(character::FaceMesh());
-  const gs::TriangleBvh& hairBvh = *hairTree;
+  const gs::TriangleBvh& hairBvh = *view.hairTree;
   const gs::TriangleBvh& faceBvh = *faceTree;
   auto seen = [&](const glm::vec3& p, const glm::vec3& n, const glm::vec3& eye) {
     glm::vec3 toEye = eye - p;
@@ -241,6 +245,7 @@ bool SeeHairSome(const gs::PaintableTexture& hair) {
       });
   view.next = end;
   view.done = end == tiles.size();
+  if (view.done) view.hairTree.reset();
   return view.done;
 }
 
