@@ -204,8 +204,14 @@ void TriangleBvh::Build() {
             [](const BigLeaf& x, const BigLeaf& y) { return x.node < y.node; });
   _bigLeaves.shrink_to_fit();
 
-  _triangles.reserve(count);
-  for (const Builder::Item& item : b.items) _triangles.push_back(item.triangle);
+  if (meshTriangles <= std::size_t{1} << 16) {
+    _narrowTriangles.reserve(count);
+    for (const Builder::Item& item : b.items)
+      _narrowTriangles.push_back(static_cast<std::uint16_t>(item.triangle));
+  } else {
+    _triangles.reserve(count);
+    for (const Builder::Item& item : b.items) _triangles.push_back(item.triangle);
+  }
 }
 
 std::uint32_t TriangleBvh::BigLeafCount(std::uint32_t node) const {
@@ -251,6 +257,16 @@ inline bool EnterBox(const NodeT& n, const BoxRay& r, float maxDistance, float& 
 bool TriangleBvh::Intersect(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                             TriangleRayHit& hit, bool cullBackFaces) const {
   if (_nodes.empty() || !(maxDistance >= 0.0f)) return false;
+  if (!_narrowTriangles.empty())
+    return Walk<std::uint16_t>(_narrowTriangles, origin, direction, maxDistance, hit,
+                               cullBackFaces);
+  return Walk<std::uint32_t>(_triangles, origin, direction, maxDistance, hit, cullBackFaces);
+}
+
+template <class Slot>
+bool TriangleBvh::Walk(std::span<const Slot> triangles, const glm::vec3& origin,
+                       const glm::vec3& direction, float maxDistance, TriangleRayHit& hit,
+                       bool cullBackFaces) const {
   BoxRay boxRay{origin, 1.0f / direction, {}};
   for (int a = 0; a < 3; ++a) boxRay.flip[a] = std::signbit(boxRay.inv[a]);
   float best = maxDistance;
@@ -272,9 +288,10 @@ bool TriangleBvh::Intersect(const glm::vec3& origin, const glm::vec3& direction,
       if (count == kBigLeaf) count = BigLeafCount(current);
       const std::uint32_t first = node.index();
       for (std::uint32_t i = first; i < first + count; ++i) {
-        const glm::vec3& p0 = Corner(i, 0);
+        const std::size_t tri = triangles[i];
+        const glm::vec3& p0 = Corner(tri, 0);
         float t, u, v;
-        if (IntersectTriangle(origin, direction, p0, Corner(i, 1) - p0, Corner(i, 2) - p0, best,
+        if (IntersectTriangle(origin, direction, p0, Corner(tri, 1) - p0, Corner(tri, 2) - p0, best,
                               cullBackFaces, t, u, v)) {
           best = t;
           bestSlot = i;
@@ -317,13 +334,13 @@ bool TriangleBvh::Intersect(const glm::vec3& origin, const glm::vec3& direction,
     if (!found) break;
   }
   if (bestSlot < 0) return false;
-  const auto slot = static_cast<std::size_t>(bestSlot);
-  const glm::vec3& p0 = Corner(slot, 0);
-  hit.triangle = static_cast<int>(_triangles[slot]);
+  const std::size_t tri = triangles[static_cast<std::size_t>(bestSlot)];
+  const glm::vec3& p0 = Corner(tri, 0);
+  hit.triangle = static_cast<int>(tri);
   hit.distance = best;
   hit.u = bestU;
   hit.v = bestV;
-  hit.normal = glm::cross(Corner(slot, 1) - p0, Corner(slot, 2) - p0);
+  hit.normal = glm::cross(Corner(tri, 1) - p0, Corner(tri, 2) - p0);
   return true;
 }
 

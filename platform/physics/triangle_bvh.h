@@ -65,7 +65,9 @@ class TriangleBvh {
   bool Intersect(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  TriangleRayHit& hit, bool cullBackFaces = false) const;
 
-  int triangleCount() const { return static_cast<int>(_triangles.size()); }
+  int triangleCount() const {
+    return static_cast<int>(_narrowTriangles.size() + _triangles.size());
+  }
   std::size_t nodeCount() const { return _nodes.size(); }
   int depth() const { return _depth; }
   glm::vec3 boundsMin() const { return _nodes.empty() ? glm::vec3(0.0f) : _nodes[0].min; }
@@ -102,9 +104,13 @@ class TriangleBvh {
   void Build();
   // How many triangles the leaf at NODE holds (its count is kBigLeaf).
   std::uint32_t BigLeafCount(std::uint32_t node) const;
-  // Corner C of the triangle in leaf slot I.
-  const glm::vec3& Corner(std::size_t i, std::size_t c) const {
-    return _positions[_indices[3 * static_cast<std::size_t>(_triangles[i]) + c]];
+  // The walk, over the leaf slots' triangle indices of either width.
+  template <class Slot>
+  bool Walk(std::span<const Slot> triangles, const glm::vec3& origin, const glm::vec3& direction,
+            float maxDistance, TriangleRayHit& hit, bool cullBackFaces) const;
+  // Corner C of triangle T of the mesh.
+  const glm::vec3& Corner(std::size_t t, std::size_t c) const {
+    return _positions[_indices[3 * t + c]];
   }
 
   // The corners: spans into the mesh or the copy that _geometry keeps alive. A query takes the
@@ -114,8 +120,11 @@ class TriangleBvh {
   std::span<const glm::vec3> _positions;
   std::span<const std::uint32_t> _indices;
   std::vector<Node> _nodes;
-  std::vector<BigLeaf> _bigLeaves;        // by node index
-  std::vector<std::uint32_t> _triangles;  // mesh triangle indices, in leaf order
+  std::vector<BigLeaf> _bigLeaves;  // by node index
+  // The mesh triangle of each leaf slot, in leaf order: in 16 bits when the mesh has few enough
+  // triangles (the character's meshes do), else in 32.
+  std::vector<std::uint16_t> _narrowTriangles;
+  std::vector<std::uint32_t> _triangles;
   int _depth = 0;
 };
 

@@ -181,6 +181,36 @@ TEST(TriangleBvh, PilesOfEverySizeMatchBruteForce) {
   }
 }
 
+TEST(TriangleBvh, MeshesOnEitherSideOfSixteenBitTrianglesMatchBruteForce) {
+  // A tree numbers its slots' triangles in 16 bits up to 65536 triangles and in 32 above: a
+  // bumpy sheet of each size, the last triangles (the highest numbers) hit as well.
+  Dice dice(5);
+  for (int rows : {128, 129}) {  // 2 x 256 x rows triangles: 65536, then 66048
+    SCOPED_TRACE(rows);
+    Soup sheet;
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < 256; ++x) {
+        auto at = [](int i, int j) {
+          return glm::vec3(i, j, 0.3f * std::sin(0.7f * static_cast<float>(i * j)));
+        };
+        sheet.Add(at(x, y), at(x + 1, y), at(x + 1, y + 1));
+        sheet.Add(at(x, y), at(x + 1, y + 1), at(x, y + 1));
+      }
+    std::vector<Ray3> rays;
+    for (int i = 0; i < 150; ++i) {
+      const glm::vec3 target(dice.Uniform(0, 256), dice.Uniform(0, static_cast<float>(rows)), 0);
+      const glm::vec3 o = target + glm::vec3(dice.InBox(20.0f).x, dice.InBox(20.0f).y, -10.0f);
+      rays.push_back({o, target - o, 10.0f});
+    }
+    rays.push_back({{255.5f, static_cast<float>(rows) - 0.25f, -5.0f}, {0, 0, 1}, 10.0f});
+    EXPECT_GT(ExpectSameAsBruteForce(sheet, rays), 100);
+    TriangleBvh bvh(sheet.positions, sheet.indices);
+    TriangleRayHit hit;
+    ASSERT_TRUE(bvh.Intersect(rays.back().origin, rays.back().direction, 10.0f, hit));
+    EXPECT_GE(hit.triangle, 2 * 256 * (rows - 1));
+  }
+}
+
 TEST(TriangleBvh, DegenerateInputsStayCorrect) {
   Dice dice(3);
   std::vector<Ray3> rays;
