@@ -62,6 +62,25 @@ void BM_BodyUnderTop(benchmark::State& state) {
 }
 BENCHMARK(BM_BodyUnderTop)->Unit(benchmark::kMillisecond);
 
+// The bare face and the bare body unpacked from their packed rows into a kept buffer of their
+// size (as a texture drawn from them gets one): Arg 0 the face, 1 the body.
+void BM_UnpackBare(benchmark::State& state) {
+  const bool face = state.range(0) == 0;
+  state.SetLabel(face ? "face" : "body");
+  const content::PackedRows& packed =
+      face ? content::PackedRows(content::character::FaceBaseTexture()->pixels(),
+                                 content::character::kFaceTextureSize)
+           : content::character::BareBody();
+  std::vector<gs::Rgba8> pixels;
+  for (auto _ : state) {
+    pixels.clear();
+    packed.UnpackInto(pixels);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.counters["packedMB"] = static_cast<double>(packed.memoryBytes()) / 1e6;
+}
+BENCHMARK(BM_UnpackBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 std::vector<std::string> ShippedLooks() {
   gs::Paths::SetResourceFolder(GS_SOURCE_RESOURCES);
   std::set<std::string> names;

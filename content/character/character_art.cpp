@@ -308,11 +308,15 @@ void DrawBodyPiece(PiecewiseTexture& w, int piece) {
 
 bool WorkOutTopRows();
 
+}  // namespace
+
 const PackedRows& BareBody() {
   while (!DrawBareBodyStep()) {
   }
   return Body().packed;
 }
+
+namespace {
 
 glm::vec4 ToColor(gs::Rgba8 p) {
   return glm::vec4(p.r, p.g, p.b, p.a) / 255.0f;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/procedural/packed_rows.h"
 #include "content/procedural/pixels.h"
 #include "platform/render/texture.h"
 
@@ -24,6 +25,8 @@ bool DrawFaceBaseStep();
 // The same for the body without its top, which every BodyBaseTexture starts from, and for where
 // any top lies on it.
 bool DrawBareBodyStep();
+// The bare body's pixels, packed (drawn first if they are not yet).
+const PackedRows& BareBody();
 // The body chart with a top of colour TOP (found again while someone holds the latest one).
 gs::TexturePtr BodyBaseTexture(glm::vec4 top);
 // The pixels of that chart written into PIXELS (copied from it while someone holds it, drawn
