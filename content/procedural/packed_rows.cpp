@@ -21,11 +21,6 @@ typedef std::uint64_t U64x2 __attribute__((vector_size(16)));
 
 constexpr std::size_t kRunTexels = 16;
 
-// Channel difference B - A as a signed step.
-int Step(std::uint8_t a, std::uint8_t b) {
-  return static_cast<std::int8_t>(static_cast<std::uint8_t>(b - a));
-}
-
 // A 4-bit step as the byte that adds it (mod 256).
 std::uint8_t FromNibble(unsigned nibble) {
   return static_cast<std::uint8_t>((nibble ^ 8u) - 8u);
@@ -80,12 +75,9 @@ PackedRows::PackedRows(std::span<const gs::Rgba8> pixels, int width) : _width(st
   // Twice over the image: first to tell the rows and runs apart and count the bytes, then to
   // write them into room made once at its size (no growing array is copied or left half empty).
   std::size_t count = 0;
-  auto put = [&](std::uint8_t byte) {
-    if (!_bytes.empty()) _bytes[count] = byte;
-    ++count;
-  };
   auto code = [&](bool tell) {
     count = 0;
+    std::uint8_t* out = tell ? nullptr : _bytes.data();
     std::size_t run = 0;
     for (std::size_t y = 0; y < rows; ++y) {
       const gs::Rgba8* row = pixels.data() + y * w;
@@ -95,35 +87,42 @@ PackedRows::PackedRows(std::span<const gs::Rgba8> pixels, int width) : _width(st
       }
       if (_rows[y] == Row::SameAsAbove) continue;
       if (!_opaque) {
-        for (std::size_t x = 0; x < w; ++x)
-          for (std::uint8_t c : {row[x].r, row[x].g, row[x].b, row[x].a}) put(c);
+        if (out) std::memcpy(out + count, row, w * sizeof(gs::Rgba8));
+        count += w * sizeof(gs::Rgba8);
         continue;
       }
-      // Channel C of texel X.
-      auto channel = [](const gs::Rgba8& p, int c) { return c == 0 ? p.r : (c == 1 ? p.g : p.b); };
       for (std::size_t x0 = 0; x0 < w; x0 += kRun, ++run) {
         const std::size_t k = std::min(w - x0, kRunTexels);
-        auto step = [&](std::size_t i, int c) {
-          return Step(channel(above ? above[x0 + i] : black, c), channel(row[x0 + i], c));
-        };
+        // The run's channels one after another, and their steps from the texels above (as the
+        // bytes that add them).
+        std::uint8_t now[3][kRunTexels] = {}, step[3][kRunTexels] = {};
+        for (std::size_t i = 0; i < k; ++i) {
+          const gs::Rgba8 p = row[x0 + i], a = above ? above[x0 + i] : black;
+          now[0][i] = p.r, now[1][i] = p.g, now[2][i] = p.b;
+          step[0][i] = static_cast<std::uint8_t>(p.r - a.r);
+          step[1][i] = static_cast<std::uint8_t>(p.g - a.g);
+          step[2][i] = static_cast<std::uint8_t>(p.b - a.b);
+        }
         if (tell) {
+          // Every step in -8..7 (the texels past K step by 0).
           bool narrow = true;
-          for (std::size_t i = 0; i < k && narrow; ++i)
-            for (int c = 0; c < 3; ++c) narrow = narrow && step(i, c) >= -8 && step(i, c) <= 7;
+          for (int c = 0; c < 3; ++c)
+            for (std::size_t i = 0; i < kRunTexels; ++i)
+              narrow &= static_cast<std::uint8_t>(step[c][i] + 8) < 16;
           if (run % 8 == 0) _narrow.push_back(0);
           if (narrow) _narrow.back() |= static_cast<std::uint8_t>(1u << (run % 8));
+          count += 3 * (narrow ? std::min<std::size_t>(k, 8) : k);
+          continue;
         }
-        const bool narrow = _narrow[run / 8] & (1u << (run % 8));
-        for (int c = 0; c < 3; ++c) {
-          if (!narrow) {
-            for (std::size_t i = 0; i < k; ++i) put(channel(row[x0 + i], c));
-            continue;
-          }
-          for (std::size_t i = 0; i < std::min<std::size_t>(k, 8); ++i) {
-            const int high = i + 8 < k ? step(i + 8, c) & 0xF : 0;
-            put(static_cast<std::uint8_t>((step(i, c) & 0xF) | (high << 4)));
-          }
+        if (!(_narrow[run / 8] & (1u << (run % 8)))) {
+          for (int c = 0; c < 3; ++c, count += k) std::memcpy(out + count, now[c], k);
+          continue;
         }
+        const std::size_t half = std::min<std::size_t>(k, 8);
+        for (int c = 0; c < 3; ++c)
+          for (std::size_t i = 0; i < half; ++i)
+            out[count++] = static_cast<std::uint8_t>((step[c][i] & 0xF) |
+                                                     (i + 8 < k ? (step[c][i + 8] & 0xF) << 4 : 0));
       }
     }
   };
