@@ -9,9 +9,9 @@
 // to 12.9 / 10.1 / 11.4 / 9.1 / 16.5 / 4.4 ms; hair 4.4 ms, body under a top 12.5-13 ms (both
 // unchanged); the 33 shipped looks 146 ms to 134 ms; their masks 70 ms. With the strands' and
 // the top's work kept from the first hair and top of a run (on a busier machine): hair 6.9 ms to
-// 1.9 ms, body under a top 19.6 ms to 3.5 ms. Unpacking the bare face and body (cores 7-9 of a
-// busy machine, median of 3) before and after a run of 16 texels was unpacked at once: 3.5 ms to
-// 0.45 ms and 0.43 ms to 0.21 ms.
+// 1.9 ms, body under a top 19.6 ms to 3.5 ms. Unpacking the bare face and body (one core of
+// cores 7-9, runs interleaved, median of 3) before and after a run of 16 texels was unpacked at
+// once: face 2.65 ms to 0.34 ms, body 0.35 ms to 0.15 ms (1.42 MB and 0.12 MB packed).
 #include <benchmark/benchmark.h>
 
 #include <set>
