@@ -9,7 +9,6 @@
 #include "content/procedural/packed_rows.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace content {
@@ -21,6 +20,15 @@ typedef std::uint64_t U64x2 __attribute__((vector_size(16)));
 
 constexpr std::size_t kRunTexels = 16;
 
+// The same 16 bytes seen as another vector type (the web build's library has no std::bit_cast).
+template <class To, class From>
+To BitsAs(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+
 // A 4-bit step as the byte that adds it (mod 256).
 std::uint8_t FromNibble(unsigned nibble) {
   return static_cast<std::uint8_t>((nibble ^ 8u) - 8u);
@@ -31,7 +39,7 @@ U8x16 NarrowSteps(const std::uint8_t* in) {
   std::uint64_t halves;
   std::memcpy(&halves, in, sizeof halves);
   const U64x2 nibbles = U64x2{halves, halves >> 4} & 0x0F0F0F0F0F0F0F0Full;
-  return (std::bit_cast<U8x16>(nibbles) ^ 8) - 8;
+  return (BitsAs<U8x16>(nibbles) ^ 8) - 8;
 }
 
 U8x16 Load16(const std::uint8_t* in) {
@@ -50,16 +58,16 @@ void Interleave(U8x16 r, U8x16 g, U8x16 b, U8x16 a, U8x16 out[4]) {
       __builtin_shufflevector(b, a, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
   const U8x16 baHigh =
       __builtin_shufflevector(b, a, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-  const U16x8 rg0 = std::bit_cast<U16x8>(rgLow), rg1 = std::bit_cast<U16x8>(rgHigh);
-  const U16x8 ba0 = std::bit_cast<U16x8>(baLow), ba1 = std::bit_cast<U16x8>(baHigh);
+  const U16x8 rg0 = BitsAs<U16x8>(rgLow), rg1 = BitsAs<U16x8>(rgHigh);
+  const U16x8 ba0 = BitsAs<U16x8>(baLow), ba1 = BitsAs<U16x8>(baHigh);
   const U16x8 t0 = __builtin_shufflevector(rg0, ba0, 0, 8, 1, 9, 2, 10, 3, 11);
   const U16x8 t1 = __builtin_shufflevector(rg0, ba0, 4, 12, 5, 13, 6, 14, 7, 15);
   const U16x8 t2 = __builtin_shufflevector(rg1, ba1, 0, 8, 1, 9, 2, 10, 3, 11);
   const U16x8 t3 = __builtin_shufflevector(rg1, ba1, 4, 12, 5, 13, 6, 14, 7, 15);
-  out[0] = std::bit_cast<U8x16>(t0);
-  out[1] = std::bit_cast<U8x16>(t1);
-  out[2] = std::bit_cast<U8x16>(t2);
-  out[3] = std::bit_cast<U8x16>(t3);
+  out[0] = BitsAs<U8x16>(t0);
+  out[1] = BitsAs<U8x16>(t1);
+  out[2] = BitsAs<U8x16>(t2);
+  out[3] = BitsAs<U8x16>(t3);
 }
 
 }  // namespace
