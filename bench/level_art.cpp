@@ -9,7 +9,9 @@
 // to 12.9 / 10.1 / 11.4 / 9.1 / 16.5 / 4.4 ms; hair 4.4 ms, body under a top 12.5-13 ms (both
 // unchanged); the 33 shipped looks 146 ms to 134 ms; their masks 70 ms. With the strands' and
 // the top's work kept from the first hair and top of a run (on a busier machine): hair 6.9 ms to
-// 1.9 ms, body under a top 19.6 ms to 3.5 ms.
+// 1.9 ms, body under a top 19.6 ms to 3.5 ms. Unpacking the bare face and body (one core of
+// cores 7-9, runs interleaved, median of 3) before and after a run of 16 texels was unpacked at
+// once: face 2.65 ms to 0.34 ms, body 0.35 ms to 0.15 ms (1.42 MB and 0.12 MB packed).
 #include <benchmark/benchmark.h>
 
 #include <set>
@@ -55,12 +57,29 @@ void BM_Hair(benchmark::State& state) {
 BENCHMARK(BM_Hair)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_BodyUnderTop(benchmark::State& state) {
-  content::character::FaceBaseTexture();
+  content::character::BareFace();
   int n = 0;
   for (auto _ : state)
     benchmark::DoNotOptimize(content::character::BodyBaseTexture(Fresh(Look(0).top, ++n)));
 }
 BENCHMARK(BM_BodyUnderTop)->Unit(benchmark::kMillisecond);
+
+// The bare face and the bare body unpacked from their packed rows into a buffer with room for
+// them (as a texture drawn from them gets one): Arg 0 the face, 1 the body.
+void BM_UnpackBare(benchmark::State& state) {
+  const bool face = state.range(0) == 0;
+  state.SetLabel(face ? "face" : "body");
+  const content::PackedRows& packed =
+      face ? content::character::BareFace() : content::character::BareBody();
+  std::vector<gs::Rgba8> pixels;
+  for (auto _ : state) {
+    pixels.clear();
+    packed.UnpackInto(pixels);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.counters["packedMB"] = static_cast<double>(packed.memoryBytes()) / 1e6;
+}
+BENCHMARK(BM_UnpackBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 std::vector<std::string> ShippedLooks() {
   gs::Paths::SetResourceFolder(GS_SOURCE_RESOURCES);
@@ -77,7 +96,7 @@ std::vector<std::string> ShippedLooks() {
 // Every shipped look once (nothing is kept between iterations: no one holds them).
 void BM_ShippedLooks(benchmark::State& state) {
   const auto names = ShippedLooks();
-  content::character::FaceBaseTexture();
+  content::character::BareFace();
   content::character::BodyBaseTexture(Look(0).top);
   for (auto _ : state)
     for (const std::string& name : names)
@@ -93,13 +112,14 @@ void BM_ShippedMasks(benchmark::State& state) {
   std::vector<std::pair<ParsedLook, gs::TexturePtr>> looks;
   for (const std::string& name : names)
     looks.emplace_back(*ParseLook(name), LookTexture(name, Look(0).top));
+  const gs::TexturePtr bareFace = FaceBaseTexture();
   for (auto _ : state)
     for (const auto& [look, texture] : looks) {
       if (look.layers.empty()) continue;
       const bool face = look.kind == ParsedLook::Kind::Face;
       benchmark::DoNotOptimize(StageMask(face ? Chart::Face : Chart::Body, look.layers[0].kind,
-                                         face ? *FaceBaseTexture() : *BodyBaseTexture(Look(0).top),
-                                         *texture, 0.04f));
+                                         face ? *bareFace : *BodyBaseTexture(Look(0).top), *texture,
+                                         0.04f));
     }
 }
 BENCHMARK(BM_ShippedMasks)->Unit(benchmark::kMillisecond);

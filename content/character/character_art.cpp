@@ -168,7 +168,6 @@ struct PiecewiseTexture {
   int next = 0;
   bool done = false;
   gs::TexturePtr drawing;
-  gs::TexturePtr texture;
   PackedRows packed;
 };
 
@@ -190,15 +189,17 @@ PiecewiseTexture& Face() {
 
 // One band of rows of the bare face, each texel in the order it is built up: the shading, the
 // features over the part of the chart that has them, the lashes' strip, the lids; after the last
-// band, the texture.
+// band, its packed rows: every face look and the face's paint texture start from the bare face,
+// but only as a copy of it, and unpacking it costs about what copying it did (4 MB packed to
+// about 1.4).
 void DrawFacePiece(PiecewiseTexture& w, int piece) {
   const int n = kFaceTextureSize;
   const int bands = 2 * kBands;
   if (!w.drawing) w.drawing = std::make_shared<gs::Texture>("FaceBase", n, n);
   gs::Texture& t = *w.drawing;
   if (piece >= bands) {
-    t.MarkAllDirty();
-    w.texture = std::move(w.drawing);
+    w.packed = PackedRows(t.pixels(), n);
+    w.drawing.reset();
     w.done = true;
     return;
   }
@@ -242,10 +243,23 @@ bool DrawFaceBaseStep() {
   return DrawNextPiece(Face(), DrawFacePiece);
 }
 
-const gs::TexturePtr& FaceBaseTexture() {
+const PackedRows& BareFace() {
   while (!DrawFaceBaseStep()) {
   }
-  return Face().texture;
+  return Face().packed;
+}
+
+gs::TexturePtr FaceBaseTexture() {
+  // Found again while someone holds it, so the face's material, the painter and a level build's
+  // first stage share one.
+  static std::weak_ptr<gs::Texture> kept;
+  if (gs::TexturePtr alive = kept.lock()) return alive;
+  const PackedRows& packed = BareFace();
+  auto texture = std::make_shared<gs::Texture>(
+      "FaceBase", packed.width(), packed.height(), gs::Texture::kDrawn,
+      [&packed](std::vector<gs::Rgba8>& pixels) { packed.UnpackInto(pixels); });
+  kept = texture;
+  return texture;
 }
 
 namespace {
@@ -308,11 +322,15 @@ void DrawBodyPiece(PiecewiseTexture& w, int piece) {
 
 bool WorkOutTopRows();
 
+}  // namespace
+
 const PackedRows& BareBody() {
   while (!DrawBareBodyStep()) {
   }
   return Body().packed;
 }
+
+namespace {
 
 glm::vec4 ToColor(gs::Rgba8 p) {
   return glm::vec4(p.r, p.g, p.b, p.a) / 255.0f;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/procedural/packed_rows.h"
 #include "content/procedural/pixels.h"
 #include "platform/render/texture.h"
 
@@ -16,14 +17,20 @@ inline constexpr int kFaceTextureSize = 1024;
 inline constexpr int kBodyTextureSize = 1024;
 inline constexpr int kHairTextureSize = 512;
 
-// The bare face chart (made once; never painted on: paintable textures copy it).
-const gs::TexturePtr& FaceBaseTexture();
-// Draws the next piece of the bare face (a band of rows); true once the texture is made. A level
-// being built calls it a frame at a time so that no frame draws the whole chart.
+// The bare face's pixels, packed (drawn first if they are not yet): whoever needs them whole
+// unpacks them into their own pixels.
+const PackedRows& BareFace();
+// The bare face chart as a texture, unpacked (found again while someone holds it; never painted
+// on: paintable textures copy it).
+gs::TexturePtr FaceBaseTexture();
+// Draws the next piece of the bare face (a band of rows); true once it is drawn and packed. A
+// level being built calls it a frame at a time so that no frame draws the whole chart.
 bool DrawFaceBaseStep();
 // The same for the body without its top, which every BodyBaseTexture starts from, and for where
 // any top lies on it.
 bool DrawBareBodyStep();
+// The bare body's pixels, packed (drawn first if they are not yet).
+const PackedRows& BareBody();
 // The body chart with a top of colour TOP (found again while someone holds the latest one).
 gs::TexturePtr BodyBaseTexture(glm::vec4 top);
 // The pixels of that chart written into PIXELS (copied from it while someone holds it, drawn

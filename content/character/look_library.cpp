@@ -209,11 +209,18 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
     slot = hair;
     return hair;
   }
-  const gs::TexturePtr base =
-      parsed->kind == ParsedLook::Kind::Face ? FaceBaseTexture() : BodyBaseTexture(top);
+  // A face look starts from the bare face unpacked straight into its pixels.
+  const bool face = parsed->kind == ParsedLook::Kind::Face;
+  const gs::TexturePtr base = face ? nullptr : BodyBaseTexture(top);
+  const int n = face ? BareFace().width() : base->width();
   auto texture = std::make_shared<gs::Texture>(
-      std::string(name), base->width(), base->height(), gs::Texture::kDrawn,
-      [&base](std::vector<gs::Rgba8>& pixels) { pixels = base->pixels(); });
+      std::string(name), n, face ? BareFace().height() : base->height(), gs::Texture::kDrawn,
+      [&](std::vector<gs::Rgba8>& pixels) {
+        if (face)
+          BareFace().UnpackInto(pixels);
+        else
+          pixels = base->pixels();
+      });
   Chart chart = parsed->kind == ParsedLook::Kind::Face ? Chart::Face : Chart::Body;
   for (const LayerSpec& layer : parsed->layers)
     if (auto d = MakeDesign(chart, layer.kind, layer.colors)) LayerOnto(*texture, *d);
@@ -254,7 +261,7 @@ gs::TexturePtr UnpackLook(const PackedLook& packed) {
   // The chart the designs were drawn on, straight into the look's pixels: a body chart nobody
   // holds is drawn there rather than made whole beside the look only to be copied.
   const bool face = parsed->kind == ParsedLook::Kind::Face;
-  const int n = face ? FaceBaseTexture()->width() : kBodyTextureSize;
+  const int n = face ? BareFace().width() : kBodyTextureSize;
   // Packed for another chart size or damaged: drawn instead.
   if (LayerRects(*parsed, n) != packed.rects || TexelsIn(packed.rects) != packed.pixels.size())
     return LookTexture(packed.name, packed.top);
@@ -262,7 +269,7 @@ gs::TexturePtr UnpackLook(const PackedLook& packed) {
   auto texture = std::make_shared<gs::Texture>(
       packed.name, n, n, gs::Texture::kDrawn, [&](std::vector<gs::Rgba8>& pixels) {
         if (face)
-          pixels = FaceBaseTexture()->pixels();
+          BareFace().UnpackInto(pixels);
         else
           drawn = DrawBodyBaseInto(packed.top, pixels);
         if (drawn != n) return;

@@ -25,12 +25,21 @@ class PackedRows {
   bool empty() const { return _rows.empty(); }
   // Writes the pixels into OUT, resized to width * height.
   void UnpackInto(std::vector<gs::Rgba8>& out) const;
+  // Writes the pixels into OUT, which holds width * height of them (a texture's own pixels, say);
+  // false, with nothing written, when it holds another number.
+  bool UnpackInto(std::span<gs::Rgba8> out) const;
   // Bytes kept.
   std::size_t memoryBytes() const;
 
  private:
   static constexpr int kRun = 16;  // texels a run
   enum class Row : std::uint8_t { SameAsAbove, Coded };
+
+  // Unpacks row Y into ROW (the row above it already unpacked just before it) from IN, the
+  // row's first byte, with RUN the index of its first run; returns where the next row starts
+  // and leaves RUN at the next row's first run.
+  const std::uint8_t* UnpackRow(std::size_t y, const std::uint8_t* in, std::size_t& run,
+                                gs::Rgba8* row) const;
 
   int _width = 0;
   bool _opaque = true;                // colours only, as differences; otherwise all four bytes

@@ -90,7 +90,7 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   }
   while (!character::DrawBareBodyStep()) co_yield 0.1f;
   // Held for the build: the body chart with this top is found again only while someone holds it.
-  const gs::TexturePtr bodyChart = character::BodyBaseTexture(look.top);
+  gs::TexturePtr bodyChart = character::BodyBaseTexture(look.top);
   co_yield 0.15f;
   // The scene's own hair, held for the build and kept for the scene coming back round: but for
   // a tutorial's, as a tutorial scene is played until it is won and then never again.
@@ -204,10 +204,19 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   // What the character's paintable textures and colliders build when they wake, one a step.
   // A texel map being made (the first builds of a run) is the most working memory a level build
   // has: the spare pixel arrays the looks above let go would only sit beside it, so they go.
+  // Once its map is made, each takes over its slot's texture here rather than when the scene
+  // wakes (in the order they would wake), so that the body chart and the bare face it copies are
+  // let go while the build still lets go of spare pixel arrays.
+  bodyChart.reset();
   for (gs::PaintableTexture* paint : {world.bodyPaint, world.facePaint, world.hairPaint}) {
     while (paint && !WarmTexelMap(*paint)) {
       gs::PixelBuffers::Clear();
       co_yield 0.82f;
+    }
+    // One that fails fails again, with its message, when it wakes.
+    try {
+      if (paint) paint->Prepare();
+    } catch (const std::exception&) {
     }
     co_yield 0.82f;
   }

@@ -506,9 +506,8 @@ gs::SpherePainter& BuildPainter(gs::Engine& e) {
   painter.scale = {1, 1, 10};
   painter.hardness = 0.3f;
   painter.blendMode.kind = gs::BlendModeKind::Texture;
-  // The stages give the painter its texture; until then it paints with the bare face (every
-  // paintable texture is closed then anyway).
-  painter.blendMode.texture = character::FaceBaseTexture();
+  // The stages give the painter its texture; until then it has none (it is switched off and
+  // every paintable texture is closed), so it holds no copy of the bare face meanwhile.
   painter.group = glam::kPaintGroupOpen;
   auto& input = o.AddComponent<gs::ScreenHitInput>();
   // Face, body and hair; the input looks through the closed ones to the surface being painted.

@@ -7,10 +7,12 @@
 #include <algorithm>
 
 #include "content/autoplay/autoplay_bot.h"
+#include "content/character/character_art.h"
 #include "game/show/game_engine.h"
 #include "platform/backend/headless/object_locator.h"
 #include "platform/backend/headless/script.h"
 #include "platform/backend/headless/script_player.h"
+#include "platform/paint/paintable_texture.h"
 #include "platform/paint/screen_hit_input.h"
 #include "tests/scenario/scenario_fixture.h"
 
@@ -127,6 +129,22 @@ TEST_F(PlayLevel, OnlyThePlayedStageHoldsItsLook) {
   EXPECT_FALSE(bigInLevels) << "a level holds a made look";
   EXPECT_EQ(keptTooLong, "") << "a finished stage's look was still alive";
   EXPECT_GE(held.size(), 4u) << "the bot painted too few stages";
+}
+
+// The bare face is kept packed: once a level is built nobody holds it whole (a texture of it made
+// now is held by this test alone), and the face paints on the very bare face unpacked.
+TEST_F(PlayLevel, ABuiltLevelHoldsNoWholeBareFace) {
+  StartGame();
+  auto built = [] { return glam::GameEngine::Instance != nullptr; };
+  ASSERT_TRUE(RunUntilTrue(built, 10.0, [](gs::InputState&, double) { return true; }));
+  const glam::GameEngine& ge = *glam::GameEngine::Instance;
+  ASSERT_FALSE(ge.paintableTextures.empty());
+  ASSERT_NE(ge.paintableTextures[0], nullptr);
+  const gs::TexturePtr bare = content::character::FaceBaseTexture();
+  EXPECT_EQ(bare.use_count(), 1) << "someone else holds the whole bare face";
+  const gs::TexturePtr& face = ge.paintableTextures[0]->texture();
+  ASSERT_NE(face, nullptr);
+  EXPECT_TRUE(face->pixels() == bare->pixels());
 }
 
 }  // namespace
