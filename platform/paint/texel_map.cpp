@@ -3,6 +3,7 @@
 #include "platform/paint/texel_map.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -362,7 +363,7 @@ void TexelMapBuild::FillSome() {
 
 namespace {
 
-// A channel's difference as an unsigned number, small for small differences of either sign.
+// A residual as an unsigned number, small for small residuals of either sign.
 std::uint32_t Zigzag(int d) {
   return (static_cast<std::uint32_t>(d) << 1) ^ static_cast<std::uint32_t>(d >> 31);
 }
@@ -375,15 +376,66 @@ std::uint8_t BitsFor(std::uint32_t v) {
   return n;
 }
 
-// The channels of a tile's points as plain integers.
+// Where a point's value is guessed from: a + b - c of the values of three points before it in
+// the tile. Inside a triangle a point is linear in its texel, so the left neighbour plus the
+// step from above-left to above guesses it to a quantisation step or two; where a neighbour is
+// missing the guess goes on along the row or the column, or takes the one neighbour there is.
+struct Guess {
+  std::uint8_t a, b, c;
+};
+using Guesses = std::array<Guess, TexelMap::TilePoints::kMost>;
+
+// The guesses of points 1 .. n - 1 of a tile whose points lie at PLACES (increasing).
+void MakeGuesses(const std::uint8_t* places, std::uint32_t n, Guesses& out) {
+  constexpr int kTile = TexelMap::kTile;
+  std::array<std::int16_t, TexelMap::TilePoints::kMost> at;  // the point at a place, or -1
+  at.fill(-1);
+  at[places[0]] = 0;
+  for (std::uint32_t k = 1; k < n; ++k) {
+    const int place = places[k], x = place % kTile, y = place / kTile;
+    const auto near = [&](int dx, int dy) {
+      return x + dx < 0 || y + dy < 0 ? -1 : int{at[place + dx + dy * kTile]};
+    };
+    const int left = near(-1, 0), above = near(0, -1), corner = near(-1, -1);
+    const int left2 = near(-2, 0), above2 = near(0, -2);
+    int a, b, c;
+    if (left >= 0 && above >= 0 && corner >= 0) {
+      a = left, b = above, c = corner;
+    } else if (left >= 0 && left2 >= 0) {
+      a = b = left, c = left2;
+    } else if (above >= 0 && above2 >= 0) {
+      a = b = above, c = above2;
+    } else {
+      a = b = c = left >= 0 ? left : above >= 0 ? above : static_cast<int>(k - 1);
+    }
+    out[k] = {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
+              static_cast<std::uint8_t>(c)};
+    at[place] = static_cast<std::int16_t>(k);
+  }
+}
+
+// The guesses of a full tile, made once.
+const Guesses& FullTileGuesses() {
+  static const Guesses guesses = [] {
+    std::array<std::uint8_t, TexelMap::TilePoints::kMost> places;
+    for (std::size_t k = 0; k < places.size(); ++k) places[k] = static_cast<std::uint8_t>(k);
+    Guesses g{};
+    MakeGuesses(places.data(), TexelMap::TilePoints::kMost, g);
+    return g;
+  }();
+  return guesses;
+}
+
+// The channels of a tile's points as plain integers, with the bits of their values (a guess
+// and a residual wrap around at that many bits, so a residual never needs more).
 template <class F>
 void ForEachChannel(const TexelMap::TilePoints& p, F&& f) {
-  f(0, [&](std::uint32_t k) { return int(p.qx[k]); });
-  f(1, [&](std::uint32_t k) { return int(p.qy[k]); });
-  f(2, [&](std::uint32_t k) { return int(p.qz[k]); });
-  f(3, [&](std::uint32_t k) { return int(p.normal[k].x); });
-  f(4, [&](std::uint32_t k) { return int(p.normal[k].y); });
-  f(5, [&](std::uint32_t k) { return int(p.normal[k].z); });
+  f(0, 16, [&](std::uint32_t k) { return int(p.qx[k]); });
+  f(1, 16, [&](std::uint32_t k) { return int(p.qy[k]); });
+  f(2, 16, [&](std::uint32_t k) { return int(p.qz[k]); });
+  f(3, 8, [&](std::uint32_t k) { return int(p.normal[k].x); });
+  f(4, 8, [&](std::uint32_t k) { return int(p.normal[k].y); });
+  f(5, 8, [&](std::uint32_t k) { return int(p.normal[k].z); });
 }
 
 }  // namespace
@@ -407,12 +459,45 @@ void TexelMap::Pack(const TilePoints& points) {
     if (shift + width > 64) _bits[word + 1] |= static_cast<std::uint64_t>(v) >> (64 - shift);
     _bitLength += width;
   };
-  ForEachChannel(points, [&](int c, auto value) {
-    std::uint32_t most = 0;
-    for (std::uint32_t k = 1; k < n; ++k) most = std::max(most, Zigzag(value(k) - value(k - 1)));
-    const std::uint8_t width = BitsFor(most);
-    packing.width[c] = width;
-    for (std::uint32_t k = 1; k < n; ++k) put(Zigzag(value(k) - value(k - 1)), width);
+  Guesses own;
+  const Guesses& guesses = n == static_cast<std::uint32_t>(TilePoints::kMost)
+                               ? FullTileGuesses()
+                               : (MakeGuesses(points.inTile, n, own), own);
+  ForEachChannel(points, [&](int c, int valueBits, auto value) {
+    if (c == 3) packing.normalsAt = static_cast<std::uint16_t>(_bitLength - packing.bit);
+    const int wrap = 1 << valueBits;
+    std::uint32_t residual[TilePoints::kMost];
+    // How many residuals need b bits, and how many of those are b ones.
+    std::uint32_t needing[17] = {}, ones[17] = {};
+    std::uint8_t wide = 0;
+    for (std::uint32_t k = 1; k < n; ++k) {
+      const Guess& g = guesses[k];
+      int d = (value(k) - (value(g.a) + value(g.b) - value(g.c))) & (wrap - 1);
+      if (d >= wrap / 2) d -= wrap;
+      residual[k] = Zigzag(d);
+      const std::uint8_t bits = BitsFor(residual[k]);
+      ++needing[bits];
+      ones[bits] += residual[k] == (1u << bits) - 1;
+      wide = std::max(wide, bits);
+    }
+    // The narrow width that takes the fewest bits: a residual of `narrow` ones or more is
+    // written as `narrow` ones, and again in `wide` bits after the narrow ones.
+    std::uint8_t narrow = wide;
+    std::uint64_t best = std::uint64_t{wide} * (n - 1);
+    std::uint32_t above = 0;  // residuals needing more than w bits
+    for (int w = wide - 1; w >= 0; --w) {
+      above += needing[w + 1];
+      const std::uint64_t cost =
+          std::uint64_t(w) * (n - 1) + std::uint64_t{wide} * (above + ones[w]);
+      if (cost < best) best = cost, narrow = static_cast<std::uint8_t>(w);
+    }
+    packing.narrow[c] = narrow;
+    packing.wide[c] = wide;
+    const std::uint32_t escape = narrow < wide ? (1u << narrow) - 1 : ~0u;
+    for (std::uint32_t k = 1; k < n; ++k) put(std::min(residual[k], escape), narrow);
+    if (narrow < wide)
+      for (std::uint32_t k = 1; k < n; ++k)
+        if (residual[k] >= escape) put(residual[k], wide);
   });
   if (n == static_cast<std::uint32_t>(TilePoints::kMost)) {
     packing.places = kFullTile;
@@ -426,28 +511,38 @@ void TexelMap::Pack(const TilePoints& points) {
 
 namespace {
 
-// Reads channel values of WIDTH bits (at most 17) from bit BIT of BITS on into STORE(k, value) for
-// k = 1 .. n - 1, adding each difference to the value before (FIRST at k = 0). One unaligned read
-// a value: the bits sit in little-endian words, so byte bit / 8 on holds them in order, and the
-// map keeps a spare word at the end.
-template <class Store>
-inline void UnpackChannel(const std::uint64_t* bits, std::uint64_t bit, std::uint8_t width,
-                          std::uint32_t n, int first, Store&& store) {
+// Reads one channel of a tile from bit BIT of BITS on into SET(k, value) for k = 0 .. n - 1,
+// GET(k) giving back a value already set: FIRST at k = 0, then each guess plus its residual,
+// all in U's bits. The residuals are NARROW bits each, those of NARROW ones (unless NARROW is
+// WIDE) written again in WIDE bits after them; every residual reads both, so no branch waits on
+// which it is. One unaligned read a field: the bits sit in little-endian words, so byte bit / 8
+// on holds them in order, and the map keeps a spare word at the end. Returns the bit after the
+// channel.
+template <class U, class Get, class Set>
+inline std::uint64_t UnpackChannel(const std::uint64_t* bits, std::uint64_t bit,
+                                   std::uint8_t narrow, std::uint8_t wide, std::uint32_t n,
+                                   const Guesses& guesses, U first, Get&& get, Set&& set) {
   static_assert(std::endian::native == std::endian::little);
-  int v = first;
-  store(0u, v);
-  if (width == 0) {
-    for (std::uint32_t k = 1; k < n; ++k) store(k, v);
-    return;
-  }
+  set(0u, first);
   const auto* bytes = reinterpret_cast<const unsigned char*>(bits);
-  const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
-  for (std::uint32_t k = 1; k < n; ++k, bit += width) {
-    std::uint64_t z;
+  const std::uint64_t narrowMask = (std::uint64_t{1} << narrow) - 1;
+  const std::uint64_t wideMask = (std::uint64_t{1} << wide) - 1;
+  const std::uint64_t escape = narrow < wide ? narrowMask : ~std::uint64_t{0};
+  std::uint64_t wideBit = bit + std::uint64_t{narrow} * (n - 1);
+  for (std::uint32_t k = 1; k < n; ++k, bit += narrow) {
+    std::uint64_t z, again;
     std::memcpy(&z, bytes + bit / 8, sizeof z);
-    v += Unzigzag(static_cast<std::uint32_t>((z >> (bit % 8)) & mask));
-    store(k, v);
+    std::memcpy(&again, bytes + wideBit / 8, sizeof again);
+    z = (z >> (bit % 8)) & narrowMask;
+    again = (again >> (wideBit % 8)) & wideMask;
+    const bool escaped = z == escape;
+    z = escaped ? again : z;
+    wideBit += escaped ? wide : 0u;
+    const Guess& g = guesses[k];
+    set(k,
+        static_cast<U>(get(g.a) + get(g.b) - get(g.c) + Unzigzag(static_cast<std::uint32_t>(z))));
   }
+  return wideBit;
 }
 
 }  // namespace
@@ -457,16 +552,19 @@ void TexelMap::UnpackPositions(const TexelTile& tile, TilePoints& out) const {
   const Packing& packing = _packing[t];
   const std::uint32_t n = _tiles[t + 1].first - tile.first;
   out.count = n;
-  std::uint64_t bit = packing.bit;
+  Guesses own;
+  const Guesses& guesses = packing.places == kFullTile
+                               ? FullTileGuesses()
+                               : (MakeGuesses(_places.data() + packing.places, n, own), own);
   const std::uint64_t* const bits = _bits.data();
-  UnpackChannel(bits, bit, packing.width[0], n, packing.q0[0],
-                [&](std::uint32_t k, int v) { out.qx[k] = static_cast<std::uint16_t>(v); });
-  bit += std::uint64_t{packing.width[0]} * (n - 1);
-  UnpackChannel(bits, bit, packing.width[1], n, packing.q0[1],
-                [&](std::uint32_t k, int v) { out.qy[k] = static_cast<std::uint16_t>(v); });
-  bit += std::uint64_t{packing.width[1]} * (n - 1);
-  UnpackChannel(bits, bit, packing.width[2], n, packing.q0[2],
-                [&](std::uint32_t k, int v) { out.qz[k] = static_cast<std::uint16_t>(v); });
+  std::uint64_t bit = packing.bit;
+  for (int c = 0; c < 3; ++c) {
+    std::uint16_t* q = c == 0 ? out.qx : c == 1 ? out.qy : out.qz;
+    bit = UnpackChannel<std::uint16_t>(
+        bits, bit, packing.narrow[c], packing.wide[c], n, guesses, packing.q0[c],
+        [q](std::uint32_t k) { return int{q[k]}; },
+        [q](std::uint32_t k, std::uint16_t v) { q[k] = v; });
+  }
 }
 
 void TexelMap::UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) const {
@@ -474,22 +572,29 @@ void TexelMap::UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) co
   const Packing& packing = _packing[t];
   const std::uint32_t n = _tiles[t + 1].first - tile.first;
   out.count = n;
-  std::uint64_t bit = packing.bit + std::uint64_t{packing.width[0]} * (n - 1) +
-                      std::uint64_t{packing.width[1]} * (n - 1) +
-                      std::uint64_t{packing.width[2]} * (n - 1);
-  const std::uint64_t* const bits = _bits.data();
-  UnpackChannel(bits, bit, packing.width[3], n, packing.n0[0],
-                [&](std::uint32_t k, int v) { out.normal[k].x = static_cast<std::int8_t>(v); });
-  bit += std::uint64_t{packing.width[3]} * (n - 1);
-  UnpackChannel(bits, bit, packing.width[4], n, packing.n0[1],
-                [&](std::uint32_t k, int v) { out.normal[k].y = static_cast<std::int8_t>(v); });
-  bit += std::uint64_t{packing.width[4]} * (n - 1);
-  UnpackChannel(bits, bit, packing.width[5], n, packing.n0[2],
-                [&](std::uint32_t k, int v) { out.normal[k].z = static_cast<std::int8_t>(v); });
   if (packing.places == kFullTile) {
     for (std::uint32_t k = 0; k < n; ++k) out.inTile[k] = static_cast<std::uint8_t>(k);
   } else {
     std::copy_n(_places.begin() + packing.places, n, out.inTile);
+  }
+  Guesses own;
+  const Guesses& guesses =
+      packing.places == kFullTile ? FullTileGuesses() : (MakeGuesses(out.inTile, n, own), own);
+  const std::uint64_t* const bits = _bits.data();
+  std::uint64_t bit = std::uint64_t{packing.bit} + packing.normalsAt;
+  for (int c = 0; c < 3; ++c) {
+    std::int8_t PackedNormal::*const axis = c == 0   ? &PackedNormal::x
+                                            : c == 1 ? &PackedNormal::y
+                                                     : &PackedNormal::z;
+    bit = UnpackChannel<std::uint8_t>(
+        bits, bit, packing.narrow[3 + c], packing.wide[3 + c], n, guesses,
+        static_cast<std::uint8_t>(packing.n0[c]),
+        [&out, axis](std::uint32_t k) {
+          return int{static_cast<std::uint8_t>(out.normal[k].*axis)};
+        },
+        [&out, axis](std::uint32_t k, std::uint8_t v) {
+          out.normal[k].*axis = static_cast<std::int8_t>(v);
+        });
   }
 }
 

@@ -14,10 +14,13 @@
 // where the texel lies in its tile. The texels are kept in squares of 16 x 16 (tiles, in blocks of
 // 4 x 4 tiles), each with the box around its points, so a brush tests the points of the tiles its
 // box meets; a texel's coordinates are its tile's corner plus one byte. Inside a tile each
-// coordinate and normal byte is held as its difference from the point before, in as few bits as
-// the tile's largest difference needs, and a full tile holds no places at all: neighbouring texels
-// show neighbouring points, so a map takes about half the bytes of plain arrays, and a brush
-// unpacks the tiles it meets into the very values they were made from.
+// coordinate and normal byte is guessed from the texels to the left, above and above-left (the
+// surface is flat inside a triangle, so the guess is off by a step or two) and only the residual
+// is kept: in as few bits as most residuals of the tile need, the few larger ones (where a
+// triangle's edge or an island's border crosses the tile) marked there and written again in
+// full width after them. A full tile holds no places at all. So a map takes about a fifth of the
+// bytes of plain arrays, and a brush unpacks the tiles it meets into the very values they were
+// made from.
 #pragma once
 
 #include <algorithm>
@@ -153,15 +156,19 @@ class TexelMap {
   }
 
   // How a tile's points are packed: the first point's values, then for each of the six channels
-  // (x, y, z, normal x, y, z) the zigzagged differences from the point before in width[c] bits,
-  // channel after channel, from bit `bit` of _bits on; the places in the tile from `places` on in
-  // _places, or none for a full tile (whose places are 0, 1, 2, ...).
+  // (x, y, z, normal x, y, z), channel after channel from bit `bit` of _bits on, the zigzagged
+  // residuals of the other points against their guesses from the points before, each in
+  // narrow[c] bits, and after them again, in wide[c] bits, those that narrow[c] bits (all ones)
+  // only mark; the normals from `normalsAt` bits after `bit`. The places in the tile from
+  // `places` on in _places, or none for a full tile (whose places are 0, 1, 2, ...).
   struct Packing {
     std::uint32_t bit;
     std::uint32_t places;
     std::uint16_t q0[3];
+    std::uint16_t normalsAt;
     std::int8_t n0[3];
-    std::uint8_t width[6];
+    std::uint8_t narrow[6];
+    std::uint8_t wide[6];
   };
   static constexpr std::uint32_t kFullTile = 0xFFFFFFFFu;
   // Appends a tile of COUNT points (the values of TilePoints).
