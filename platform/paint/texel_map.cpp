@@ -440,6 +440,11 @@ void ForEachChannel(const TexelMap::TilePoints& p, F&& f) {
 
 }  // namespace
 
+// What a marked residual costs beyond its bits when the narrow width is chosen: unpacking it
+// takes a branch that mostly goes the other way, so a width that needs many of them is paid
+// in time. Eight keeps unpacking about as fast as it was for a twentieth more bytes.
+constexpr std::uint64_t kEscapePenalty = 8;
+
 void TexelMap::Pack(const TilePoints& points) {
   const std::uint32_t n = points.count;
   Packing packing{};
@@ -488,7 +493,7 @@ void TexelMap::Pack(const TilePoints& points) {
     for (int w = wide - 1; w >= 0; --w) {
       above += needing[w + 1];
       const std::uint64_t cost =
-          std::uint64_t(w) * (n - 1) + std::uint64_t{wide} * (above + ones[w]);
+          std::uint64_t(w) * (n - 1) + (std::uint64_t{wide} + kEscapePenalty) * (above + ones[w]);
       if (cost < best) best = cost, narrow = static_cast<std::uint8_t>(w);
     }
     packing.narrow[c] = narrow;
@@ -511,38 +516,81 @@ void TexelMap::Pack(const TilePoints& points) {
 
 namespace {
 
-// Reads one channel of a tile from bit BIT of BITS on into SET(k, value) for k = 0 .. n - 1,
-// GET(k) giving back a value already set: FIRST at k = 0, then each guess plus its residual,
-// all in U's bits. The residuals are NARROW bits each, those of NARROW ones (unless NARROW is
-// WIDE) written again in WIDE bits after them; every residual reads both, so no branch waits on
-// which it is. One unaligned read a field: the bits sit in little-endian words, so byte bit / 8
-// on holds them in order, and the map keeps a spare word at the end. Returns the bit after the
-// channel.
-template <class U, class Get, class Set>
-inline std::uint64_t UnpackChannel(const std::uint64_t* bits, std::uint64_t bit,
-                                   std::uint8_t narrow, std::uint8_t wide, std::uint32_t n,
-                                   const Guesses& guesses, U first, Get&& get, Set&& set) {
-  static_assert(std::endian::native == std::endian::little);
-  set(0u, first);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(bits);
-  const std::uint64_t narrowMask = (std::uint64_t{1} << narrow) - 1;
-  const std::uint64_t wideMask = (std::uint64_t{1} << wide) - 1;
-  const std::uint64_t escape = narrow < wide ? narrowMask : ~std::uint64_t{0};
-  std::uint64_t wideBit = bit + std::uint64_t{narrow} * (n - 1);
-  for (std::uint32_t k = 1; k < n; ++k, bit += narrow) {
-    std::uint64_t z, again;
-    std::memcpy(&z, bytes + bit / 8, sizeof z);
-    std::memcpy(&again, bytes + wideBit / 8, sizeof again);
-    z = (z >> (bit % 8)) & narrowMask;
-    again = (again >> (wideBit % 8)) & wideMask;
-    const bool escaped = z == escape;
-    z = escaped ? again : z;
-    wideBit += escaped ? wide : 0u;
-    const Guess& g = guesses[k];
-    set(k,
-        static_cast<U>(get(g.a) + get(g.b) - get(g.c) + Unzigzag(static_cast<std::uint32_t>(z))));
+// The residuals of one channel of a tile: from bit BIT of BITS on, NARROW bits each, and those
+// of NARROW ones (unless NARROW is WIDE) again in WIDE bits after them. One unaligned read a
+// field: the bits sit in little-endian words, so byte bit / 8 on holds them in order, and the
+// map keeps a spare word at the end.
+class Residuals {
+ public:
+  Residuals(const std::uint64_t* bits, std::uint64_t bit, std::uint8_t narrow, std::uint8_t wide,
+            std::uint32_t n)
+      : _bytes(reinterpret_cast<const unsigned char*>(bits)),
+        _bit(bit),
+        _wideBit(bit + std::uint64_t{narrow} * (n - 1)),
+        _narrowMask((std::uint64_t{1} << narrow) - 1),
+        _wideMask((std::uint64_t{1} << wide) - 1),
+        _escape(narrow < wide ? _narrowMask : ~std::uint64_t{0}),
+        _narrow(narrow),
+        _wide(wide) {
+    static_assert(std::endian::native == std::endian::little);
   }
-  return wideBit;
+  int Next() {
+    std::uint64_t z = Read(_bit) & _narrowMask;
+    _bit += _narrow;
+    if (z == _escape) [[unlikely]] {
+      z = Read(_wideBit) & _wideMask;
+      _wideBit += _wide;
+    }
+    return Unzigzag(static_cast<std::uint32_t>(z));
+  }
+  // The bit after the channel, once every residual is read.
+  std::uint64_t end() const { return _wideBit; }
+
+ private:
+  std::uint64_t Read(std::uint64_t bit) const {
+    std::uint64_t z;
+    std::memcpy(&z, _bytes + bit / 8, sizeof z);
+    return z >> (bit % 8);
+  }
+  const unsigned char* _bytes;
+  std::uint64_t _bit, _wideBit;
+  std::uint64_t _narrowMask, _wideMask, _escape;
+  unsigned _narrow, _wide;
+};
+
+// Unpacks one channel of N values into V (FIRST, then each guess plus its residual, wrapping
+// at U's bits) and returns the bit after it. A full tile (GUESSES null) guesses in the loop, so
+// the left neighbour stays in a register.
+template <class U, int kStride>
+std::uint64_t UnpackChannel(Residuals residuals, std::uint32_t n, const Guesses* guesses, U first,
+                            U* values) {
+  const auto v = [values](int k) -> U& { return values[k * kStride]; };
+  constexpr int kTile = TexelMap::kTile;
+  v(0) = first;
+  if (guesses) {
+    for (std::uint32_t k = 1; k < n; ++k) {
+      const Guess& g = (*guesses)[k];
+      v(static_cast<int>(k)) = static_cast<U>(v(g.a) + v(g.b) - v(g.c) + residuals.Next());
+    }
+    return residuals.end();
+  }
+  int left = first, left2 = first;
+  for (int x = 1; x < kTile; ++x) {
+    const int guess = x == 1 ? left : 2 * left - left2;
+    left2 = left;
+    left = static_cast<U>(guess + residuals.Next());
+    v(x) = static_cast<U>(left);
+  }
+  for (int y = 1; y < kTile; ++y) {
+    const int row = y * kTile, up = row - kTile;
+    left = static_cast<U>((y == 1 ? v(up) : 2 * v(up) - v(up - kTile)) + residuals.Next());
+    v(row) = static_cast<U>(left);
+    for (int x = 1; x < kTile; ++x) {
+      left = static_cast<U>(left + v(up + x) - v(up + x - 1) + residuals.Next());
+      v(row + x) = static_cast<U>(left);
+    }
+  }
+  return residuals.end();
 }
 
 }  // namespace
@@ -553,18 +601,17 @@ void TexelMap::UnpackPositions(const TexelTile& tile, TilePoints& out) const {
   const std::uint32_t n = _tiles[t + 1].first - tile.first;
   out.count = n;
   Guesses own;
-  const Guesses& guesses = packing.places == kFullTile
-                               ? FullTileGuesses()
-                               : (MakeGuesses(_places.data() + packing.places, n, own), own);
-  const std::uint64_t* const bits = _bits.data();
-  std::uint64_t bit = packing.bit;
-  for (int c = 0; c < 3; ++c) {
-    std::uint16_t* q = c == 0 ? out.qx : c == 1 ? out.qy : out.qz;
-    bit = UnpackChannel<std::uint16_t>(
-        bits, bit, packing.narrow[c], packing.wide[c], n, guesses, packing.q0[c],
-        [q](std::uint32_t k) { return int{q[k]}; },
-        [q](std::uint32_t k, std::uint16_t v) { q[k] = v; });
+  const Guesses* guesses = nullptr;
+  if (packing.places != kFullTile) {
+    MakeGuesses(_places.data() + packing.places, n, own);
+    guesses = &own;
   }
+  std::uint64_t bit = packing.bit;
+  std::uint16_t* const channels[3] = {out.qx, out.qy, out.qz};
+  for (int c = 0; c < 3; ++c)
+    bit = UnpackChannel<std::uint16_t, 1>(
+        Residuals(_bits.data(), bit, packing.narrow[c], packing.wide[c], n), n, guesses,
+        packing.q0[c], channels[c]);
 }
 
 void TexelMap::UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) const {
@@ -572,30 +619,23 @@ void TexelMap::UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) co
   const Packing& packing = _packing[t];
   const std::uint32_t n = _tiles[t + 1].first - tile.first;
   out.count = n;
+  Guesses own;
+  const Guesses* guesses = nullptr;
   if (packing.places == kFullTile) {
     for (std::uint32_t k = 0; k < n; ++k) out.inTile[k] = static_cast<std::uint8_t>(k);
   } else {
     std::copy_n(_places.begin() + packing.places, n, out.inTile);
+    MakeGuesses(out.inTile, n, own);
+    guesses = &own;
   }
-  Guesses own;
-  const Guesses& guesses =
-      packing.places == kFullTile ? FullTileGuesses() : (MakeGuesses(out.inTile, n, own), own);
-  const std::uint64_t* const bits = _bits.data();
   std::uint64_t bit = std::uint64_t{packing.bit} + packing.normalsAt;
-  for (int c = 0; c < 3; ++c) {
-    std::int8_t PackedNormal::*const axis = c == 0   ? &PackedNormal::x
-                                            : c == 1 ? &PackedNormal::y
-                                                     : &PackedNormal::z;
-    bit = UnpackChannel<std::uint8_t>(
-        bits, bit, packing.narrow[3 + c], packing.wide[3 + c], n, guesses,
-        static_cast<std::uint8_t>(packing.n0[c]),
-        [&out, axis](std::uint32_t k) {
-          return int{static_cast<std::uint8_t>(out.normal[k].*axis)};
-        },
-        [&out, axis](std::uint32_t k, std::uint8_t v) {
-          out.normal[k].*axis = static_cast<std::int8_t>(v);
-        });
-  }
+  // The normals' bytes unpacked where they lie, a channel at a time.
+  static_assert(sizeof(PackedNormal) == 3);
+  auto* const bytes = reinterpret_cast<std::uint8_t*>(out.normal);
+  for (int c = 0; c < 3; ++c)
+    bit = UnpackChannel<std::uint8_t, 3>(
+        Residuals(_bits.data(), bit, packing.narrow[3 + c], packing.wide[3 + c], n), n, guesses,
+        static_cast<std::uint8_t>(packing.n0[c]), bytes + c);
 }
 
 void TexelMap::Unpack(const TexelTile& tile, TilePoints& out) const {
