@@ -694,6 +694,34 @@ std::vector<PackedNormal> TexelMap::Normals() const {
   return out;
 }
 
+std::shared_ptr<const TexelMap> TexelMap::FromTiles(std::span<const TilePoints> tiles) {
+  auto map = std::make_shared<TexelMap>();
+  map->_step = glm::vec3(1.0f);
+  for (std::size_t t = 0; t < tiles.size(); ++t) {
+    const TilePoints& points = tiles[t];
+    if (points.count > static_cast<std::uint32_t>(TilePoints::kMost))
+      throw std::invalid_argument("tile " + std::to_string(t) + " has " +
+                                  std::to_string(points.count) + " points");
+    for (std::uint32_t k = 1; k < points.count; ++k)
+      if (points.inTile[k] <= points.inTile[k - 1])
+        throw std::invalid_argument("tile " + std::to_string(t) + ": place of point " +
+                                    std::to_string(k) + " does not follow the one before");
+    if (points.count == 0) continue;
+    map->_tiles.push_back(
+        {glm::vec3(0.0f), glm::vec3(0.0f), static_cast<std::uint32_t>(map->_count), 0, 0});
+    map->Pack(points);
+  }
+  map->_tiles.push_back(
+      {glm::vec3(0.0f), glm::vec3(0.0f), static_cast<std::uint32_t>(map->_count), 0, 0});
+  map->_blocks.push_back({glm::vec3(0.0f), glm::vec3(0.0f), 0});
+  map->_blocks.push_back(
+      {glm::vec3(0.0f), glm::vec3(0.0f), static_cast<std::uint32_t>(map->_tiles.size() - 1)});
+  map->_bits.resize(static_cast<std::size_t>(map->_bitLength / 64) + 2, 0);
+  map->_bits.shrink_to_fit();
+  map->_boundsMax = glm::vec3(65535.0f);
+  return map;
+}
+
 std::shared_ptr<const TexelMap> TexelMap::Build(const Mesh& mesh,
                                                 std::span<const Mesh::SubMesh> parts, int width,
                                                 int height, int padding) {

@@ -95,6 +95,12 @@ class TexelMap {
   void UnpackPositions(const TexelTile& tile, TilePoints& out) const;
   void UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) const;
 
+  // A map of the given tiles' points and nothing else (origin 0, a step of 1, no boxes, every
+  // tile at texel 0, 0), packed as a build packs them: for checking the packing on points no mesh
+  // makes easily. Empty tiles are left out. Throws std::invalid_argument for a tile of more than
+  // kMost points or whose places do not increase.
+  static std::shared_ptr<const TexelMap> FromTiles(std::span<const TilePoints> tiles);
+
   // Different for every map built in this process (never 0): tells a map from one built later at
   // the same address.
   std::uint64_t serial() const { return _serial; }
