@@ -560,7 +560,7 @@ class Residuals {
 
 // Unpacks one channel of N values into V (FIRST, then each guess plus its residual, wrapping
 // at U's bits) and returns the bit after it. A full tile (GUESSES null) guesses in the loop, so
-// the left neighbour stays in a register.
+// the left neighbour stays in a register (unwrapped there: only what is stored wraps).
 template <class U, int kStride>
 std::uint64_t UnpackChannel(Residuals residuals, std::uint32_t n, const Guesses* guesses, U first,
                             U* values) {
@@ -578,15 +578,15 @@ std::uint64_t UnpackChannel(Residuals residuals, std::uint32_t n, const Guesses*
   for (int x = 1; x < kTile; ++x) {
     const int guess = x == 1 ? left : 2 * left - left2;
     left2 = left;
-    left = static_cast<U>(guess + residuals.Next());
+    left = guess + residuals.Next();
     v(x) = static_cast<U>(left);
   }
   for (int y = 1; y < kTile; ++y) {
     const int row = y * kTile, up = row - kTile;
-    left = static_cast<U>((y == 1 ? v(up) : 2 * v(up) - v(up - kTile)) + residuals.Next());
+    left = (y == 1 ? v(up) : 2 * v(up) - v(up - kTile)) + residuals.Next();
     v(row) = static_cast<U>(left);
     for (int x = 1; x < kTile; ++x) {
-      left = static_cast<U>(left + v(up + x) - v(up + x - 1) + residuals.Next());
+      left += v(up + x) - v(up + x - 1) + residuals.Next();
       v(row + x) = static_cast<U>(left);
     }
   }

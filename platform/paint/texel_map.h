@@ -18,9 +18,9 @@
 // surface is flat inside a triangle, so the guess is off by a step or two) and only the residual
 // is kept: in as few bits as most residuals of the tile need, the few larger ones (where a
 // triangle's edge or an island's border crosses the tile) marked there and written again in
-// full width after them. A full tile holds no places at all. So a map takes about a fifth of the
-// bytes of plain arrays, and a brush unpacks the tiles it meets into the very values they were
-// made from.
+// full width after them. A full tile holds no places at all. So a map takes under two bytes a
+// texel, a sixth of plain arrays, and a brush unpacks the tiles it meets into the very values they
+// were made from.
 #pragma once
 
 #include <algorithm>
