@@ -363,17 +363,25 @@ void TexelMapBuild::FillSome() {
 
 namespace {
 
-// A residual as an unsigned number, small for small residuals of either sign.
+// A residual as an unsigned number, small for small residuals of either sign: the bits it needs.
 std::uint32_t Zigzag(int d) {
   return (static_cast<std::uint32_t>(d) << 1) ^ static_cast<std::uint32_t>(d >> 31);
-}
-int Unzigzag(std::uint32_t z) {
-  return static_cast<int>(z >> 1) ^ -static_cast<int>(z & 1u);
 }
 std::uint8_t BitsFor(std::uint32_t v) {
   std::uint8_t n = 0;
   while (v >> n) ++n;
   return n;
+}
+
+// A residual is written as itself plus a bias, so a field holds the residuals around 0 of
+// either sign that its zigzag needs as many bits for. In the narrow width the field of all ones
+// marks a residual written again in full width, unless the narrow width is the full one.
+int NarrowBias(int narrow, int wide) {
+  if (narrow == 0) return 0;
+  return narrow < wide ? (1 << (narrow - 1)) - 1 : 1 << (narrow - 1);
+}
+int WideBias(int wide) {
+  return wide == 0 ? 0 : 1 << (wide - 1);
 }
 
 // Where a point's value is guessed from: a + b - c of the values of three points before it in
@@ -442,7 +450,7 @@ void ForEachChannel(const TexelMap::TilePoints& p, F&& f) {
 
 // What a marked residual costs beyond its bits when the narrow width is chosen: unpacking it
 // takes a branch that mostly goes the other way, so a width that needs many of them is paid
-// in time. Eight keeps unpacking about as fast as it was for a twentieth more bytes.
+// in time. Eight keeps unpacking nearly as fast as it was, for a tenth more bytes than none.
 constexpr std::uint64_t kEscapePenalty = 8;
 
 void TexelMap::Pack(const TilePoints& points) {
@@ -475,10 +483,12 @@ void TexelMap::Pack(const TilePoints& points) {
     // How many residuals need b bits, and how many of those are b ones.
     std::uint32_t needing[17] = {}, ones[17] = {};
     std::uint8_t wide = 0;
+    int signedResidual[TilePoints::kMost];
     for (std::uint32_t k = 1; k < n; ++k) {
       const Guess& g = guesses[k];
       int d = (value(k) - (value(g.a) + value(g.b) - value(g.c))) & (wrap - 1);
       if (d >= wrap / 2) d -= wrap;
+      signedResidual[k] = d;
       residual[k] = Zigzag(d);
       const std::uint8_t bits = BitsFor(residual[k]);
       ++needing[bits];
@@ -499,10 +509,15 @@ void TexelMap::Pack(const TilePoints& points) {
     packing.narrow[c] = narrow;
     packing.wide[c] = wide;
     const std::uint32_t escape = narrow < wide ? (1u << narrow) - 1 : ~0u;
-    for (std::uint32_t k = 1; k < n; ++k) put(std::min(residual[k], escape), narrow);
+    const int narrowBias = NarrowBias(narrow, wide), wideBias = WideBias(wide);
+    for (std::uint32_t k = 1; k < n; ++k)
+      put(residual[k] >= escape ? escape
+                                : static_cast<std::uint32_t>(signedResidual[k] + narrowBias),
+          narrow);
     if (narrow < wide)
       for (std::uint32_t k = 1; k < n; ++k)
-        if (residual[k] >= escape) put(residual[k], wide);
+        if (residual[k] >= escape)
+          put(static_cast<std::uint32_t>(signedResidual[k] + wideBias), wide);
   });
   if (n == static_cast<std::uint32_t>(TilePoints::kMost)) {
     packing.places = kFullTile;
@@ -517,9 +532,10 @@ void TexelMap::Pack(const TilePoints& points) {
 namespace {
 
 // The residuals of one channel of a tile: from bit BIT of BITS on, NARROW bits each, and those
-// of NARROW ones (unless NARROW is WIDE) again in WIDE bits after them. One unaligned read a
-// field: the bits sit in little-endian words, so byte bit / 8 on holds them in order, and the
-// map keeps a spare word at the end.
+// of NARROW ones (unless NARROW is WIDE) again in WIDE bits after them, each with its bias. A
+// marked one takes a branch, rarely taken once the narrow width is chosen with kEscapePenalty. One
+// unaligned read a field: the bits sit in little-endian words, so byte bit / 8 on holds them in
+// order, and the map keeps a spare word at the end.
 class Residuals {
  public:
   Residuals(const std::uint64_t* bits, std::uint64_t bit, std::uint8_t narrow, std::uint8_t wide,
@@ -530,18 +546,21 @@ class Residuals {
         _narrowMask((std::uint64_t{1} << narrow) - 1),
         _wideMask((std::uint64_t{1} << wide) - 1),
         _escape(narrow < wide ? _narrowMask : ~std::uint64_t{0}),
+        _narrowBias(NarrowBias(narrow, wide)),
+        _wideBias(WideBias(wide)),
         _narrow(narrow),
         _wide(wide) {
     static_assert(std::endian::native == std::endian::little);
   }
   int Next() {
-    std::uint64_t z = Read(_bit) & _narrowMask;
+    const std::uint64_t z = Read(_bit) & _narrowMask;
     _bit += _narrow;
     if (z == _escape) [[unlikely]] {
-      z = Read(_wideBit) & _wideMask;
+      const std::uint64_t full = Read(_wideBit) & _wideMask;
       _wideBit += _wide;
+      return static_cast<int>(full) - _wideBias;
     }
-    return Unzigzag(static_cast<std::uint32_t>(z));
+    return static_cast<int>(z) - _narrowBias;
   }
   // The bit after the channel, once every residual is read.
   std::uint64_t end() const { return _wideBit; }
@@ -555,6 +574,7 @@ class Residuals {
   const unsigned char* _bytes;
   std::uint64_t _bit, _wideBit;
   std::uint64_t _narrowMask, _wideMask, _escape;
+  int _narrowBias, _wideBias;
   unsigned _narrow, _wide;
 };
 

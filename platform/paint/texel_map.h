@@ -162,8 +162,8 @@ class TexelMap {
   }
 
   // How a tile's points are packed: the first point's values, then for each of the six channels
-  // (x, y, z, normal x, y, z), channel after channel from bit `bit` of _bits on, the zigzagged
-  // residuals of the other points against their guesses from the points before, each in
+  // (x, y, z, normal x, y, z), channel after channel from bit `bit` of _bits on, the residuals
+  // (plus a bias) of the other points against their guesses from the points before, each in
   // narrow[c] bits, and after them again, in wide[c] bits, those that narrow[c] bits (all ones)
   // only mark; the normals from `normalsAt` bits after `bit`. The places in the tile from
   // `places` on in _places, or none for a full tile (whose places are 0, 1, 2, ...).
