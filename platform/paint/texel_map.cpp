@@ -368,9 +368,7 @@ std::uint32_t Zigzag(int d) {
   return (static_cast<std::uint32_t>(d) << 1) ^ static_cast<std::uint32_t>(d >> 31);
 }
 std::uint8_t BitsFor(std::uint32_t v) {
-  std::uint8_t n = 0;
-  while (v >> n) ++n;
-  return n;
+  return static_cast<std::uint8_t>(std::bit_width(v));
 }
 
 // A residual is written as itself plus a bias, so a field holds the residuals around 0 of
@@ -463,11 +461,15 @@ void TexelMap::Pack(const TilePoints& points) {
   packing.n0[0] = points.normal[0].x;
   packing.n0[1] = points.normal[0].y;
   packing.n0[2] = points.normal[0].z;
+  // Room for BITS more bits (and the spare word); put() then writes inside it.
+  const auto makeRoom = [this](std::uint64_t bits) {
+    const auto words = static_cast<std::size_t>((_bitLength + bits) / 64 + 2);
+    if (_bits.size() < words) _bits.resize(std::max(words, _bits.size() * 2), 0);
+  };
   const auto put = [this](std::uint32_t v, std::uint8_t width) {
     if (width == 0) return;
     const std::size_t word = static_cast<std::size_t>(_bitLength / 64);
     const unsigned shift = static_cast<unsigned>(_bitLength % 64);
-    if (_bits.size() < word + 2) _bits.resize(std::max(word + 2, _bits.size() * 2), 0);
     _bits[word] |= static_cast<std::uint64_t>(v) << shift;
     if (shift + width > 64) _bits[word + 1] |= static_cast<std::uint64_t>(v) >> (64 - shift);
     _bitLength += width;
@@ -480,9 +482,10 @@ void TexelMap::Pack(const TilePoints& points) {
     if (c == 3) packing.normalsAt = static_cast<std::uint16_t>(_bitLength - packing.bit);
     const int wrap = 1 << valueBits;
     std::uint32_t residual[TilePoints::kMost];
-    // How many residuals need b bits, and how many of those are b ones.
-    std::uint32_t needing[17] = {}, ones[17] = {};
-    std::uint8_t wide = 0;
+    // How many residuals a narrow width of b - 1 bits or fewer marks (those whose zigzag plus 1
+    // needs b bits), and the bits of the largest.
+    std::uint32_t marking[18] = {};
+    std::uint32_t all = 0;
     int signedResidual[TilePoints::kMost];
     for (std::uint32_t k = 1; k < n; ++k) {
       const Guess& g = guesses[k];
@@ -490,26 +493,26 @@ void TexelMap::Pack(const TilePoints& points) {
       if (d >= wrap / 2) d -= wrap;
       signedResidual[k] = d;
       residual[k] = Zigzag(d);
-      const std::uint8_t bits = BitsFor(residual[k]);
-      ++needing[bits];
-      ones[bits] += residual[k] == (1u << bits) - 1;
-      wide = std::max(wide, bits);
+      all |= residual[k];
+      ++marking[std::bit_width(residual[k] + 1)];
     }
+    const std::uint8_t wide = BitsFor(all);
     // The narrow width that takes the fewest bits: a residual of `narrow` ones or more is
     // written as `narrow` ones, and again in `wide` bits after the narrow ones.
     std::uint8_t narrow = wide;
     std::uint64_t best = std::uint64_t{wide} * (n - 1);
-    std::uint32_t above = 0;  // residuals needing more than w bits
+    std::uint32_t marked = 0;  // residuals that w bits mark
     for (int w = wide - 1; w >= 0; --w) {
-      above += needing[w + 1];
+      marked += marking[w + 1];
       const std::uint64_t cost =
-          std::uint64_t(w) * (n - 1) + (std::uint64_t{wide} + kEscapePenalty) * (above + ones[w]);
+          std::uint64_t(w) * (n - 1) + (std::uint64_t{wide} + kEscapePenalty) * marked;
       if (cost < best) best = cost, narrow = static_cast<std::uint8_t>(w);
     }
     packing.narrow[c] = narrow;
     packing.wide[c] = wide;
     const std::uint32_t escape = narrow < wide ? (1u << narrow) - 1 : ~0u;
     const int narrowBias = NarrowBias(narrow, wide), wideBias = WideBias(wide);
+    makeRoom(std::uint64_t{wide} * 2 * (n - 1));
     for (std::uint32_t k = 1; k < n; ++k)
       put(residual[k] >= escape ? escape
                                 : static_cast<std::uint32_t>(signedResidual[k] + narrowBias),
