@@ -3,6 +3,7 @@
 #include "platform/paint/texel_map.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -362,31 +363,93 @@ void TexelMapBuild::FillSome() {
 
 namespace {
 
-// A channel's difference as an unsigned number, small for small differences of either sign.
+// A residual as an unsigned number, small for small residuals of either sign: the bits it needs.
 std::uint32_t Zigzag(int d) {
   return (static_cast<std::uint32_t>(d) << 1) ^ static_cast<std::uint32_t>(d >> 31);
 }
-int Unzigzag(std::uint32_t z) {
-  return static_cast<int>(z >> 1) ^ -static_cast<int>(z & 1u);
-}
 std::uint8_t BitsFor(std::uint32_t v) {
-  std::uint8_t n = 0;
-  while (v >> n) ++n;
-  return n;
+  return static_cast<std::uint8_t>(std::bit_width(v));
 }
 
-// The channels of a tile's points as plain integers.
+// A residual is written as itself plus a bias, so a field holds the residuals around 0 of
+// either sign that its zigzag needs as many bits for. In the narrow width the field of all ones
+// marks a residual written again in full width, unless the narrow width is the full one.
+int NarrowBias(int narrow, int wide) {
+  if (narrow == 0) return 0;
+  return narrow < wide ? (1 << (narrow - 1)) - 1 : 1 << (narrow - 1);
+}
+int WideBias(int wide) {
+  return wide == 0 ? 0 : 1 << (wide - 1);
+}
+
+// Where a point's value is guessed from: a + b - c of the values of three points before it in
+// the tile. Inside a triangle a point is linear in its texel, so the left neighbour plus the
+// step from above-left to above guesses it to a quantisation step or two; where a neighbour is
+// missing the guess goes on along the row or the column, or takes the one neighbour there is.
+struct Guess {
+  std::uint8_t a, b, c;
+};
+using Guesses = std::array<Guess, TexelMap::TilePoints::kMost>;
+
+// The guesses of points 1 .. n - 1 of a tile whose points lie at PLACES (increasing).
+void MakeGuesses(const std::uint8_t* places, std::uint32_t n, Guesses& out) {
+  constexpr int kTile = TexelMap::kTile;
+  std::array<std::int16_t, TexelMap::TilePoints::kMost> at;  // the point at a place, or -1
+  at.fill(-1);
+  at[places[0]] = 0;
+  for (std::uint32_t k = 1; k < n; ++k) {
+    const int place = places[k], x = place % kTile, y = place / kTile;
+    const auto near = [&](int dx, int dy) {
+      return x + dx < 0 || y + dy < 0 ? -1 : int{at[place + dx + dy * kTile]};
+    };
+    const int left = near(-1, 0), above = near(0, -1), corner = near(-1, -1);
+    const int left2 = near(-2, 0), above2 = near(0, -2);
+    int a, b, c;
+    if (left >= 0 && above >= 0 && corner >= 0) {
+      a = left, b = above, c = corner;
+    } else if (left >= 0 && left2 >= 0) {
+      a = b = left, c = left2;
+    } else if (above >= 0 && above2 >= 0) {
+      a = b = above, c = above2;
+    } else {
+      a = b = c = left >= 0 ? left : above >= 0 ? above : static_cast<int>(k - 1);
+    }
+    out[k] = {static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
+              static_cast<std::uint8_t>(c)};
+    at[place] = static_cast<std::int16_t>(k);
+  }
+}
+
+// The guesses of a full tile, made once.
+const Guesses& FullTileGuesses() {
+  static const Guesses guesses = [] {
+    std::array<std::uint8_t, TexelMap::TilePoints::kMost> places;
+    for (std::size_t k = 0; k < places.size(); ++k) places[k] = static_cast<std::uint8_t>(k);
+    Guesses g{};
+    MakeGuesses(places.data(), TexelMap::TilePoints::kMost, g);
+    return g;
+  }();
+  return guesses;
+}
+
+// The channels of a tile's points as plain integers, with the bits of their values (a guess
+// and a residual wrap around at that many bits, so a residual never needs more).
 template <class F>
 void ForEachChannel(const TexelMap::TilePoints& p, F&& f) {
-  f(0, [&](std::uint32_t k) { return int(p.qx[k]); });
-  f(1, [&](std::uint32_t k) { return int(p.qy[k]); });
-  f(2, [&](std::uint32_t k) { return int(p.qz[k]); });
-  f(3, [&](std::uint32_t k) { return int(p.normal[k].x); });
-  f(4, [&](std::uint32_t k) { return int(p.normal[k].y); });
-  f(5, [&](std::uint32_t k) { return int(p.normal[k].z); });
+  f(0, 16, [&](std::uint32_t k) { return int(p.qx[k]); });
+  f(1, 16, [&](std::uint32_t k) { return int(p.qy[k]); });
+  f(2, 16, [&](std::uint32_t k) { return int(p.qz[k]); });
+  f(3, 8, [&](std::uint32_t k) { return int(p.normal[k].x); });
+  f(4, 8, [&](std::uint32_t k) { return int(p.normal[k].y); });
+  f(5, 8, [&](std::uint32_t k) { return int(p.normal[k].z); });
 }
 
 }  // namespace
+
+// What a marked residual costs beyond its bits when the narrow width is chosen: unpacking it
+// takes a branch that mostly goes the other way, so a width that needs many of them is paid
+// in time. Eight keeps unpacking nearly as fast as it was, for a tenth more bytes than none.
+constexpr std::uint64_t kEscapePenalty = 8;
 
 void TexelMap::Pack(const TilePoints& points) {
   const std::uint32_t n = points.count;
@@ -398,21 +461,66 @@ void TexelMap::Pack(const TilePoints& points) {
   packing.n0[0] = points.normal[0].x;
   packing.n0[1] = points.normal[0].y;
   packing.n0[2] = points.normal[0].z;
+  // Room for BITS more bits (and the spare word); put() then writes inside it.
+  const auto makeRoom = [this](std::uint64_t bits) {
+    const auto words = static_cast<std::size_t>((_bitLength + bits) / 64 + 2);
+    if (_bits.size() < words) _bits.resize(std::max(words, _bits.size() * 2), 0);
+  };
   const auto put = [this](std::uint32_t v, std::uint8_t width) {
     if (width == 0) return;
     const std::size_t word = static_cast<std::size_t>(_bitLength / 64);
     const unsigned shift = static_cast<unsigned>(_bitLength % 64);
-    if (_bits.size() < word + 2) _bits.resize(std::max(word + 2, _bits.size() * 2), 0);
     _bits[word] |= static_cast<std::uint64_t>(v) << shift;
     if (shift + width > 64) _bits[word + 1] |= static_cast<std::uint64_t>(v) >> (64 - shift);
     _bitLength += width;
   };
-  ForEachChannel(points, [&](int c, auto value) {
-    std::uint32_t most = 0;
-    for (std::uint32_t k = 1; k < n; ++k) most = std::max(most, Zigzag(value(k) - value(k - 1)));
-    const std::uint8_t width = BitsFor(most);
-    packing.width[c] = width;
-    for (std::uint32_t k = 1; k < n; ++k) put(Zigzag(value(k) - value(k - 1)), width);
+  Guesses own;
+  const Guesses& guesses = n == static_cast<std::uint32_t>(TilePoints::kMost)
+                               ? FullTileGuesses()
+                               : (MakeGuesses(points.inTile, n, own), own);
+  ForEachChannel(points, [&](int c, int valueBits, auto value) {
+    if (c == 3) packing.normalsAt = static_cast<std::uint16_t>(_bitLength - packing.bit);
+    const int wrap = 1 << valueBits;
+    std::uint32_t residual[TilePoints::kMost];
+    // How many residuals a narrow width of b - 1 bits or fewer marks (those whose zigzag plus 1
+    // needs b bits), and the bits of the largest.
+    std::uint32_t marking[18] = {};
+    std::uint32_t all = 0;
+    int signedResidual[TilePoints::kMost];
+    for (std::uint32_t k = 1; k < n; ++k) {
+      const Guess& g = guesses[k];
+      int d = (value(k) - (value(g.a) + value(g.b) - value(g.c))) & (wrap - 1);
+      if (d >= wrap / 2) d -= wrap;
+      signedResidual[k] = d;
+      residual[k] = Zigzag(d);
+      all |= residual[k];
+      ++marking[std::bit_width(residual[k] + 1)];
+    }
+    const std::uint8_t wide = BitsFor(all);
+    // The narrow width that takes the fewest bits: a residual of `narrow` ones or more is
+    // written as `narrow` ones, and again in `wide` bits after the narrow ones.
+    std::uint8_t narrow = wide;
+    std::uint64_t best = std::uint64_t{wide} * (n - 1);
+    std::uint32_t marked = 0;  // residuals that w bits mark
+    for (int w = wide - 1; w >= 0; --w) {
+      marked += marking[w + 1];
+      const std::uint64_t cost =
+          std::uint64_t(w) * (n - 1) + (std::uint64_t{wide} + kEscapePenalty) * marked;
+      if (cost < best) best = cost, narrow = static_cast<std::uint8_t>(w);
+    }
+    packing.narrow[c] = narrow;
+    packing.wide[c] = wide;
+    const std::uint32_t escape = narrow < wide ? (1u << narrow) - 1 : ~0u;
+    const int narrowBias = NarrowBias(narrow, wide), wideBias = WideBias(wide);
+    makeRoom(std::uint64_t{wide} * 2 * (n - 1));
+    for (std::uint32_t k = 1; k < n; ++k)
+      put(residual[k] >= escape ? escape
+                                : static_cast<std::uint32_t>(signedResidual[k] + narrowBias),
+          narrow);
+    if (narrow < wide)
+      for (std::uint32_t k = 1; k < n; ++k)
+        if (residual[k] >= escape)
+          put(static_cast<std::uint32_t>(signedResidual[k] + wideBias), wide);
   });
   if (n == static_cast<std::uint32_t>(TilePoints::kMost)) {
     packing.places = kFullTile;
@@ -426,28 +534,86 @@ void TexelMap::Pack(const TilePoints& points) {
 
 namespace {
 
-// Reads channel values of WIDTH bits (at most 17) from bit BIT of BITS on into STORE(k, value) for
-// k = 1 .. n - 1, adding each difference to the value before (FIRST at k = 0). One unaligned read
-// a value: the bits sit in little-endian words, so byte bit / 8 on holds them in order, and the
-// map keeps a spare word at the end.
-template <class Store>
-inline void UnpackChannel(const std::uint64_t* bits, std::uint64_t bit, std::uint8_t width,
-                          std::uint32_t n, int first, Store&& store) {
-  static_assert(std::endian::native == std::endian::little);
-  int v = first;
-  store(0u, v);
-  if (width == 0) {
-    for (std::uint32_t k = 1; k < n; ++k) store(k, v);
-    return;
+// The residuals of one channel of a tile: from bit BIT of BITS on, NARROW bits each, and those
+// of NARROW ones (unless NARROW is WIDE) again in WIDE bits after them, each with its bias. A
+// marked one takes a branch, rarely taken once the narrow width is chosen with kEscapePenalty. One
+// unaligned read a field: the bits sit in little-endian words, so byte bit / 8 on holds them in
+// order, and the map keeps a spare word at the end.
+class Residuals {
+ public:
+  Residuals(const std::uint64_t* bits, std::uint64_t bit, std::uint8_t narrow, std::uint8_t wide,
+            std::uint32_t n)
+      : _bytes(reinterpret_cast<const unsigned char*>(bits)),
+        _bit(bit),
+        _wideBit(bit + std::uint64_t{narrow} * (n - 1)),
+        _narrowMask((std::uint64_t{1} << narrow) - 1),
+        _wideMask((std::uint64_t{1} << wide) - 1),
+        _escape(narrow < wide ? _narrowMask : ~std::uint64_t{0}),
+        _narrowBias(NarrowBias(narrow, wide)),
+        _wideBias(WideBias(wide)),
+        _narrow(narrow),
+        _wide(wide) {
+    static_assert(std::endian::native == std::endian::little);
   }
-  const auto* bytes = reinterpret_cast<const unsigned char*>(bits);
-  const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
-  for (std::uint32_t k = 1; k < n; ++k, bit += width) {
+  int Next() {
+    const std::uint64_t z = Read(_bit) & _narrowMask;
+    _bit += _narrow;
+    if (z == _escape) [[unlikely]] {
+      const std::uint64_t full = Read(_wideBit) & _wideMask;
+      _wideBit += _wide;
+      return static_cast<int>(full) - _wideBias;
+    }
+    return static_cast<int>(z) - _narrowBias;
+  }
+  // The bit after the channel, once every residual is read.
+  std::uint64_t end() const { return _wideBit; }
+
+ private:
+  std::uint64_t Read(std::uint64_t bit) const {
     std::uint64_t z;
-    std::memcpy(&z, bytes + bit / 8, sizeof z);
-    v += Unzigzag(static_cast<std::uint32_t>((z >> (bit % 8)) & mask));
-    store(k, v);
+    std::memcpy(&z, _bytes + bit / 8, sizeof z);
+    return z >> (bit % 8);
   }
+  const unsigned char* _bytes;
+  std::uint64_t _bit, _wideBit;
+  std::uint64_t _narrowMask, _wideMask, _escape;
+  int _narrowBias, _wideBias;
+  unsigned _narrow, _wide;
+};
+
+// Unpacks one channel of N values into V (FIRST, then each guess plus its residual, wrapping
+// at U's bits) and returns the bit after it. A full tile (GUESSES null) guesses in the loop, so
+// the left neighbour stays in a register (unwrapped there: only what is stored wraps).
+template <class U, int kStride>
+std::uint64_t UnpackChannel(Residuals residuals, std::uint32_t n, const Guesses* guesses, U first,
+                            U* values) {
+  const auto v = [values](int k) -> U& { return values[k * kStride]; };
+  constexpr int kTile = TexelMap::kTile;
+  v(0) = first;
+  if (guesses) {
+    for (std::uint32_t k = 1; k < n; ++k) {
+      const Guess& g = (*guesses)[k];
+      v(static_cast<int>(k)) = static_cast<U>(v(g.a) + v(g.b) - v(g.c) + residuals.Next());
+    }
+    return residuals.end();
+  }
+  int left = first, left2 = first;
+  for (int x = 1; x < kTile; ++x) {
+    const int guess = x == 1 ? left : 2 * left - left2;
+    left2 = left;
+    left = guess + residuals.Next();
+    v(x) = static_cast<U>(left);
+  }
+  for (int y = 1; y < kTile; ++y) {
+    const int row = y * kTile, up = row - kTile;
+    left = (y == 1 ? v(up) : 2 * v(up) - v(up - kTile)) + residuals.Next();
+    v(row) = static_cast<U>(left);
+    for (int x = 1; x < kTile; ++x) {
+      left += v(up + x) - v(up + x - 1) + residuals.Next();
+      v(row + x) = static_cast<U>(left);
+    }
+  }
+  return residuals.end();
 }
 
 }  // namespace
@@ -457,16 +623,18 @@ void TexelMap::UnpackPositions(const TexelTile& tile, TilePoints& out) const {
   const Packing& packing = _packing[t];
   const std::uint32_t n = _tiles[t + 1].first - tile.first;
   out.count = n;
+  Guesses own;
+  const Guesses* guesses = nullptr;
+  if (packing.places != kFullTile) {
+    MakeGuesses(_places.data() + packing.places, n, own);
+    guesses = &own;
+  }
   std::uint64_t bit = packing.bit;
-  const std::uint64_t* const bits = _bits.data();
-  UnpackChannel(bits, bit, packing.width[0], n, packing.q0[0],
-                [&](std::uint32_t k, int v) { out.qx[k] = static_cast<std::uint16_t>(v); });
-  bit += std::uint64_t{packing.width[0]} * (n - 1);
-  UnpackChannel(bits, bit, packing.width[1], n, packing.q0[1],
-                [&](std::uint32_t k, int v) { out.qy[k] = static_cast<std::uint16_t>(v); });
-  bit += std::uint64_t{packing.width[1]} * (n - 1);
-  UnpackChannel(bits, bit, packing.width[2], n, packing.q0[2],
-                [&](std::uint32_t k, int v) { out.qz[k] = static_cast<std::uint16_t>(v); });
+  std::uint16_t* const channels[3] = {out.qx, out.qy, out.qz};
+  for (int c = 0; c < 3; ++c)
+    bit = UnpackChannel<std::uint16_t, 1>(
+        Residuals(_bits.data(), bit, packing.narrow[c], packing.wide[c], n), n, guesses,
+        packing.q0[c], channels[c]);
 }
 
 void TexelMap::UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) const {
@@ -474,23 +642,23 @@ void TexelMap::UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) co
   const Packing& packing = _packing[t];
   const std::uint32_t n = _tiles[t + 1].first - tile.first;
   out.count = n;
-  std::uint64_t bit = packing.bit + std::uint64_t{packing.width[0]} * (n - 1) +
-                      std::uint64_t{packing.width[1]} * (n - 1) +
-                      std::uint64_t{packing.width[2]} * (n - 1);
-  const std::uint64_t* const bits = _bits.data();
-  UnpackChannel(bits, bit, packing.width[3], n, packing.n0[0],
-                [&](std::uint32_t k, int v) { out.normal[k].x = static_cast<std::int8_t>(v); });
-  bit += std::uint64_t{packing.width[3]} * (n - 1);
-  UnpackChannel(bits, bit, packing.width[4], n, packing.n0[1],
-                [&](std::uint32_t k, int v) { out.normal[k].y = static_cast<std::int8_t>(v); });
-  bit += std::uint64_t{packing.width[4]} * (n - 1);
-  UnpackChannel(bits, bit, packing.width[5], n, packing.n0[2],
-                [&](std::uint32_t k, int v) { out.normal[k].z = static_cast<std::int8_t>(v); });
+  Guesses own;
+  const Guesses* guesses = nullptr;
   if (packing.places == kFullTile) {
     for (std::uint32_t k = 0; k < n; ++k) out.inTile[k] = static_cast<std::uint8_t>(k);
   } else {
     std::copy_n(_places.begin() + packing.places, n, out.inTile);
+    MakeGuesses(out.inTile, n, own);
+    guesses = &own;
   }
+  std::uint64_t bit = std::uint64_t{packing.bit} + packing.normalsAt;
+  // The normals' bytes unpacked where they lie, a channel at a time.
+  static_assert(sizeof(PackedNormal) == 3);
+  auto* const bytes = reinterpret_cast<std::uint8_t*>(out.normal);
+  for (int c = 0; c < 3; ++c)
+    bit = UnpackChannel<std::uint8_t, 3>(
+        Residuals(_bits.data(), bit, packing.narrow[3 + c], packing.wide[3 + c], n), n, guesses,
+        static_cast<std::uint8_t>(packing.n0[c]), bytes + c);
 }
 
 void TexelMap::Unpack(const TexelTile& tile, TilePoints& out) const {
@@ -547,6 +715,34 @@ std::vector<PackedNormal> TexelMap::Normals() const {
   out.reserve(size());
   ForEachPoint([&](int, int, const glm::vec3&, PackedNormal normal) { out.push_back(normal); });
   return out;
+}
+
+std::shared_ptr<const TexelMap> TexelMap::FromTiles(std::span<const TilePoints> tiles) {
+  auto map = std::make_shared<TexelMap>();
+  map->_step = glm::vec3(1.0f);
+  for (std::size_t t = 0; t < tiles.size(); ++t) {
+    const TilePoints& points = tiles[t];
+    if (points.count > static_cast<std::uint32_t>(TilePoints::kMost))
+      throw std::invalid_argument("tile " + std::to_string(t) + " has " +
+                                  std::to_string(points.count) + " points");
+    for (std::uint32_t k = 1; k < points.count; ++k)
+      if (points.inTile[k] <= points.inTile[k - 1])
+        throw std::invalid_argument("tile " + std::to_string(t) + ": place of point " +
+                                    std::to_string(k) + " does not follow the one before");
+    if (points.count == 0) continue;
+    map->_tiles.push_back(
+        {glm::vec3(0.0f), glm::vec3(0.0f), static_cast<std::uint32_t>(map->_count), 0, 0});
+    map->Pack(points);
+  }
+  map->_tiles.push_back(
+      {glm::vec3(0.0f), glm::vec3(0.0f), static_cast<std::uint32_t>(map->_count), 0, 0});
+  map->_blocks.push_back({glm::vec3(0.0f), glm::vec3(0.0f), 0});
+  map->_blocks.push_back(
+      {glm::vec3(0.0f), glm::vec3(0.0f), static_cast<std::uint32_t>(map->_tiles.size() - 1)});
+  map->_bits.resize(static_cast<std::size_t>(map->_bitLength / 64) + 2, 0);
+  map->_bits.shrink_to_fit();
+  map->_boundsMax = glm::vec3(65535.0f);
+  return map;
 }
 
 std::shared_ptr<const TexelMap> TexelMap::Build(const Mesh& mesh,

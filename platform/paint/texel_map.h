@@ -14,10 +14,13 @@
 // where the texel lies in its tile. The texels are kept in squares of 16 x 16 (tiles, in blocks of
 // 4 x 4 tiles), each with the box around its points, so a brush tests the points of the tiles its
 // box meets; a texel's coordinates are its tile's corner plus one byte. Inside a tile each
-// coordinate and normal byte is held as its difference from the point before, in as few bits as
-// the tile's largest difference needs, and a full tile holds no places at all: neighbouring texels
-// show neighbouring points, so a map takes about half the bytes of plain arrays, and a brush
-// unpacks the tiles it meets into the very values they were made from.
+// coordinate and normal byte is guessed from the texels to the left, above and above-left (the
+// surface is flat inside a triangle, so the guess is off by a step or two) and only the residual
+// is kept: in as few bits as most residuals of the tile need, the few larger ones (where a
+// triangle's edge or an island's border crosses the tile) marked there and written again in
+// full width after them. A full tile holds no places at all. So a map takes under two bytes a
+// texel, a sixth of plain arrays, and a brush unpacks the tiles it meets into the very values they
+// were made from.
 #pragma once
 
 #include <algorithm>
@@ -92,6 +95,12 @@ class TexelMap {
   void UnpackPositions(const TexelTile& tile, TilePoints& out) const;
   void UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) const;
 
+  // A map of the given tiles' points and nothing else (origin 0, a step of 1, no boxes, every
+  // tile at texel 0, 0), packed as a build packs them: for checking the packing on points no mesh
+  // makes easily. Empty tiles are left out. Throws std::invalid_argument for a tile of more than
+  // kMost points or whose places do not increase.
+  static std::shared_ptr<const TexelMap> FromTiles(std::span<const TilePoints> tiles);
+
   // Different for every map built in this process (never 0): tells a map from one built later at
   // the same address.
   std::uint64_t serial() const { return _serial; }
@@ -153,15 +162,19 @@ class TexelMap {
   }
 
   // How a tile's points are packed: the first point's values, then for each of the six channels
-  // (x, y, z, normal x, y, z) the zigzagged differences from the point before in width[c] bits,
-  // channel after channel, from bit `bit` of _bits on; the places in the tile from `places` on in
-  // _places, or none for a full tile (whose places are 0, 1, 2, ...).
+  // (x, y, z, normal x, y, z), channel after channel from bit `bit` of _bits on, the residuals
+  // (plus a bias) of the other points against their guesses from the points before, each in
+  // narrow[c] bits, and after them again, in wide[c] bits, those that narrow[c] bits (all ones)
+  // only mark; the normals from `normalsAt` bits after `bit`. The places in the tile from
+  // `places` on in _places, or none for a full tile (whose places are 0, 1, 2, ...).
   struct Packing {
     std::uint32_t bit;
     std::uint32_t places;
     std::uint16_t q0[3];
+    std::uint16_t normalsAt;
     std::int8_t n0[3];
-    std::uint8_t width[6];
+    std::uint8_t narrow[6];
+    std::uint8_t wide[6];
   };
   static constexpr std::uint32_t kFullTile = 0xFFFFFFFFu;
   // Appends a tile of COUNT points (the values of TilePoints).

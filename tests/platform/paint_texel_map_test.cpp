@@ -1,11 +1,14 @@
 // Texel maps: which texels a mesh covers and where, island padding, and the grid query.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <random>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "paint_shapes.h"
 #include "platform/paint/stamp.h"
@@ -175,6 +178,165 @@ TEST(TexelMapTest, GridQueryFindsEveryPointInsideRandomEllipsoids) {
     // The query is selective: it never hands out the whole map for a small brush.
     if (inside > 0 && radii.z < 0.05f) {
       EXPECT_LT(tested, static_cast<int>(candidate.size()) / 2);
+    }
+  }
+}
+
+// A tile's points made by hand: where it has points, and the quantised coordinates and normal of
+// the point at each place.
+struct HandTile {
+  std::string name;
+  std::function<bool(int x, int y)> has;
+  std::function<glm::ivec3(int x, int y)> position;
+  std::function<glm::ivec3(int x, int y)> normal;
+};
+
+TexelMap::TilePoints Points(const HandTile& hand) {
+  TexelMap::TilePoints p;
+  for (int y = 0; y < TexelMap::kTile; ++y)
+    for (int x = 0; x < TexelMap::kTile; ++x) {
+      if (!hand.has(x, y)) continue;
+      const glm::ivec3 q = hand.position(x, y), n = hand.normal(x, y);
+      const std::uint32_t k = p.count++;
+      p.qx[k] = static_cast<std::uint16_t>(q.x);
+      p.qy[k] = static_cast<std::uint16_t>(q.y);
+      p.qz[k] = static_cast<std::uint16_t>(q.z);
+      p.normal[k] = {static_cast<std::int8_t>(n.x), static_cast<std::int8_t>(n.y),
+                     static_cast<std::int8_t>(n.z)};
+      p.inTile[k] = static_cast<std::uint8_t>(y * TexelMap::kTile + x);
+    }
+  return p;
+}
+
+// Every tile unpacks into the very values it was packed from, however badly its values follow
+// the flat surface the packing guesses.
+TEST(TexelMapTest, PackedTilesUnpackToTheirOwnValues) {
+  std::mt19937 rng(11);
+  const auto noise = [&rng](int most) {
+    return std::uniform_int_distribution<int>(-most, most)(rng);
+  };
+  const auto any16 = [&rng](int, int) {
+    std::uniform_int_distribution<int> d(0, 65535);
+    return glm::ivec3(d(rng), d(rng), d(rng));
+  };
+  const auto anyNormal = [&rng](int, int) {
+    std::uniform_int_distribution<int> d(-127, 127);
+    return glm::ivec3(d(rng), d(rng), d(rng));
+  };
+  const auto all = [](int, int) { return true; };
+  // A surface flat in the texel coordinates, off by a step now and then.
+  const auto flat = [&](glm::ivec3 at, glm::ivec3 dx, glm::ivec3 dy) {
+    return [&, at, dx, dy](int x, int y) {
+      return at + dx * x + dy * y + glm::ivec3(noise(1), noise(1), noise(1));
+    };
+  };
+  const auto gentle = [&](int x, int y) {
+    return glm::ivec3(90 - x, 20 + y, -60 + x / 3 + noise(1));
+  };
+  const std::vector<HandTile> cases = {
+      {"flat", all, flat({30000, 20000, 10000}, {41, -7, 3}, {5, 38, -2}), gentle},
+      // Two triangles of the tile's diagonal, leaning differently.
+      {"triangle edge", all,
+       [&](int x, int y) {
+         return x > y ? glm::ivec3(30000 + 40 * x, 20000 + 9 * y, 5000 + 30 * x)
+                      : glm::ivec3(30000 + 12 * x + 28 * y, 20000 + 44 * y, 5000 - 25 * y);
+       },
+       gentle},
+      // A UV seam down the middle: the right half shows the other side of the body.
+      {"uv seam", all,
+       [&](int x, int y) {
+         return x < 7 ? glm::ivec3(100 + 40 * x, 64000 - 30 * y, 200 + y)
+                      : glm::ivec3(65000 - 35 * x, 1000 + 33 * y, 60000 - y);
+       },
+       [&](int x, int y) {
+         return x < 7 ? glm::ivec3(-120, 10, 5) : glm::ivec3(118, -20, 40 + y);
+       }},
+      // Two overlapping islands taking texels by turns.
+      {"overlapping islands", all,
+       [&](int x, int y) {
+         return (x * 7 + y * 3) % 5 < 2 ? glm::ivec3(40000 + x, 40000 + y, 100)
+                                        : glm::ivec3(2000 + 50 * y, 9000, 61000 - 40 * x);
+       },
+       [&](int x, int y) {
+         return (x * 7 + y * 3) % 5 < 2 ? glm::ivec3(0, 127, 0) : glm::ivec3(-127, 0, 0);
+       }},
+      // The ends of the steps side by side: guesses run past both ends and wrap.
+      {"far from the origin", all,
+       [&](int x, int y) {
+         return (x + y) % 2 ? glm::ivec3(65535, 0, 65535) : glm::ivec3(0, 65535, 65534 - x);
+       },
+       [&](int x, int y) {
+         return (x + y) % 2 ? glm::ivec3(127, -127, 127) : glm::ivec3(-127, 127, -127 + y);
+       }},
+      {"largest residuals", all, any16, anyNormal},
+      {"one point", [](int x, int y) { return x == 9 && y == 12; },
+       [](int, int) { return glm::ivec3(65535, 1, 40000); },
+       [](int, int) { return glm::ivec3(-127, 5, 127); }},
+      {"first row and column", [](int x, int y) { return x == 0 || y == 0; },
+       flat({500, 700, 900}, {60, 1, -2}, {-3, 55, 4}), gentle},
+      // An island's border across the tile, its padding copying the edge's points.
+      {"island border", [](int x, int y) { return x + y < 20; },
+       [&](int x, int y) {
+         const int inside = std::min(x, 14 - y);
+         return glm::ivec3(20000 + 37 * inside, 30000 + 41 * y, 12000 - 9 * inside);
+       },
+       gentle},
+      {"scattered points", [&](int, int) { return rng() % 3 == 0; },
+       flat({10, 65000, 33000}, {45, -40, 2}, {3, -5, 50}), anyNormal},
+      {"a diagonal", [](int x, int y) { return x == y; }, any16, anyNormal},
+  };
+  std::vector<TexelMap::TilePoints> packed;
+  for (const HandTile& hand : cases) packed.push_back(Points(hand));
+  // All in one map, so each tile is also found after the ones before it.
+  const auto map = TexelMap::FromTiles(packed);
+  ASSERT_EQ(map->tiles().size(), cases.size());
+  TexelMap::TilePoints out;
+  std::size_t first = 0;
+  for (std::size_t t = 0; t < cases.size(); ++t) {
+    SCOPED_TRACE(cases[t].name);
+    const TexelMap::TilePoints& in = packed[t];
+    const TexelTile& tile = map->tiles()[t];
+    ASSERT_EQ(tile.first, first);
+    first += in.count;
+    // Positions alone, as a brush unpacks a tile first, then the rest.
+    map->UnpackPositions(tile, out);
+    ASSERT_EQ(out.count, in.count);
+    map->UnpackNormalsAndPlaces(tile, out);
+    for (std::uint32_t k = 0; k < in.count; ++k) {
+      ASSERT_EQ(out.inTile[k], in.inTile[k]) << k;
+      ASSERT_EQ(glm::ivec3(out.qx[k], out.qy[k], out.qz[k]),
+                glm::ivec3(in.qx[k], in.qy[k], in.qz[k]))
+          << k;
+      ASSERT_EQ(glm::ivec3(out.normal[k].x, out.normal[k].y, out.normal[k].z),
+                glm::ivec3(in.normal[k].x, in.normal[k].y, in.normal[k].z))
+          << k;
+    }
+  }
+  // Guessed from its neighbours, a flat tile takes far fewer bytes than a tile of noise (which
+  // takes its plain bytes, 9 a point).
+  const auto bytesOf = [](const TexelMap::TilePoints& p) {
+    return TexelMap::FromTiles(std::span(&p, 1))->memoryBytes();
+  };
+  EXPECT_LT(bytesOf(packed[0]) * 3, bytesOf(packed[5]));
+  EXPECT_LT(bytesOf(packed[5]), 256u * 10);
+}
+
+TEST(TexelMapTest, TilesThatCannotBePackedAreAnErrorNamingTheTile) {
+  TexelMap::TilePoints good;
+  good.count = 2;
+  good.inTile[0] = 3;
+  good.inTile[1] = 4;
+  TexelMap::TilePoints backwards = good;
+  backwards.inTile[1] = 3;
+  TexelMap::TilePoints tooMany = good;
+  tooMany.count = TexelMap::TilePoints::kMost + 1;
+  for (const auto& bad : {backwards, tooMany}) {
+    const TexelMap::TilePoints tiles[] = {good, bad};
+    try {
+      TexelMap::FromTiles(tiles);
+      FAIL() << "no error";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find("tile 1"), std::string::npos) << e.what();
     }
   }
 }
