@@ -318,9 +318,17 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
         const Float4 qy = a10 * vx + a11 * vy + a12 * vz - cy;
         const Float4 qz = a20 * vx + a21 * vy + a22 * vz - cz;
         const Float4 d2 = qx * qx + qy * qy + qz * qz;
-        // Most candidates lie outside: skip the lanes when none is in.
+        // Most candidates lie outside: skip the lanes when none is in, and take all four at
+        // once when all are.
         const Int4 in = d2 < Splat(1.0f);
         if ((in[0] | in[1] | in[2] | in[3]) == 0) continue;
+        if ((in[0] & in[1] & in[2] & in[3]) != 0) {
+          const Int4 at = Int4{0, 1, 2, 3} + static_cast<int>(i);
+          std::memcpy(inside + n, &at, sizeof at);
+          std::memcpy(distance2 + n, &d2, sizeof d2);
+          n += 4;
+          continue;
+        }
         for (int l = 0; l < 4; ++l) {
           inside[n] = i + static_cast<std::uint32_t>(l);
           distance2[n] = d2[l];
