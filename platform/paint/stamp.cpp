@@ -225,6 +225,9 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
     std::uint64_t used = 0;   // when it was last met
     std::uint64_t stamp = 0;  // the stamp that last met it
     bool rest = false;        // normals and places too
+    // The smallest and largest of each normal byte over the tile, with the rest: a stamp whose
+    // direction every normal of the range faces (or none does) skips the test point by point.
+    std::int8_t normalLo[3] = {0, 0, 0}, normalHi[3] = {0, 0, 0};
     TexelMap::TilePoints points;
   };
   constexpr std::size_t kSlots = 512, kWays = 4;
@@ -346,6 +349,15 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
       if (!slot.rest) {
         map.UnpackNormalsAndPlaces(*run.tile, slot.points);
         slot.rest = true;
+        std::int8_t lo[3] = {127, 127, 127}, hi[3] = {-128, -128, -128};
+        for (std::uint32_t k = 0; k < end; ++k) {
+          const PackedNormal nb = normals[k];
+          lo[0] = std::min(lo[0], nb.x), hi[0] = std::max(hi[0], nb.x);
+          lo[1] = std::min(lo[1], nb.y), hi[1] = std::max(hi[1], nb.y);
+          lo[2] = std::min(lo[2], nb.z), hi[2] = std::max(hi[2], nb.z);
+        }
+        std::copy(lo, lo + 3, slot.normalLo);
+        std::copy(hi, hi + 3, slot.normalHi);
       }
       // The tile's rows of the texture and the design are wanted next; ask for them all at once.
       for (std::uint32_t r = 0; r < TexelMap::kTile; ++r) {
@@ -355,7 +367,20 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
       }
       // Pass 2: the points facing the brush, kept in place at the front of the chunk's lists.
       std::uint32_t facing = n;
+      // The facing test's bounds over the tile's normals: each term is largest and smallest at
+      // an end of its byte's range.
+      int most = 0, least = 0;
       if (!backFaces) {
+        const int d[3] = {dx, dy, dz};
+        for (int c = 0; c < 3; ++c) {
+          const int a = slot.normalLo[c] * d[c], b = slot.normalHi[c] * d[c];
+          most += std::max(a, b);
+          least += std::min(a, b);
+        }
+      }
+      if (!backFaces && least > 0) {
+        facing = 0;  // all face away
+      } else if (!backFaces && most > 0) {
         facing = 0;
         for (std::uint32_t k = 0; k < n; ++k) {
           const std::uint32_t j = inside[k];

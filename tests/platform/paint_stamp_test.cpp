@@ -149,7 +149,11 @@ TEST(StampTest, EveryKindOfBrushPaintsWhatThePlainStampPaints) {
     glm::vec4 color;
     const Texture* design;
     bool backFaces;
+    glm::vec3 radii{0.03f, 0.03f, 0.3f};
   };
+  // As wide as the ball: its outline, where the surface turns from facing the brush to facing
+  // away inside single tiles, is painted too.
+  const glm::vec3 wide(0.12f, 0.12f, 0.3f);
   const Case cases[] = {
       {"flat colour, soft edge", 0.5f, 0.3f, green, nullptr, false},
       {"flat colour, cone", 0.8f, 0.0f, green, nullptr, false},
@@ -163,6 +167,8 @@ TEST(StampTest, EveryKindOfBrushPaintsWhatThePlainStampPaints) {
       {"scaled design, tinted, hard edge", 0.4f, 1.0f, tint, scaled.get(), false},
       {"back faces too", 0.5f, 0.3f, green, nullptr, true},
       {"back faces too, design, hard edge", 0.5f, 1.0f, white, sameSize.get(), true},
+      {"flat colour up to the outline", 0.5f, 0.3f, green, nullptr, false, wide},
+      {"design up to the outline, hard edge", 0.6f, 1.0f, white, sameSize.get(), false, wide},
       // Weights of 0 and 1 only: most points are inside but leave their texel as it was.
       {"opacity near 0, soft edge", 2e-5f, 0.3f, green, nullptr, false},
       {"opacity near 0, hard edge", 1e-6f, 1.0f, green, sameSize.get(), false},
@@ -181,8 +187,8 @@ TEST(StampTest, EveryKindOfBrushPaintsWhatThePlainStampPaints) {
     for (int k = 0; k < 16; ++k) {
       const float x = -0.06f + 0.008f * static_cast<float>(k % 8);
       const glm::vec3 centre(x, 0.02f * std::sin(static_cast<float>(k)), -0.09f);
-      const StampShape shape = MakeStampShape(glm::mat4(1.0f), centre, glm::quat(1, 0, 0, 0),
-                                              glm::vec3(0.03f, 0.03f, 0.3f));
+      const StampShape shape =
+          MakeStampShape(glm::mat4(1.0f), centre, glm::quat(1, 0, 0, 0), c.radii);
       std::vector<TexelChange> got, want;
       const StampResult a = ApplyStamp(*ball, fast, shape, brush, got);
       const StampResult b = PlainStamp(*ball, plain, shape, brush, want);
