@@ -70,6 +70,7 @@ enum class Source { Flat, Design, TintedDesign, ScaledDesign, ScaledTintedDesign
 struct MixSetup {
   Rgba8* pixels;
   std::uint32_t width;
+  const std::uint32_t* offsets;  // of each place in a tile from the tile's first texel
   const Rgba8* design;
   float sx, sy;
   int dw, dh;
@@ -99,7 +100,8 @@ std::uint32_t MixTexels(const MixSetup& setup, const Run& run, const std::uint8_
   constexpr bool kTinted = kSource == Source::TintedDesign || kSource == Source::ScaledTintedDesign;
   Rgba8* const pixels = setup.pixels;
   const Rgba8* const design = setup.design;
-  const std::uint32_t width = setup.width, runX = run.x, runY = run.y;
+  const std::uint32_t* const offsets = setup.offsets;
+  const std::uint32_t runX = run.x, runY = run.y, first = runY * setup.width + runX;
   const float sx = setup.sx, sy = setup.sy;
   const int dw = setup.dw, dh = setup.dh;
   const int tint0 = setup.tint0, tint1 = setup.tint1, tint2 = setup.tint2, tint3 = setup.tint3;
@@ -111,12 +113,12 @@ std::uint32_t MixTexels(const MixSetup& setup, const Run& run, const std::uint8_
     const int w = weights[k];
     if (w <= 0) continue;
     const std::uint32_t at = inTile[inside[k]];
-    const std::uint32_t px = runX + at % TexelMap::kTile, py = runY + at / TexelMap::kTile;
-    const std::uint32_t t = py * width + px;
+    const std::uint32_t t = first + offsets[at];
     Rgba8 g = flat;
     if constexpr (kSource != Source::Flat) {
       std::size_t di = t;
       if constexpr (kScaled) {
+        const std::uint32_t px = runX + at % TexelMap::kTile, py = runY + at / TexelMap::kTile;
         int tx = std::min(dw - 1, static_cast<int>((static_cast<float>(px) + 0.5f) * sx));
         int ty = std::min(dh - 1, static_cast<int>((static_cast<float>(py) + 0.5f) * sy));
         di = static_cast<std::size_t>(ty) * static_cast<std::size_t>(dw) +
@@ -140,6 +142,7 @@ std::uint32_t MixTexels(const MixSetup& setup, const Run& run, const std::uint8_
     if (Bits(after) == Bits(before)) continue;
     pixels[t] = after;
     out[m++] = {t, before};
+    const std::uint32_t px = runX + at % TexelMap::kTile, py = runY + at / TexelMap::kTile;
     x0 = std::min(x0, px);
     x1 = std::max(x1, px);
     y0 = std::min(y0, py);
@@ -284,7 +287,11 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
                         : sameSize    ? (untinted ? Source::Design : Source::TintedDesign)
                                    : (untinted ? Source::ScaledDesign : Source::ScaledTintedDesign);
   const MixFunction mix = MixFor(source);
-  const MixSetup setup{pixels, width, designPixels, sx, sy, dw, dh, tint0, tint1, tint2, tint3};
+  std::uint32_t offsets[TexelMap::kTile * TexelMap::kTile];
+  for (std::uint32_t at = 0; at < TexelMap::kTile * TexelMap::kTile; ++at)
+    offsets[at] = at / TexelMap::kTile * width + at % TexelMap::kTile;
+  const MixSetup setup{pixels, width, offsets, designPixels, sx,    sy,
+                       dw,     dh,    tint0,   tint1,        tint2, tint3};
 
   int tested = 0, insideCount = 0;
   Box box{width, static_cast<std::uint32_t>(map.height()), 0, 0};
