@@ -93,10 +93,10 @@ class ChangeCounter : public Behaviour<ChangeCounter> {
   // than 2 L: one comparison a channel instead of its absolute value and the largest of three.
   bool Differs(Rgb8 r, Rgba8 c) const { return Differs(r, c, static_cast<unsigned>(_limit)); }
   static bool Differs(Rgb8 r, Rgba8 c, unsigned limit) {
-    const auto over = [limit](int from, int to) {
+    const auto over = [limit](int from, int to) -> unsigned {
       return static_cast<unsigned>(to - from) + limit > 2 * limit;
     };
-    return over(r.r, c.r) | over(r.g, c.g) | over(r.b, c.b);
+    return (over(r.r, c.r) | over(r.g, c.g) | over(r.b, c.b)) != 0;
   }
 
   PaintableTexture* _watched = nullptr;
