@@ -90,8 +90,8 @@ inline std::uint32_t Bits(Rgba8 c) {
 
 // Mixes texels INSIDE[0, count) of RUN (points of the tile, placed by IN_TILE) towards their
 // colour by WEIGHTS[k] / 65536 (none where it is 0); writes the texels that changed to OUT, with
-// their colours before, and returns how many. Everything it reads is copied
-// into locals first: the texel stores are bytes, which the compiler must assume touch anything.
+// their colours before, and returns how many. Everything it reads is copied into locals first:
+// the texel stores are bytes, which the compiler must assume touch anything.
 template <Source kSource>
 std::uint32_t MixTexels(const MixSetup& setup, const Run& run, const std::uint8_t* inTile,
                         const std::uint32_t* inside, const int* weights, std::uint32_t count,
@@ -380,9 +380,9 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
       if (!backFaces) {
         const int d[3] = {dx, dy, dz};
         for (int c = 0; c < 3; ++c) {
-          const int a = slot.normalLo[c] * d[c], b = slot.normalHi[c] * d[c];
-          most += std::max(a, b);
-          least += std::min(a, b);
+          const int atLo = slot.normalLo[c] * d[c], atHi = slot.normalHi[c] * d[c];
+          most += std::max(atLo, atHi);
+          least += std::min(atLo, atHi);
         }
       }
       if (!backFaces && least > 0) {
