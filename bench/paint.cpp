@@ -205,6 +205,26 @@ void BM_StrokeSpray(benchmark::State& state) {
 }
 BENCHMARK(BM_StrokeSpray)->Unit(benchmark::kMicrosecond);
 
+// A colour brush (no design) along strokes, the colour changing every pass over them: radius
+// arg 0 / 10000, a soft edge (hardness 0.3) or, with arg 1 set, a hard one.
+void BM_StrokeColour(benchmark::State& state) {
+  HeadScene scene;
+  scene.painter->radius = static_cast<float>(state.range(0)) / 10000.0f;
+  scene.painter->hardness = state.range(1) ? 1.0f : 0.3f;
+  scene.painter->blendMode = {BlendModeKind::Alpha, nullptr};
+  scene.MakeStrokes(scene.painter->radius);
+  RunStamps(state, scene, [&](std::size_t i) {
+    scene.painter->color = (i / scene.strokes.size()) % 2 ? glm::vec4(0.9f, 0.3f, 0.5f, 1.0f)
+                                                          : glm::vec4(0.2f, 0.6f, 0.9f, 1.0f);
+    return scene.painter->PaintAt(scene.strokes[i % scene.strokes.size()], {0, 0, 1});
+  });
+}
+BENCHMARK(BM_StrokeColour)
+    ->Args({75, 0})
+    ->Args({250, 0})
+    ->Args({250, 1})
+    ->Unit(benchmark::kMicrosecond);
+
 // The counter's share of a stamp of radius arg/10000: its update from that stamp's changes.
 void BM_CounterIncremental(benchmark::State& state) {
   HeadScene scene;

@@ -244,12 +244,14 @@ void ChangeCounter::OnStamp(std::span<const TexelChange> changes) {
     return;
   }
   const Rgba8* pixels = now.data();
+  const MaskedColours& reference = _reference;
+  const unsigned limit = static_cast<unsigned>(_limit);
   int delta = 0;
   for (const TexelChange& c : changes) {
-    const Rgb8* r = _reference.Find(c.texel);
+    const Rgb8* r = reference.Find(c.texel);
     if (!r) continue;  // outside the mask
-    delta +=
-        static_cast<int>(Differs(*r, pixels[c.texel])) - static_cast<int>(Differs(*r, c.before));
+    delta += static_cast<int>(Differs(*r, pixels[c.texel], limit)) -
+             static_cast<int>(Differs(*r, c.before, limit));
   }
   _count += delta;
 }

@@ -88,12 +88,15 @@ class ChangeCounter : public Behaviour<ChangeCounter> {
  private:
   bool Stale() const;
   void Rebuild();  // reference and mask at the texture's size, then a full count
-  // Whether C differs from reference colour R by more than the threshold.
-  bool Differs(Rgb8 r, Rgba8 c) const {
-    int d = std::abs(int(c.r) - int(r.r));
-    d = std::max(d, std::abs(int(c.g) - int(r.g)));
-    d = std::max(d, std::abs(int(c.b) - int(r.b)));
-    return d > _limit;
+  // Whether C differs from reference colour R by more than the threshold. A difference x is
+  // more than the limit L (never below 0) either way just when x + L, taken unsigned, is more
+  // than 2 L: one comparison a channel instead of its absolute value and the largest of three.
+  bool Differs(Rgb8 r, Rgba8 c) const { return Differs(r, c, static_cast<unsigned>(_limit)); }
+  static bool Differs(Rgb8 r, Rgba8 c, unsigned limit) {
+    const auto over = [limit](int from, int to) -> unsigned {
+      return static_cast<unsigned>(to - from) + limit > 2 * limit;
+    };
+    return (over(r.r, c.r) | over(r.g, c.g) | over(r.b, c.b)) != 0;
   }
 
   PaintableTexture* _watched = nullptr;

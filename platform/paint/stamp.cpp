@@ -43,17 +43,134 @@ inline Float4 Splat(float v) {
 
 typedef std::uint16_t U16x4 __attribute__((vector_size(8)));
 
-// Four quantised coordinates as floats.
+// Four quantised coordinates as floats. Widened to integers first: the values are the same,
+// but a vector unit turns 16-bit lanes into floats only one lane at a time.
 inline Float4 Load4(const std::uint16_t* p) {
   U16x4 v;
   std::memcpy(&v, p, sizeof v);
-  return __builtin_convertvector(v, Float4);
+  return __builtin_convertvector(__builtin_convertvector(v, Int4), Float4);
+}
+
+// A where MASK is set, else B.
+inline Float4 Select(Int4 mask, Float4 a, Float4 b) {
+  return reinterpret_cast<Float4>((reinterpret_cast<Int4>(a) & mask) |
+                                  (reinterpret_cast<Int4>(b) & ~mask));
 }
 
 struct Run {
   const TexelTile* tile;
   std::uint32_t x, y;  // the tile's first texel
 };
+
+// Where the colour a texel is mixed towards comes from: one kind a loop, so each inner loop does
+// only its own work.
+enum class Source { Flat, Design, TintedDesign, ScaledDesign, ScaledTintedDesign };
+
+// What the mixing loop reads, the same for all of a stamp.
+struct MixSetup {
+  Rgba8* pixels;
+  std::uint32_t width;
+  const std::uint32_t* offsets;  // of each place in a tile from the tile's first texel
+  const Rgba8* design;
+  float sx, sy;
+  int dw, dh;
+  int tint0, tint1, tint2, tint3;
+};
+
+// The rectangle of the texels changed so far, inclusive.
+struct Box {
+  std::uint32_t x0, y0, x1, y1;
+};
+
+inline std::uint32_t Bits(Rgba8 c) {
+  std::uint32_t v;
+  std::memcpy(&v, &c, sizeof v);
+  return v;
+}
+
+// Mixes texels INSIDE[0, count) of RUN (points of the tile, placed by IN_TILE) towards their
+// colour by WEIGHTS[k] / 65536 (none where it is 0); writes the texels that changed to OUT, with
+// their colours before, and returns how many. Everything it reads is copied into locals first:
+// the texel stores are bytes, which the compiler must assume touch anything.
+template <Source kSource>
+std::uint32_t MixTexels(const MixSetup& setup, const Run& run, const std::uint8_t* inTile,
+                        const std::uint32_t* inside, const int* weights, std::uint32_t count,
+                        TexelChange* out, Box& box) {
+  constexpr bool kScaled = kSource == Source::ScaledDesign || kSource == Source::ScaledTintedDesign;
+  constexpr bool kTinted = kSource == Source::TintedDesign || kSource == Source::ScaledTintedDesign;
+  Rgba8* const pixels = setup.pixels;
+  const Rgba8* const design = setup.design;
+  const std::uint32_t* const offsets = setup.offsets;
+  const std::uint32_t runX = run.x, runY = run.y, first = runY * setup.width + runX;
+  const float sx = setup.sx, sy = setup.sy;
+  const int dw = setup.dw, dh = setup.dh;
+  const int tint0 = setup.tint0, tint1 = setup.tint1, tint2 = setup.tint2, tint3 = setup.tint3;
+  const Rgba8 flat{static_cast<std::uint8_t>(tint0), static_cast<std::uint8_t>(tint1),
+                   static_cast<std::uint8_t>(tint2), static_cast<std::uint8_t>(tint3)};
+  std::uint32_t x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+  std::uint32_t m = 0;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const int w = weights[k];
+    if (w <= 0) continue;
+    const std::uint32_t at = inTile[inside[k]];
+    const std::uint32_t t = first + offsets[at];
+    Rgba8 g = flat;
+    if constexpr (kSource != Source::Flat) {
+      std::size_t di = t;
+      if constexpr (kScaled) {
+        const std::uint32_t px = runX + at % TexelMap::kTile, py = runY + at / TexelMap::kTile;
+        int tx = std::min(dw - 1, static_cast<int>((static_cast<float>(px) + 0.5f) * sx));
+        int ty = std::min(dh - 1, static_cast<int>((static_cast<float>(py) + 0.5f) * sy));
+        di = static_cast<std::size_t>(ty) * static_cast<std::size_t>(dw) +
+             static_cast<std::size_t>(tx);
+      }
+      const Rgba8 d = design[di];
+      if constexpr (kTinted) {
+        g = {static_cast<std::uint8_t>((d.r * tint0 + 127) / 255),
+             static_cast<std::uint8_t>((d.g * tint1 + 127) / 255),
+             static_cast<std::uint8_t>((d.b * tint2 + 127) / 255),
+             static_cast<std::uint8_t>((d.a * tint3 + 127) / 255)};
+      } else {
+        g = d;
+      }
+    }
+    const Rgba8 before = pixels[t];
+    // A texel already at its colour stays there whatever the weight.
+    if (Bits(before) == Bits(g)) continue;
+    const Rgba8 after{Mix(before.r, g.r, w), Mix(before.g, g.g, w), Mix(before.b, g.b, w),
+                      Mix(before.a, g.a, w)};
+    if (Bits(after) == Bits(before)) continue;
+    pixels[t] = after;
+    out[m++] = {t, before};
+    const std::uint32_t px = runX + at % TexelMap::kTile, py = runY + at / TexelMap::kTile;
+    x0 = std::min(x0, px);
+    x1 = std::max(x1, px);
+    y0 = std::min(y0, py);
+    y1 = std::max(y1, py);
+  }
+  box = {x0, y0, x1, y1};
+  return m;
+}
+
+using MixFunction = std::uint32_t (*)(const MixSetup&, const Run&, const std::uint8_t*,
+                                      const std::uint32_t*, const int*, std::uint32_t, TexelChange*,
+                                      Box&);
+
+MixFunction MixFor(Source source) {
+  switch (source) {
+    case Source::Flat:
+      return MixTexels<Source::Flat>;
+    case Source::Design:
+      return MixTexels<Source::Design>;
+    case Source::TintedDesign:
+      return MixTexels<Source::TintedDesign>;
+    case Source::ScaledDesign:
+      return MixTexels<Source::ScaledDesign>;
+    case Source::ScaledTintedDesign:
+      return MixTexels<Source::ScaledTintedDesign>;
+  }
+  return MixTexels<Source::Flat>;
+}
 }  // namespace
 
 StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& shape,
@@ -111,6 +228,9 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
     std::uint64_t used = 0;   // when it was last met
     std::uint64_t stamp = 0;  // the stamp that last met it
     bool rest = false;        // normals and places too
+    // The smallest and largest of each normal byte over the tile, with the rest: a stamp whose
+    // direction every normal of the range faces (or none does) skips the test point by point.
+    std::int8_t normalLo[3] = {0, 0, 0}, normalHi[3] = {0, 0, 0};
     TexelMap::TilePoints points;
   };
   constexpr std::size_t kSlots = 512, kWays = 4;
@@ -161,13 +281,26 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   const bool hardEdge = hardness >= 1.0f;
   const float soft = hardEdge ? 0.0f : 1.0f / (1.0f - hardness);
 
+  // A hard edge paints every point at full strength.
+  const int fullWeight = static_cast<int>(strength + 0.5f);
+  const Source source = !designPixels ? Source::Flat
+                        : sameSize    ? (untinted ? Source::Design : Source::TintedDesign)
+                                   : (untinted ? Source::ScaledDesign : Source::ScaledTintedDesign);
+  const MixFunction mix = MixFor(source);
+  std::uint32_t offsets[TexelMap::kTile * TexelMap::kTile];
+  for (std::uint32_t at = 0; at < TexelMap::kTile * TexelMap::kTile; ++at)
+    offsets[at] = at / TexelMap::kTile * width + at % TexelMap::kTile;
+  const MixSetup setup{pixels, width, offsets, designPixels, sx,    sy,
+                       dw,     dh,    tint0,   tint1,        tint2, tint3};
+
   int tested = 0, insideCount = 0;
-  std::uint32_t x0 = width, y0 = static_cast<std::uint32_t>(map.height()), x1 = 0, y1 = 0;
+  Box box{width, static_cast<std::uint32_t>(map.height()), 0, 0};
   const std::size_t already = changes.size();
-  std::size_t changed = already;
   constexpr std::uint32_t kChunk = 256;
   std::uint32_t inside[kChunk + 4];
   float distance2[kChunk + 4];
+  int weights[kChunk + 4];
+  TexelChange madeChanges[kChunk];
   for (const Run& run : runs) {
     // The coordinates first; the normals and places only once some point of the tile is inside.
     Unpacked& slot = slotFor(run.tile);
@@ -195,9 +328,17 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
         const Float4 qy = a10 * vx + a11 * vy + a12 * vz - cy;
         const Float4 qz = a20 * vx + a21 * vy + a22 * vz - cz;
         const Float4 d2 = qx * qx + qy * qy + qz * qz;
-        // Most candidates lie outside: skip the lanes when none is in.
+        // Most candidates lie outside: skip the lanes when none is in, and take all four at
+        // once when all are.
         const Int4 in = d2 < Splat(1.0f);
         if ((in[0] | in[1] | in[2] | in[3]) == 0) continue;
+        if ((in[0] & in[1] & in[2] & in[3]) != 0) {
+          const Int4 at = Int4{0, 1, 2, 3} + static_cast<int>(i);
+          std::memcpy(inside + n, &at, sizeof at);
+          std::memcpy(distance2 + n, &d2, sizeof d2);
+          n += 4;
+          continue;
+        }
         for (int l = 0; l < 4; ++l) {
           inside[n] = i + static_cast<std::uint32_t>(l);
           distance2[n] = d2[l];
@@ -215,6 +356,15 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
       if (!slot.rest) {
         map.UnpackNormalsAndPlaces(*run.tile, slot.points);
         slot.rest = true;
+        std::int8_t lo[3] = {127, 127, 127}, hi[3] = {-128, -128, -128};
+        for (std::uint32_t k = 0; k < end; ++k) {
+          const PackedNormal nb = normals[k];
+          lo[0] = std::min(lo[0], nb.x), hi[0] = std::max(hi[0], nb.x);
+          lo[1] = std::min(lo[1], nb.y), hi[1] = std::max(hi[1], nb.y);
+          lo[2] = std::min(lo[2], nb.z), hi[2] = std::max(hi[2], nb.z);
+        }
+        std::copy(lo, lo + 3, slot.normalLo);
+        std::copy(hi, hi + 3, slot.normalHi);
       }
       // The tile's rows of the texture and the design are wanted next; ask for them all at once.
       for (std::uint32_t r = 0; r < TexelMap::kTile; ++r) {
@@ -222,65 +372,59 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
         __builtin_prefetch(pixels + row);
         if (designPixels && sameSize) __builtin_prefetch(designPixels + row);
       }
-      // Pass 2: paint them.
-      for (std::uint32_t k = 0; k < n; ++k) {
-        const std::uint32_t j = inside[k];
-        if (!backFaces) {
-          const PackedNormal nb = normals[j];
-          if (nb.x * dx + nb.y * dy + nb.z * dz > 0) continue;
+      // Pass 2: the points facing the brush, kept in place at the front of the chunk's lists.
+      std::uint32_t facing = n;
+      // The facing test's bounds over the tile's normals: each term is largest and smallest at
+      // an end of its byte's range.
+      int most = 0, least = 0;
+      if (!backFaces) {
+        const int d[3] = {dx, dy, dz};
+        for (int c = 0; c < 3; ++c) {
+          const int atLo = slot.normalLo[c] * d[c], atHi = slot.normalHi[c] * d[c];
+          most += std::max(atLo, atHi);
+          least += std::min(atLo, atHi);
         }
-        ++insideCount;
-        float falloff = 1.0f;
-        if (!hardEdge) {
-          const float d = std::sqrt(distance2[k]);
-          if (d > hardness) falloff = (1.0f - d) * soft;
-        }
-        const int w = static_cast<int>(strength * falloff + 0.5f);
-        if (w <= 0) continue;
-        const std::uint32_t at = inTile[j];
-        const std::uint32_t px = run.x + at % TexelMap::kTile, py = run.y + at / TexelMap::kTile;
-        int g0, g1, g2, g3;
-        if (designPixels) {
-          std::size_t di;
-          if (sameSize) {
-            di = static_cast<std::size_t>(py) * width + px;
-          } else {
-            int tx = std::min(dw - 1, static_cast<int>((static_cast<float>(px) + 0.5f) * sx));
-            int ty = std::min(dh - 1, static_cast<int>((static_cast<float>(py) + 0.5f) * sy));
-            di = static_cast<std::size_t>(ty) * static_cast<std::size_t>(dw) +
-                 static_cast<std::size_t>(tx);
-          }
-          const Rgba8 d = designPixels[di];
-          if (untinted) {
-            g0 = d.r, g1 = d.g, g2 = d.b, g3 = d.a;
-          } else {
-            g0 = (d.r * tint0 + 127) / 255, g1 = (d.g * tint1 + 127) / 255;
-            g2 = (d.b * tint2 + 127) / 255, g3 = (d.a * tint3 + 127) / 255;
-          }
-        } else {
-          g0 = tint0, g1 = tint1, g2 = tint2, g3 = tint3;
-        }
-        const std::uint32_t t = py * width + px;
-        const Rgba8 before = pixels[t];
-        const Rgba8 after{Mix(before.r, g0, w), Mix(before.g, g1, w), Mix(before.b, g2, w),
-                          Mix(before.a, g3, w)};
-        if (after == before) continue;
-        pixels[t] = after;
-        changes.push_back({t, before});
-        x0 = std::min(x0, px);
-        x1 = std::max(x1, px);
-        y0 = std::min(y0, py);
-        y1 = std::max(y1, py);
       }
-      changed = changes.size();
+      if (!backFaces && least > 0) {
+        facing = 0;  // all face away
+      } else if (!backFaces && most > 0) {
+        facing = 0;
+        for (std::uint32_t k = 0; k < n; ++k) {
+          const std::uint32_t j = inside[k];
+          const PackedNormal nb = normals[j];
+          inside[facing] = j;
+          distance2[facing] = distance2[k];
+          facing += nb.x * dx + nb.y * dy + nb.z * dz <= 0;
+        }
+      }
+      insideCount += static_cast<int>(facing);
+      if (facing == 0 || (hardEdge && fullWeight <= 0)) continue;
+      // Pass 3: their weights, four at a time: 1 up to `hardness`, then (1 - d) / (1 - hardness).
+      if (hardEdge) {
+        for (std::uint32_t k = 0; k < facing; ++k) weights[k] = fullWeight;
+      } else {
+        for (std::uint32_t k = facing; k < facing + 4; ++k) distance2[k] = 0.0f;
+        for (std::uint32_t k = 0; k < facing; k += 4) {
+          Float4 d2;
+          std::memcpy(&d2, distance2 + k, sizeof d2);
+          const Float4 d{std::sqrt(d2[0]), std::sqrt(d2[1]), std::sqrt(d2[2]), std::sqrt(d2[3])};
+          const Float4 falloff =
+              Select(d > Splat(hardness), (Splat(1.0f) - d) * Splat(soft), Splat(1.0f));
+          const Int4 w = __builtin_convertvector(Splat(strength) * falloff + Splat(0.5f), Int4);
+          std::memcpy(weights + k, &w, sizeof w);
+        }
+      }
+      // Pass 4: mix them.
+      const std::uint32_t made = mix(setup, run, inTile, inside, weights, facing, madeChanges, box);
+      changes.insert(changes.end(), madeChanges, madeChanges + made);
     }
   }
   result.tested = tested;
   result.inside = insideCount;
-  result.changed = static_cast<int>(changed - already);
+  result.changed = static_cast<int>(changes.size() - already);
   if (result.changed > 0)
-    target.MarkDirty(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1) + 1,
-                     static_cast<int>(y1) + 1);
+    target.MarkDirty(static_cast<int>(box.x0), static_cast<int>(box.y0),
+                     static_cast<int>(box.x1) + 1, static_cast<int>(box.y1) + 1);
   return result;
 }
 
