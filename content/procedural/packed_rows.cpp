@@ -18,6 +18,7 @@ typedef std::uint8_t U8x16 __attribute__((vector_size(16)));
 typedef std::uint16_t U16x8 __attribute__((vector_size(16)));
 typedef std::uint64_t U64x2 __attribute__((vector_size(16)));
 
+// A run's texels, as the vector types above hold them (the same as PackedRows::kRun).
 constexpr std::size_t kRunTexels = 16;
 
 // The same 16 bytes seen as another vector type (the web build's library has no std::bit_cast).
@@ -73,6 +74,7 @@ void Interleave(U8x16 r, U8x16 g, U8x16 b, U8x16 a, U8x16 out[4]) {
 }  // namespace
 
 PackedRows::PackedRows(std::span<const gs::Rgba8> pixels, int width) : _width(std::max(0, width)) {
+  static_assert(kRun == kRunTexels, "a run is one vector of texel bytes");
   if (_width == 0) return;
   const std::size_t w = static_cast<std::size_t>(_width);
   const std::size_t rows = pixels.size() / w;
