@@ -132,10 +132,11 @@ TEST_F(WalksTest, AComponentDestroyedDuringAWalkIsNotVisitedAndTheOthersAre) {
 }
 
 TEST_F(WalksTest, CallsAddedFromAnotherUpdateRunInCreationOrder) {
-  // C gives A and then B a call while the Update walk is past them both.
+  // C gives B and then A a call while the Update walk is past them both: they are called in
+  // the order they were made, not the order they were given their calls.
   probes[2]->onUpdate = [&](Probe&) {
-    probes[0]->Invoke("Call", 0);
     probes[1]->Invoke("Call", 0);
+    probes[0]->Invoke("Call", 0);
   };
   Frame();
   probes[2]->onUpdate = nullptr;
