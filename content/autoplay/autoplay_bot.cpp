@@ -26,6 +26,16 @@ constexpr Sweep kPaintSweep{7, 0.3, 0.06f, 0.25f, 0.25f};
 constexpr int kEnoughPasses = 8;   // passes after which "can finish" is good enough
 constexpr int kGiveUpPasses = 14;  // the meter will not budge: lift and let the show go on
 
+// The object named NAME that HELD holds, found again (shown or not) once the held one is gone:
+// the first such object in a live scene, which is the one Engine::Find gives while it is shown.
+gs::Object* Held(gs::Engine& engine, std::weak_ptr<gs::Object>& held, std::string_view name) {
+  if (auto object = held.lock(); object && !object->IsDestroyed() && object->name() == name)
+    return object.get();
+  gs::Object* found = engine.FindEvenInactive(name);
+  held = found ? found->Weak() : std::weak_ptr<gs::Object>();
+  return found;
+}
+
 }  // namespace
 
 AutoplayBot::AutoplayBot(gs::Engine& engine) : _engine(engine) {}
@@ -141,10 +151,11 @@ bool AutoplayBot::Apply(gs::InputState& input, double now) {
   // A won show's coins first: odd levels take the double, even ones the single collection. The
   // NEXT tap waits until the burst has flown into the total and been counted.
   if (!hud->GoldCollected()) {
-    const char* first = hud->PrefIndex() % 2 ? "doubleCollectButton" : "collectButton";
-    const char* second = hud->PrefIndex() % 2 ? "collectButton" : "doubleCollectButton";
-    for (const char* name : {first, second}) {
-      gs::Object* button = _engine.Find(name);
+    static constexpr const char* kCollect[2] = {"collectButton", "doubleCollectButton"};
+    const int first = hud->PrefIndex() % 2 ? 1 : 0;
+    for (int which : {first, 1 - first}) {
+      const char* name = kCollect[which];
+      gs::Object* button = Held(_engine, _collect[which], name);
       if (Shown(button) && TapObject(input, name)) {
         _waitUntil = now + 1.5;
         return true;

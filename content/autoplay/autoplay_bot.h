@@ -84,6 +84,9 @@ class AutoplayBot {
   int _pass = 0;
   float _touchOffset = 0;
   std::weak_ptr<gs::Object> _dot;  // the paint target being painted
+  // The end panel's collect buttons (collectButton, doubleCollectButton), held once found: the
+  // panel is looked at every frame until the coins are collected.
+  std::weak_ptr<gs::Object> _collect[2];
   glam::PercentageCalculator* _meter = nullptr;
   // The lens and spray stages.
   LensBot _lens;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "content/art/paint_colors.h"
@@ -16,6 +17,7 @@
 #include "game/show/enums.h"
 #include "game/show/level_loader.h"
 #include "platform/render/material.h"
+#include "platform/services/files.h"
 #include "platform/services/resources.h"
 
 namespace content {
@@ -175,6 +177,23 @@ std::vector<std::string> UnshownLookNamesOf(int index) {
   return {unshown.begin(), unshown.end()};
 }
 
+namespace {
+
+// What the last check of the level designs found, with what it read: the level list's path, then
+// each level's name and text (nothing for one that could not be read). Each level scene checks
+// them all as it is built; they are checked again only once one of them has changed.
+struct LastLevelCheck {
+  std::vector<std::optional<std::string>> texts;
+  std::vector<quorvel::ContentProblem> problems;
+};
+
+std::optional<LastLevelCheck>& LastCheck() {
+  static std::optional<LastLevelCheck> last;
+  return last;
+}
+
+}  // namespace
+
 std::vector<quorvel::ContentProblem> CheckAllLevelContent() {
   std::vector<quorvel::ContentProblem> problems;
   std::vector<std::string> names;
@@ -184,6 +203,13 @@ std::vector<quorvel::ContentProblem> CheckAllLevelContent() {
     return {
         {std::string(kLevelList) + ".json", "", "", std::string("cannot be used: ") + e.what()}};
   }
+  std::vector<std::optional<std::string>> texts{gs::Resources::PathOf(kLevelList)};
+  for (const std::string& name : names) {
+    texts.push_back(name);
+    texts.push_back(gs::Files::ReadText(gs::Resources::PathOf(name)));
+  }
+  std::optional<LastLevelCheck>& last = LastCheck();
+  if (last && last->texts == texts) return last->problems;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string file = names[i] + ".json";
     nlohmann::json json;
@@ -197,6 +223,7 @@ std::vector<quorvel::ContentProblem> CheckAllLevelContent() {
     auto found = glam::CheckLevelAsset(json, file, ShowVocabulary());
     problems.insert(problems.end(), found.begin(), found.end());
   }
+  last = LastLevelCheck{std::move(texts), problems};
   return problems;
 }
 

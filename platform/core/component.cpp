@@ -43,6 +43,7 @@ RoutineId Component::StartRoutine(Routine routine) {
   }
   RoutineId id = ++_nextRoutine;
   _routines.push_back({id, std::move(routine), false});
+  _owner->engine().JoinWalk(*this, Engine::kRoutineWalk);
   return id;
 }
 
@@ -89,12 +90,14 @@ void Component::Invoke(std::string name, double delay) {
   double now = _owner->engine().time();
   _invokes.push_back(
       {std::move(name), now + std::max(0.0, delay), -1.0, _owner->engine().frameCount()});
+  _owner->engine().JoinWalk(*this, Engine::kInvokeWalk);
 }
 
 void Component::InvokeRepeating(std::string name, double first, double interval) {
   double now = _owner->engine().time();
   _invokes.push_back({std::move(name), now + std::max(0.0, first), std::max(interval, 1e-4),
                       _owner->engine().frameCount()});
+  _owner->engine().JoinWalk(*this, Engine::kInvokeWalk);
 }
 
 void Component::CancelInvoke() {

@@ -90,7 +90,9 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // The engine asks each started component for its Update once; one that has none of its own
+  // lands here and is not asked again (an override must not call this one).
+  virtual void Update() { _noUpdate = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -120,6 +122,8 @@ class Component {
   bool _on = false;  // OnEnable has run without a matching OnDisable
   bool _started = false;
   bool _destroyed = false;
+  bool _noUpdate = false;   // its Update is the empty one above
+  std::uint8_t _walks = 0;  // the engine's walk lists it is on (Engine::kUpdateWalk, ...)
   std::uint64_t _order = 0;
   std::vector<RunningRoutine> _routines;
   std::vector<DelayedCall> _invokes;

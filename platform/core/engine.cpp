@@ -170,7 +170,22 @@ Object& Engine::InstantiateAt(Object& original, Object* parent, const glm::vec3&
 
 void Engine::Register(Component& c) {
   c._order = ++_nextOrder;
-  _components.push_back(&c);
+}
+
+void Engine::JoinWalk(Component& c, std::uint8_t walk) {
+  if (c._walks & walk) return;
+  c._walks |= walk;
+  WalkList& list = walk == kUpdateWalk    ? _updateWalk
+                   : walk == kRoutineWalk ? _routineWalk
+                                          : _invokeWalk;
+  list.Insert(&c, c._order);
+}
+
+void Engine::LeaveWalks(Component& c) {
+  if (c._walks & kUpdateWalk) _updateWalk.Remove(&c, c._order);
+  if (c._walks & kRoutineWalk) _routineWalk.Remove(&c, c._order);
+  if (c._walks & kInvokeWalk) _invokeWalk.Remove(&c, c._order);
+  c._walks = 0;
 }
 
 void Engine::RefreshComponent(Component& c) {
@@ -246,7 +261,7 @@ void Engine::FinishDestroy(Object& o) {
   for (auto& c : o._components) {
     if (c->_awoken) CallHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
     c->_destroyed = true;
-    std::replace(_components.begin(), _components.end(), c.get(), static_cast<Component*>(nullptr));
+    LeaveWalks(*c);
     std::replace(_pendingStart.begin(), _pendingStart.end(), c.get(),
                  static_cast<Component*>(nullptr));
   }
@@ -272,8 +287,7 @@ void Engine::RemoveDestroyed() {
       for (auto& c : list)
         if (c->_destroyed) {
           if (c->_awoken) CallHook(*c, "OnDestroy", [&] { c->OnDestroy(); });
-          std::replace(_components.begin(), _components.end(), c.get(),
-                       static_cast<Component*>(nullptr));
+          LeaveWalks(*c);
           std::replace(_pendingStart.begin(), _pendingStart.end(), c.get(),
                        static_cast<Component*>(nullptr));
         }
@@ -286,7 +300,9 @@ void Engine::RemoveDestroyed() {
       if (o) FinishDestroy(*o);
   }
   if (_componentsDirty) {
-    std::erase(_components, nullptr);
+    _updateWalk.CloseHoles();
+    _routineWalk.CloseHoles();
+    _invokeWalk.CloseHoles();
     std::erase(_pendingStart, nullptr);
     _componentsDirty = false;
   }
@@ -302,6 +318,12 @@ void Engine::DontDestroyOnLoad(Object& object) {
 Object* Engine::Find(std::string_view name) const {
   for (const auto& o : _objects)
     if (o->_name == name && !o->_destroyed && o->Live() && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+Object* Engine::FindEvenInactive(std::string_view name) const {
+  for (const auto& o : _objects)
+    if (o->_name == name && !o->_destroyed && o->Live()) return o.get();
   return nullptr;
 }
 
@@ -353,6 +375,7 @@ void Engine::RunStarts() {
     if (!c->_on) continue;  // starts once it is enabled
     c->_started = true;
     _pendingStart[i] = nullptr;
+    if (!c->_noUpdate) JoinWalk(*c, kUpdateWalk);
     CallHook(*c, "Start", [&] { c->Start(); });
   }
   std::erase(_pendingStart, nullptr);
@@ -437,23 +460,32 @@ void Engine::RunFrame(const InputState& input) {
   _phase = FramePhase::Starts;
   RunStarts();  // 3
 
+  // 4: the walks visit only the components on their lists, in creation order; a component that
+  // has nothing more for a walk leaves its list once the walk is over.
   _phase = FramePhase::Updates;
-  for (std::size_t i = 0; i < _components.size(); ++i) {  // 4
-    Component* c = _components[i];
-    if (c && c->_on && c->_started && !c->_destroyed) CallHook(*c, "Update", [&] { c->Update(); });
-  }
+  _updateWalk.Walk([&](Component* c, std::size_t place) {
+    if (!c->_on || !c->_started || c->_destroyed) return;
+    CallHook(*c, "Update", [&] { c->Update(); });
+    // A component destroyed at once by its own Update has left the list (and may be gone).
+    if (_updateWalk.At(place) == c && c->_noUpdate) {
+      _updateWalk.DropAt(place);
+      c->_walks &= static_cast<std::uint8_t>(~kUpdateWalk);
+    }
+  });
+  _updateWalk.CloseHoles();
 
   _phase = FramePhase::Routines;
-  for (std::size_t i = 0; i < _components.size(); ++i) {  // 5: routines, then calls
-    Component* c = _components[i];
-    if (c && !c->_routines.empty() && !c->_destroyed) c->StepRoutines(_time, _frame);
-  }
+  _routineWalk.Walk([&](Component* c, std::size_t) {  // 5: routines, then calls
+    if (!c->_routines.empty() && !c->_destroyed) c->StepRoutines(_time, _frame);
+  });
+  _routineWalk.Compact([](Component* c) { return c->_routines.empty(); },
+                       [](Component* c) { c->_walks &= static_cast<std::uint8_t>(~kRoutineWalk); });
   _phase = FramePhase::Invokes;
-  for (std::size_t i = 0; i < _components.size(); ++i) {
-    Component* c = _components[i];
-    if (c && !c->_invokes.empty() && !c->_destroyed && c->_owner->Live())
-      c->StepInvokes(_time, _frame);
-  }
+  _invokeWalk.Walk([&](Component* c, std::size_t) {
+    if (!c->_invokes.empty() && !c->_destroyed && c->_owner->Live()) c->StepInvokes(_time, _frame);
+  });
+  _invokeWalk.Compact([](Component* c) { return c->_invokes.empty(); },
+                      [](Component* c) { c->_walks &= static_cast<std::uint8_t>(~kInvokeWalk); });
 
   RunSteps(FrameStep::Tweens, FrameStep::Render);  // 6..9
 

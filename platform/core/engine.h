@@ -28,6 +28,7 @@
 #include "platform/core/input.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
+#include "platform/core/walk_list.h"
 
 namespace gs {
 
@@ -95,7 +96,10 @@ class Engine {
   // Keeps the (root) object alive when scenes are replaced.
   void DontDestroyOnLoad(Object& object);
 
-  Object* Find(std::string_view name) const;        // active objects only
+  Object* Find(std::string_view name) const;  // active objects only
+  // The first object of that name in a live scene, active or not: one a caller can hold (see
+  // Object::Weak) and check for being shown each frame instead of searching again.
+  Object* FindEvenInactive(std::string_view name) const;
   Object* FindWithTag(std::string_view tag) const;  // active objects only
   // The first active object tagged TAG for which PRED(object) holds, in creation order.
   template <class Pred>
@@ -207,6 +211,12 @@ class Engine {
                         const glm::quat& rotation, bool worldPose);
   Object& CloneTree(Object& original, Object* parent, CloneMap& map, int scene, bool isTemplate);
   void Register(Component& c);
+  // The walks of the frame that visit components, as bits of Component::_walks.
+  static constexpr std::uint8_t kUpdateWalk = 1, kRoutineWalk = 2, kInvokeWalk = 4;
+  // Puts C on the list of WALK (once).
+  void JoinWalk(Component& c, std::uint8_t walk);
+  // Takes C off every walk list it is on.
+  void LeaveWalks(Component& c);
   // Runs Awake/OnEnable/OnDisable so the component's state matches its object and flag.
   void RefreshComponent(Component& c);
   template <class F>
@@ -231,7 +241,12 @@ class Engine {
   std::uint64_t _seed = 1;
 
   std::vector<std::shared_ptr<Object>> _objects;
-  std::vector<Component*> _components;  // creation order; null once destroyed
+  // The components each walk of the frame visits, in creation order: started ones whose Update
+  // is their own (a component is dropped after its first Update turns out to be the empty one),
+  // ones holding timed routines, ones holding delayed calls.
+  WalkList _updateWalk;
+  WalkList _routineWalk;
+  WalkList _invokeWalk;
   std::vector<Component*> _pendingStart;
   std::vector<Object*> _destroyedThisFrame;
   struct DelayedDestroy {

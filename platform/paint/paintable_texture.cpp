@@ -2,7 +2,9 @@
 #include "platform/paint/paintable_texture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -24,6 +26,16 @@ std::string PaintableTexture::Where() const {
   return "paintable texture on '" + gameObject().name() + "': ";
 }
 
+namespace {
+// Sizes PIXELS first and then copies FROM as bytes: copied into the empty array, the texels would
+// go over one by one (a texel has default values, so the library will not copy them raw).
+void CopyTexels(const std::vector<Rgba8>& from, std::vector<Rgba8>& pixels) {
+  static_assert(std::is_trivially_copyable_v<Rgba8>);
+  pixels.resize(from.size());
+  if (!from.empty()) std::memcpy(pixels.data(), from.data(), from.size() * sizeof(Rgba8));
+}
+}  // namespace
+
 void PaintableTexture::TakeOver(MeshRenderer& renderer, const MaterialPtr& slotMaterial) {
   const Texture* source = slotMaterial->mainTexture.get();
   TexturePtr copy;
@@ -32,7 +44,7 @@ void PaintableTexture::TakeOver(MeshRenderer& renderer, const MaterialPtr& slotM
       throw std::invalid_argument("texture '" + source->name() + "' has zero size");
     copy = std::make_shared<Texture>(
         source->name(), source->width(), source->height(), Texture::kDrawn,
-        [source](std::vector<Rgba8>& pixels) { pixels = source->pixels(); });
+        [source](std::vector<Rgba8>& pixels) { CopyTexels(source->pixels(), pixels); });
     copy->linearFilter = source->linearFilter;
     copy->repeat = source->repeat;
   } else {

@@ -114,6 +114,28 @@ TEST(ResourcesTest, MissingAndMalformedAssetsNameTheFile) {
   Paths::SetResourceFolder("");
 }
 
+TEST(ResourcesTest, AnAssetReadAgainFollowsItsFile) {
+  // A read of the same text may be served from the last parse; a changed file never is.
+  std::string dir = FreshDir("resources-again");
+  Paths::SetResourceFolder(dir);
+  const std::string file = Files::Join(dir, "Level.json");
+  Files::WriteText(file, R"({"stages": [1, 2]})");
+  EXPECT_EQ(Resources::LoadJson("Level")["stages"].size(), 2u);
+  nlohmann::json first = Resources::LoadJson("Level");
+  first["stages"].push_back(3);  // a caller's copy is its own
+  EXPECT_EQ(Resources::LoadJson("Level")["stages"].size(), 2u);
+  Files::WriteText(file, R"({"stages": [7]})");
+  EXPECT_EQ(Resources::LoadJson("Level")["stages"], nlohmann::json::parse("[7]"));
+  Files::WriteText(file, R"({"stages": [7],, })");
+  EXPECT_THROW(Resources::LoadJson("Level"), ResourceError);
+  // The same name in another resource folder is another file.
+  std::string other = FreshDir("resources-again-other");
+  Paths::SetResourceFolder(other);
+  Files::WriteText(Files::Join(other, "Level.json"), R"({"stages": []})");
+  EXPECT_TRUE(Resources::LoadJson("Level")["stages"].empty());
+  Paths::SetResourceFolder("");
+}
+
 TEST(ScriptTest, BadLinesNameFileLineAndWhatWasExpected) {
   struct Case {
     const char* text;
