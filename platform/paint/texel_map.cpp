@@ -11,6 +11,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/paint/texel_map_build.h"
 
@@ -534,86 +535,140 @@ void TexelMap::Pack(const TilePoints& points) {
 
 namespace {
 
-// The residuals of one channel of a tile: from bit BIT of BITS on, NARROW bits each, and those
-// of NARROW ones (unless NARROW is WIDE) again in WIDE bits after them, each with its bias. A
-// marked one takes a branch, rarely taken once the narrow width is chosen with kEscapePenalty. One
-// unaligned read a field: the bits sit in little-endian words, so byte bit / 8 on holds them in
-// order, and the map keeps a spare word at the end.
-class Residuals {
- public:
-  Residuals(const std::uint64_t* bits, std::uint64_t bit, std::uint8_t narrow, std::uint8_t wide,
-            std::uint32_t n)
-      : _bytes(reinterpret_cast<const unsigned char*>(bits)),
-        _bit(bit),
-        _wideBit(bit + std::uint64_t{narrow} * (n - 1)),
-        _narrowMask((std::uint64_t{1} << narrow) - 1),
-        _wideMask((std::uint64_t{1} << wide) - 1),
-        _escape(narrow < wide ? _narrowMask : ~std::uint64_t{0}),
-        _narrowBias(NarrowBias(narrow, wide)),
-        _wideBias(WideBias(wide)),
-        _narrow(narrow),
-        _wide(wide) {
-    static_assert(std::endian::native == std::endian::little);
-  }
-  int Next() {
-    const std::uint64_t z = Read(_bit) & _narrowMask;
-    _bit += _narrow;
-    if (z == _escape) [[unlikely]] {
-      const std::uint64_t full = Read(_wideBit) & _wideMask;
-      _wideBit += _wide;
-      return static_cast<int>(full) - _wideBias;
+// The residuals of one channel, unpacked in three passes over a small array: the narrow fields
+// (one read of the bits gives several of them), the marked ones replaced by their full-width
+// values, and the bias taken off. None of the passes branches on the values but the search for
+// the marks, which looks at sixteen fields at once and finds them one by one only where some are.
+//
+// Room for a channel's residuals (point k's at k, point 0's unused) plus what the passes write
+// past the last: a read's worth of fields and the rest of the last sixteen.
+constexpr int kResidualRoom = TexelMap::TilePoints::kMost + 64;
+using ResidualArray = std::array<std::uint16_t, kResidualRoom>;
+
+typedef std::uint16_t U16x8 __attribute__((vector_size(16)));
+
+// The fields of NARROW bits at the start of WORD into FIELDS[J...], unrolled.
+template <unsigned kNarrow, std::size_t... kJ>
+void SpreadFields(std::uint64_t word, std::uint16_t* fields, std::index_sequence<kJ...>) {
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << kNarrow) - 1;
+  ((fields[kJ] = static_cast<std::uint16_t>(word >> (kJ * kNarrow) & kMask)), ...);
+}
+
+// The COUNT fields of NARROW bits from bit BIT of BYTES on into FIELDS. A read of eight bytes
+// holds 57 bits from any bit of its first byte on: that many fields come from one read. The
+// bits sit in little-endian words, so byte bit / 8 on holds them in order, and the map keeps a
+// spare word at the end. May write up to a read's worth of fields past COUNT.
+template <unsigned kNarrow>
+void ReadFields(const unsigned char* bytes, std::uint64_t bit, std::uint32_t count,
+                std::uint16_t* fields) {
+  if constexpr (kNarrow == 0) {
+    std::fill_n(fields, count, std::uint16_t{0});
+  } else {
+    constexpr unsigned kPerRead = 57 / kNarrow;
+    for (std::uint32_t k = 0; k < count; k += kPerRead, bit += kPerRead * kNarrow) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + bit / 8, sizeof word);
+      SpreadFields<kNarrow>(word >> bit % 8, fields + k, std::make_index_sequence<kPerRead>());
     }
-    return static_cast<int>(z) - _narrowBias;
   }
-  // The bit after the channel, once every residual is read.
-  std::uint64_t end() const { return _wideBit; }
+}
 
- private:
-  std::uint64_t Read(std::uint64_t bit) const {
-    std::uint64_t z;
-    std::memcpy(&z, _bytes + bit / 8, sizeof z);
-    return z >> (bit % 8);
+using ReadFieldsFn = void (*)(const unsigned char*, std::uint64_t, std::uint32_t, std::uint16_t*);
+template <std::size_t... kWidths>
+constexpr std::array<ReadFieldsFn, sizeof...(kWidths)> FieldReaders(
+    std::index_sequence<kWidths...>) {
+  return {&ReadFields<static_cast<unsigned>(kWidths)>...};
+}
+// A reader for every width a field can have.
+constexpr auto kFieldReaders = FieldReaders(std::make_index_sequence<17>());
+
+// Unpacks the N - 1 residuals of a channel packed from bit BIT of BITS on into RESIDUALS
+// (point k's at k, as the residual's low 16 bits) and returns the bit after the channel.
+std::uint64_t ReadResiduals(const std::uint64_t* bits, std::uint64_t bit, std::uint8_t narrow,
+                            std::uint8_t wide, std::uint32_t n, ResidualArray& residuals) {
+  static_assert(std::endian::native == std::endian::little);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(bits);
+  const std::uint32_t count = n - 1;
+  std::uint16_t* const fields = residuals.data() + 1;
+  kFieldReaders[narrow](bytes, bit, count, fields);
+  std::uint64_t wideBit = bit + std::uint64_t{narrow} * count;
+  const auto narrowBias = static_cast<std::uint16_t>(NarrowBias(narrow, wide));
+  if (narrow < wide) {
+    // Every field of all ones is marked (a width is only narrowed past a residual that needs
+    // it, so there is always one): its value follows, in order, in wide bits. The fields past
+    // the last are made unlike a mark first.
+    const auto mark = static_cast<std::uint16_t>((1u << narrow) - 1);
+    std::fill_n(fields + count, 16, static_cast<std::uint16_t>(~mark));
+    const std::uint64_t wideMask = (std::uint64_t{1} << wide) - 1;
+    const auto wideBias = static_cast<std::uint16_t>(WideBias(wide));
+    const U16x8 marks = {mark, mark, mark, mark, mark, mark, mark, mark};
+    for (std::uint32_t k = 0; k < count; k += 16) {
+      U16x8 lo, hi;
+      std::memcpy(&lo, fields + k, sizeof lo);
+      std::memcpy(&hi, fields + k + 8, sizeof hi);
+      const auto any = (lo == marks) | (hi == marks);
+      std::uint64_t half[2];
+      std::memcpy(half, &any, sizeof half);
+      if ((half[0] | half[1]) == 0) [[likely]]
+        continue;
+      for (std::uint32_t j = k; j < k + 16; ++j) {
+        if (fields[j] != mark) continue;
+        std::uint64_t word;
+        std::memcpy(&word, bytes + wideBit / 8, sizeof word);
+        const auto full = static_cast<std::uint16_t>(word >> (wideBit % 8) & wideMask);
+        wideBit += wide;
+        // Taken off again with the narrow bias below.
+        fields[j] = static_cast<std::uint16_t>(full - wideBias + narrowBias);
+      }
+    }
   }
-  const unsigned char* _bytes;
-  std::uint64_t _bit, _wideBit;
-  std::uint64_t _narrowMask, _wideMask, _escape;
-  int _narrowBias, _wideBias;
-  unsigned _narrow, _wide;
-};
+  if (narrowBias != 0)
+    for (std::uint32_t k = 0; k < count; ++k)
+      fields[k] = static_cast<std::uint16_t>(fields[k] - narrowBias);
+  return wideBit;
+}
 
-// Unpacks one channel of N values into V (FIRST, then each guess plus its residual, wrapping
-// at U's bits) and returns the bit after it. A full tile (GUESSES null) guesses in the loop, so
-// the left neighbour stays in a register (unwrapped there: only what is stored wraps).
+// Unpacks one channel of N values into V (FIRST, then each guess plus its residual, wrapping at
+// U's bits): a tile with places by the guesses of its points (GUESSES), a full tile along its
+// rows, where the guess comes down to sums of residuals. Along the first row the slope (the
+// step from each value to the next) grows by each residual; below it each value's step from the
+// one above grows by each residual along the row, starting from the step of the row's first
+// value from the one above, which itself grows by the residuals down the first column.
 template <class U, int kStride>
-std::uint64_t UnpackChannel(Residuals residuals, std::uint32_t n, const Guesses* guesses, U first,
+std::uint64_t UnpackChannel(const std::uint64_t* bits, std::uint64_t bit, std::uint8_t narrow,
+                            std::uint8_t wide, std::uint32_t n, const Guesses* guesses, U first,
                             U* values) {
+  ResidualArray residuals;
+  const std::uint64_t end = ReadResiduals(bits, bit, narrow, wide, n, residuals);
+  const std::uint16_t* const r = residuals.data();
   const auto v = [values](int k) -> U& { return values[k * kStride]; };
   constexpr int kTile = TexelMap::kTile;
   v(0) = first;
   if (guesses) {
     for (std::uint32_t k = 1; k < n; ++k) {
       const Guess& g = (*guesses)[k];
-      v(static_cast<int>(k)) = static_cast<U>(v(g.a) + v(g.b) - v(g.c) + residuals.Next());
+      v(static_cast<int>(k)) = static_cast<U>(v(g.a) + v(g.b) - v(g.c) + r[k]);
     }
-    return residuals.end();
+    return end;
   }
-  int left = first, left2 = first;
+  unsigned slope = 0, left = first;
   for (int x = 1; x < kTile; ++x) {
-    const int guess = x == 1 ? left : 2 * left - left2;
-    left2 = left;
-    left = guess + residuals.Next();
+    slope += r[x];
+    left += slope;
     v(x) = static_cast<U>(left);
   }
+  unsigned columnStep = 0;
   for (int y = 1; y < kTile; ++y) {
     const int row = y * kTile, up = row - kTile;
-    left = (y == 1 ? v(up) : 2 * v(up) - v(up - kTile)) + residuals.Next();
-    v(row) = static_cast<U>(left);
+    columnStep += r[row];
+    unsigned step = columnStep;
+    v(row) = static_cast<U>(v(up) + step);
     for (int x = 1; x < kTile; ++x) {
-      left += v(up + x) - v(up + x - 1) + residuals.Next();
-      v(row + x) = static_cast<U>(left);
+      step += r[row + x];
+      v(row + x) = static_cast<U>(v(up + x) + step);
     }
   }
-  return residuals.end();
+  return end;
 }
 
 }  // namespace
@@ -632,9 +687,8 @@ void TexelMap::UnpackPositions(const TexelTile& tile, TilePoints& out) const {
   std::uint64_t bit = packing.bit;
   std::uint16_t* const channels[3] = {out.qx, out.qy, out.qz};
   for (int c = 0; c < 3; ++c)
-    bit = UnpackChannel<std::uint16_t, 1>(
-        Residuals(_bits.data(), bit, packing.narrow[c], packing.wide[c], n), n, guesses,
-        packing.q0[c], channels[c]);
+    bit = UnpackChannel<std::uint16_t, 1>(_bits.data(), bit, packing.narrow[c], packing.wide[c], n,
+                                          guesses, packing.q0[c], channels[c]);
 }
 
 void TexelMap::UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) const {
@@ -656,9 +710,9 @@ void TexelMap::UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) co
   static_assert(sizeof(PackedNormal) == 3);
   auto* const bytes = reinterpret_cast<std::uint8_t*>(out.normal);
   for (int c = 0; c < 3; ++c)
-    bit = UnpackChannel<std::uint8_t, 3>(
-        Residuals(_bits.data(), bit, packing.narrow[3 + c], packing.wide[3 + c], n), n, guesses,
-        static_cast<std::uint8_t>(packing.n0[c]), bytes + c);
+    bit = UnpackChannel<std::uint8_t, 3>(_bits.data(), bit, packing.narrow[3 + c],
+                                         packing.wide[3 + c], n, guesses,
+                                         static_cast<std::uint8_t>(packing.n0[c]), bytes + c);
 }
 
 void TexelMap::Unpack(const TexelTile& tile, TilePoints& out) const {
