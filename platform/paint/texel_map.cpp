@@ -547,6 +547,28 @@ using ResidualArray = std::array<std::uint16_t, kResidualRoom>;
 
 typedef std::uint16_t U16x8 __attribute__((vector_size(16)));
 
+U16x8 Load8(const std::uint16_t* p) {
+  U16x8 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void Store8(std::uint16_t* p, U16x8 v) {
+  std::memcpy(p, &v, sizeof v);
+}
+// The running sums of eight lanes (lane i: the sum of lanes 0 .. i).
+U16x8 RunningSums(U16x8 a) {
+  const U16x8 none{};
+  a += __builtin_shufflevector(none, a, 0, 8, 9, 10, 11, 12, 13, 14);
+  a += __builtin_shufflevector(none, a, 0, 1, 8, 9, 10, 11, 12, 13);
+  a += __builtin_shufflevector(none, a, 0, 1, 2, 3, 8, 9, 10, 11);
+  return a;
+}
+// The running sums of a row of sixteen, in two halves, each lane plus START.
+void RunningSums(U16x8& lo, U16x8& hi, std::uint16_t start) {
+  lo = RunningSums(lo) + start;
+  hi = RunningSums(hi) + lo[7];
+}
+
 // The fields of NARROW bits at the start of WORD into FIELDS[J...], unrolled.
 template <unsigned kNarrow, std::size_t... kJ>
 void SpreadFields(std::uint64_t word, std::uint16_t* fields, std::index_sequence<kJ...>) {
@@ -589,6 +611,7 @@ std::uint64_t ReadResiduals(const std::uint64_t* bits, std::uint64_t bit, std::u
   static_assert(std::endian::native == std::endian::little);
   const auto* bytes = reinterpret_cast<const unsigned char*>(bits);
   const std::uint32_t count = n - 1;
+  residuals[0] = 0;  // point 0 has none: the running sums along the first row start from it
   std::uint16_t* const fields = residuals.data() + 1;
   kFieldReaders[narrow](bytes, bit, count, fields);
   std::uint64_t wideBit = bit + std::uint64_t{narrow} * count;
@@ -606,20 +629,27 @@ std::uint64_t ReadResiduals(const std::uint64_t* bits, std::uint64_t bit, std::u
       U16x8 lo, hi;
       std::memcpy(&lo, fields + k, sizeof lo);
       std::memcpy(&hi, fields + k + 8, sizeof hi);
-      const auto any = (lo == marks) | (hi == marks);
+      const auto atLo = lo == marks, atHi = hi == marks;
+      const auto any = atLo | atHi;
       std::uint64_t half[2];
       std::memcpy(half, &any, sizeof half);
       if ((half[0] | half[1]) == 0) [[likely]]
         continue;
-      for (std::uint32_t j = k; j < k + 16; ++j) {
-        if (fields[j] != mark) continue;
-        std::uint64_t word;
-        std::memcpy(&word, bytes + wideBit / 8, sizeof word);
-        const auto full = static_cast<std::uint16_t>(word >> (wideBit % 8) & wideMask);
-        wideBit += wide;
-        // Taken off again with the narrow bias below.
-        fields[j] = static_cast<std::uint16_t>(full - wideBias + narrowBias);
-      }
+      // Four fields a word, a lane of all ones for each mark: its lowest bit finds it.
+      std::uint64_t words[4];
+      std::memcpy(words, &atLo, sizeof atLo);
+      std::memcpy(words + 2, &atHi, sizeof atHi);
+      for (std::uint32_t w = 0; w < 4; ++w)
+        for (std::uint64_t lanes = words[w] & 0x0001000100010001u; lanes != 0; lanes &= lanes - 1) {
+          const std::uint32_t j =
+              k + 4 * w + static_cast<std::uint32_t>(std::countr_zero(lanes)) / 16;
+          std::uint64_t word;
+          std::memcpy(&word, bytes + wideBit / 8, sizeof word);
+          const auto full = static_cast<std::uint16_t>(word >> (wideBit % 8) & wideMask);
+          wideBit += wide;
+          // Taken off again with the narrow bias below.
+          fields[j] = static_cast<std::uint16_t>(full - wideBias + narrowBias);
+        }
     }
   }
   if (narrowBias != 0)
@@ -648,6 +678,27 @@ std::uint64_t UnpackChannel(const std::uint64_t* bits, std::uint64_t bit, std::u
     for (std::uint32_t k = 1; k < n; ++k) {
       const Guess& g = (*guesses)[k];
       v(static_cast<int>(k)) = static_cast<U>(v(g.a) + v(g.b) - v(g.c) + r[k]);
+    }
+    return end;
+  }
+  if constexpr (sizeof(U) == 2 && kStride == 1) {
+    // Sixteen values at once: the slopes of the first row are its residuals' running sums, the
+    // row their running sums from the first value; each row below is the one above plus its
+    // steps, the running sums of its residuals from the step of the row before's first value.
+    U16x8 lo = Load8(r), hi = Load8(r + 8);
+    RunningSums(lo, hi, 0);
+    RunningSums(lo, hi, first);
+    Store8(values, lo);
+    Store8(values + 8, hi);
+    std::uint16_t columnStep = 0;
+    for (int row = kTile; row < kTile * kTile; row += kTile) {
+      U16x8 stepLo = Load8(r + row), stepHi = Load8(r + row + 8);
+      RunningSums(stepLo, stepHi, columnStep);
+      columnStep = stepLo[0];
+      lo += stepLo;
+      hi += stepHi;
+      Store8(values + row, lo);
+      Store8(values + row + 8, hi);
     }
     return end;
   }
