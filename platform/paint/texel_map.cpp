@@ -448,8 +448,9 @@ void ForEachChannel(const TexelMap::TilePoints& p, F&& f) {
 }  // namespace
 
 // What a marked residual costs beyond its bits when the narrow width is chosen: unpacking it
-// takes a branch that mostly goes the other way, so a width that needs many of them is paid
-// in time. Eight keeps unpacking nearly as fast as it was, for a tenth more bytes than none.
+// takes a detour (its run of sixteen fields is searched lane by lane and its full width read on
+// its own), so a width that needs many of them is paid in time. Eight keeps that rare, for a
+// tenth more bytes than none.
 constexpr std::uint64_t kEscapePenalty = 8;
 
 void TexelMap::Pack(const TilePoints& points) {
@@ -540,7 +541,7 @@ namespace {
 // values, and the bias taken off. None of the passes branches on the values but the search for
 // the marks, which looks at sixteen fields at once and finds them one by one only where some are.
 //
-// Room for a channel's residuals (point k's at k, point 0's unused) plus what the passes write
+// Room for a channel's residuals (point k's at k, point 0's a 0) plus what the passes write
 // past the last: a read's worth of fields and the rest of the last sixteen.
 constexpr int kResidualRoom = TexelMap::TilePoints::kMost + 64;
 using ResidualArray = std::array<std::uint16_t, kResidualRoom>;
