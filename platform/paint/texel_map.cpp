@@ -577,16 +577,50 @@ void SpreadFields(std::uint64_t word, std::uint16_t* fields, std::index_sequence
   ((fields[kJ] = static_cast<std::uint16_t>(word >> (kJ * kNarrow) & kMask)), ...);
 }
 
+// Four fields of NARROW bits (at most 3), the low bits of GROUP, into the four 16-bit lanes of
+// the result: one product by COPIES (SpreadCopies) puts a copy of the group at every lane's start
+// less its field's place (copies that do not meet, so nothing carries), and a mask keeps each
+// lane's own field. COPIES comes in at run time: a known factor is made into shifts and adds,
+// five instructions where the product is one.
+template <unsigned kNarrow>
+constexpr std::uint64_t SpreadCopies() {
+  constexpr unsigned kApart = 16 - kNarrow;
+  return 1 | std::uint64_t{1} << kApart | std::uint64_t{1} << 2 * kApart |
+         std::uint64_t{1} << 3 * kApart;
+}
+template <unsigned kNarrow>
+std::uint64_t SpreadFour(std::uint64_t group, std::uint64_t copies) {
+  static_assert(kNarrow >= 1 && kNarrow <= 3);
+  constexpr std::uint64_t kLanes = ((std::uint64_t{1} << kNarrow) - 1) * 0x0001000100010001u;
+  return group * copies & kLanes;
+}
+
 // The COUNT fields of NARROW bits from bit BIT of BYTES on into FIELDS. A read of eight bytes
-// holds 57 bits from any bit of its first byte on: that many fields come from one read. The
-// bits sit in little-endian words, so byte bit / 8 on holds them in order, and the map keeps a
-// spare word at the end. May write up to a read's worth of fields past COUNT.
+// holds 57 bits from any bit of its first byte on: that many fields come from one read (the
+// narrowest, four at a time, as many fours as fit). The bits sit in little-endian words, so byte
+// bit / 8 on holds them in order, and the map keeps a spare word at the end. May write up to a
+// read's worth of fields past COUNT.
 template <unsigned kNarrow>
 void ReadFields(const unsigned char* bytes, std::uint64_t bit, std::uint32_t count,
-                std::uint16_t* fields) {
+                std::uint16_t* fields, std::uint64_t copies) {
+  static_assert(std::endian::native == std::endian::little);
   if constexpr (kNarrow == 0) {
+    (void)copies;
     std::fill_n(fields, count, std::uint16_t{0});
+  } else if constexpr (kNarrow <= 3) {
+    constexpr unsigned kFours = 57 / kNarrow / 4;
+    constexpr std::uint64_t kFour = (std::uint64_t{1} << 4 * kNarrow) - 1;
+    for (std::uint32_t k = 0; k < count; k += 4 * kFours, bit += 4 * kFours * kNarrow) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + bit / 8, sizeof word);
+      word >>= bit % 8;
+      for (unsigned f = 0; f < kFours; ++f) {
+        const std::uint64_t lanes = SpreadFour<kNarrow>(word >> (4 * kNarrow * f) & kFour, copies);
+        std::memcpy(fields + k + 4 * f, &lanes, sizeof lanes);
+      }
+    }
   } else {
+    (void)copies;
     constexpr unsigned kPerRead = 57 / kNarrow;
     for (std::uint32_t k = 0; k < count; k += kPerRead, bit += kPerRead * kNarrow) {
       std::uint64_t word;
@@ -596,14 +630,20 @@ void ReadFields(const unsigned char* bytes, std::uint64_t bit, std::uint32_t cou
   }
 }
 
-using ReadFieldsFn = void (*)(const unsigned char*, std::uint64_t, std::uint32_t, std::uint16_t*);
+using ReadFieldsFn = void (*)(const unsigned char*, std::uint64_t, std::uint32_t, std::uint16_t*,
+                              std::uint64_t);
+// A reader for every width a field can have, and the factor it spreads fields with.
+struct FieldReader {
+  ReadFieldsFn read;
+  std::uint64_t copies;
+};
 template <std::size_t... kWidths>
-constexpr std::array<ReadFieldsFn, sizeof...(kWidths)> FieldReaders(
+constexpr std::array<FieldReader, sizeof...(kWidths)> FieldReaders(
     std::index_sequence<kWidths...>) {
-  return {&ReadFields<static_cast<unsigned>(kWidths)>...};
+  return {FieldReader{&ReadFields<static_cast<unsigned>(kWidths)>,
+                      kWidths >= 1 && kWidths <= 3 ? SpreadCopies<kWidths>() : 0}...};
 }
-// A reader for every width a field can have.
-constexpr auto kFieldReaders = FieldReaders(std::make_index_sequence<17>());
+const std::array<FieldReader, 17> kFieldReaders = FieldReaders(std::make_index_sequence<17>());
 
 // Unpacks the N - 1 residuals of a channel packed from bit BIT of BITS on into RESIDUALS
 // (point k's at k, as the residual's low 16 bits) and returns the bit after the channel.
@@ -614,7 +654,8 @@ std::uint64_t ReadResiduals(const std::uint64_t* bits, std::uint64_t bit, std::u
   const std::uint32_t count = n - 1;
   residuals[0] = 0;  // point 0 has none: the running sums along the first row start from it
   std::uint16_t* const fields = residuals.data() + 1;
-  kFieldReaders[narrow](bytes, bit, count, fields);
+  const FieldReader& reader = kFieldReaders[narrow];
+  reader.read(bytes, bit, count, fields, reader.copies);
   std::uint64_t wideBit = bit + std::uint64_t{narrow} * count;
   const auto narrowBias = static_cast<std::uint16_t>(NarrowBias(narrow, wide));
   if (narrow < wide) {
