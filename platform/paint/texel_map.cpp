@@ -536,9 +536,9 @@ void TexelMap::Pack(const TilePoints& points) {
 
 namespace {
 
-// The residuals of one channel, unpacked in three passes over a small array: the narrow fields
-// (one read of the bits gives several of them), the marked ones replaced by their full-width
-// values, and the bias taken off. None of the passes branches on the values but the search for
+// The residuals of one channel, unpacked in two passes over a small array: the narrow fields
+// (one read of the bits gives several of them), then the bias taken off and the marked ones
+// replaced by their full-width values. Neither pass branches on the values but the search for
 // the marks, which looks at sixteen fields at once and finds them one by one only where some are.
 //
 // Room for a channel's residuals (point k's at k, point 0's a 0) plus what the passes write
@@ -661,16 +661,17 @@ std::uint64_t ReadResiduals(const std::uint64_t* bits, std::uint64_t bit, std::u
   if (narrow < wide) {
     // Every field of all ones is marked (a width is only narrowed past a residual that needs
     // it, so there is always one): its value follows, in order, in wide bits. The fields past
-    // the last are made unlike a mark first.
+    // the last are made unlike a mark first. Sixteen at a time the bias comes off and the marks
+    // are looked for; a mark's residual then goes in over what the bias left.
     const auto mark = static_cast<std::uint16_t>((1u << narrow) - 1);
     std::fill_n(fields + count, 16, static_cast<std::uint16_t>(~mark));
     const std::uint64_t wideMask = (std::uint64_t{1} << wide) - 1;
     const auto wideBias = static_cast<std::uint16_t>(WideBias(wide));
     const U16x8 marks = {mark, mark, mark, mark, mark, mark, mark, mark};
     for (std::uint32_t k = 0; k < count; k += 16) {
-      U16x8 lo, hi;
-      std::memcpy(&lo, fields + k, sizeof lo);
-      std::memcpy(&hi, fields + k + 8, sizeof hi);
+      const U16x8 lo = Load8(fields + k), hi = Load8(fields + k + 8);
+      Store8(fields + k, lo - narrowBias);
+      Store8(fields + k + 8, hi - narrowBias);
       const auto atLo = lo == marks, atHi = hi == marks;
       const auto any = atLo | atHi;
       std::uint64_t half[2];
@@ -689,14 +690,13 @@ std::uint64_t ReadResiduals(const std::uint64_t* bits, std::uint64_t bit, std::u
           std::memcpy(&word, bytes + wideBit / 8, sizeof word);
           const auto full = static_cast<std::uint16_t>(word >> (wideBit % 8) & wideMask);
           wideBit += wide;
-          // Taken off again with the narrow bias below.
-          fields[j] = static_cast<std::uint16_t>(full - wideBias + narrowBias);
+          fields[j] = static_cast<std::uint16_t>(full - wideBias);
         }
     }
-  }
-  if (narrowBias != 0)
+  } else if (narrowBias != 0) {
     for (std::uint32_t k = 0; k < count; ++k)
       fields[k] = static_cast<std::uint16_t>(fields[k] - narrowBias);
+  }
   return wideBit;
 }
 
