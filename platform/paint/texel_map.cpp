@@ -700,68 +700,75 @@ std::uint64_t ReadResiduals(const std::uint64_t* bits, std::uint64_t bit, std::u
   return wideBit;
 }
 
-// Unpacks one channel of N values into V (FIRST, then each guess plus its residual, wrapping at
-// U's bits): a tile with places by the guesses of its points (GUESSES), a full tile along its
-// rows, where the guess comes down to sums of residuals. Along the first row the slope (the
-// step from each value to the next) grows by each residual; below it each value's step from the
-// one above grows by each residual along the row, starting from the step of the row's first
-// value from the one above, which itself grows by the residuals down the first column.
-template <class U, int kStride>
+// Unpacks one channel of N values into VALUES (FIRST, then each guess plus its residual,
+// wrapping at 16 bits; a channel of bytes keeps the low byte): a tile with places by the guesses
+// of its points (GUESSES), a full tile sixteen values at once, where the guess comes down to sums
+// of residuals. Along the first row the slope (the step from each value to the next) is the
+// running sum of its residuals, and the values the running sum of the slopes; each row below is
+// the one above plus its steps, the running sums of its residuals from the step of the row
+// before's first value from the one above it.
 std::uint64_t UnpackChannel(const std::uint64_t* bits, std::uint64_t bit, std::uint8_t narrow,
-                            std::uint8_t wide, std::uint32_t n, const Guesses* guesses, U first,
-                            U* values) {
+                            std::uint8_t wide, std::uint32_t n, const Guesses* guesses,
+                            std::uint16_t first, std::uint16_t* values) {
   ResidualArray residuals;
   const std::uint64_t end = ReadResiduals(bits, bit, narrow, wide, n, residuals);
   const std::uint16_t* const r = residuals.data();
-  const auto v = [values](int k) -> U& { return values[k * kStride]; };
   constexpr int kTile = TexelMap::kTile;
-  v(0) = first;
+  values[0] = first;
   if (guesses) {
     for (std::uint32_t k = 1; k < n; ++k) {
       const Guess& g = (*guesses)[k];
-      v(static_cast<int>(k)) = static_cast<U>(v(g.a) + v(g.b) - v(g.c) + r[k]);
+      values[k] = static_cast<std::uint16_t>(values[g.a] + values[g.b] - values[g.c] + r[k]);
     }
     return end;
   }
-  if constexpr (sizeof(U) == 2 && kStride == 1) {
-    // Sixteen values at once: the slopes of the first row are its residuals' running sums, the
-    // row their running sums from the first value; each row below is the one above plus its
-    // steps, the running sums of its residuals from the step of the row before's first value.
-    U16x8 lo = Load8(r), hi = Load8(r + 8);
-    RunningSums(lo, hi, 0);
-    RunningSums(lo, hi, first);
-    Store8(values, lo);
-    Store8(values + 8, hi);
-    std::uint16_t columnStep = 0;
-    for (int row = kTile; row < kTile * kTile; row += kTile) {
-      U16x8 stepLo = Load8(r + row), stepHi = Load8(r + row + 8);
-      RunningSums(stepLo, stepHi, columnStep);
-      columnStep = stepLo[0];
-      lo += stepLo;
-      hi += stepHi;
-      Store8(values + row, lo);
-      Store8(values + row + 8, hi);
-    }
-    return end;
-  }
-  unsigned slope = 0, left = first;
-  for (int x = 1; x < kTile; ++x) {
-    slope += r[x];
-    left += slope;
-    v(x) = static_cast<U>(left);
-  }
-  unsigned columnStep = 0;
-  for (int y = 1; y < kTile; ++y) {
-    const int row = y * kTile, up = row - kTile;
-    columnStep += r[row];
-    unsigned step = columnStep;
-    v(row) = static_cast<U>(v(up) + step);
-    for (int x = 1; x < kTile; ++x) {
-      step += r[row + x];
-      v(row + x) = static_cast<U>(v(up + x) + step);
-    }
+  U16x8 lo = Load8(r), hi = Load8(r + 8);
+  RunningSums(lo, hi, 0);
+  RunningSums(lo, hi, first);
+  Store8(values, lo);
+  Store8(values + 8, hi);
+  std::uint16_t columnStep = 0;
+  for (int row = kTile; row < kTile * kTile; row += kTile) {
+    U16x8 stepLo = Load8(r + row), stepHi = Load8(r + row + 8);
+    RunningSums(stepLo, stepHi, columnStep);
+    columnStep = stepLo[0];
+    lo += stepLo;
+    hi += stepHi;
+    Store8(values + row, lo);
+    Store8(values + row + 8, hi);
   }
   return end;
+}
+
+typedef std::uint64_t U64x2 __attribute__((vector_size(16)));
+
+// The low bytes of N values of XS, YS and ZS into OUT, three bytes a point, eight points at a
+// time: each point's bytes side by side in a 32-bit lane, two lanes' three bytes each closed up
+// in a 64-bit half, the halves written six bytes apart (each write runs two bytes into the next
+// points', written after it), then the last points one by one.
+void InterleaveBytes(const std::uint16_t* xs, const std::uint16_t* ys, const std::uint16_t* zs,
+                     std::uint32_t n, std::uint8_t* out) {
+  std::uint32_t k = 0;
+  // The last write of eight points reaches two bytes past their 24: they stay inside N points.
+  for (; k + 8 < n; k += 8) {
+    const U16x8 xy = (Load8(xs + k) & 0xFF) | Load8(ys + k) << 8;
+    const U16x8 z = Load8(zs + k) & 0xFF;
+    const U16x8 points[2] = {__builtin_shufflevector(xy, z, 0, 8, 1, 9, 2, 10, 3, 11),
+                             __builtin_shufflevector(xy, z, 4, 12, 5, 13, 6, 14, 7, 15)};
+    for (int h = 0; h < 2; ++h) {
+      U64x2 q;
+      std::memcpy(&q, &points[h], sizeof q);
+      q = (q & 0xFFFFFF) | (q >> 8 & 0xFFFFFF000000);
+      const std::uint64_t first = q[0], second = q[1];
+      std::memcpy(out + 3 * k + 12 * h, &first, sizeof first);
+      std::memcpy(out + 3 * k + 12 * h + 6, &second, sizeof second);
+    }
+  }
+  for (; k < n; ++k) {
+    out[3 * k] = static_cast<std::uint8_t>(xs[k]);
+    out[3 * k + 1] = static_cast<std::uint8_t>(ys[k]);
+    out[3 * k + 2] = static_cast<std::uint8_t>(zs[k]);
+  }
 }
 
 }  // namespace
@@ -780,8 +787,8 @@ void TexelMap::UnpackPositions(const TexelTile& tile, TilePoints& out) const {
   std::uint64_t bit = packing.bit;
   std::uint16_t* const channels[3] = {out.qx, out.qy, out.qz};
   for (int c = 0; c < 3; ++c)
-    bit = UnpackChannel<std::uint16_t, 1>(_bits.data(), bit, packing.narrow[c], packing.wide[c], n,
-                                          guesses, packing.q0[c], channels[c]);
+    bit = UnpackChannel(_bits.data(), bit, packing.narrow[c], packing.wide[c], n, guesses,
+                        packing.q0[c], channels[c]);
 }
 
 void TexelMap::UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) const {
@@ -799,13 +806,14 @@ void TexelMap::UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) co
     guesses = &own;
   }
   std::uint64_t bit = std::uint64_t{packing.bit} + packing.normalsAt;
-  // The normals' bytes unpacked where they lie, a channel at a time.
-  static_assert(sizeof(PackedNormal) == 3);
-  auto* const bytes = reinterpret_cast<std::uint8_t*>(out.normal);
+  // The normals' bytes a channel at a time, then side by side.
+  std::uint16_t channels[3][TilePoints::kMost];
   for (int c = 0; c < 3; ++c)
-    bit = UnpackChannel<std::uint8_t, 3>(_bits.data(), bit, packing.narrow[3 + c],
-                                         packing.wide[3 + c], n, guesses,
-                                         static_cast<std::uint8_t>(packing.n0[c]), bytes + c);
+    bit = UnpackChannel(_bits.data(), bit, packing.narrow[3 + c], packing.wide[3 + c], n, guesses,
+                        static_cast<std::uint8_t>(packing.n0[c]), channels[c]);
+  static_assert(sizeof(PackedNormal) == 3);
+  InterleaveBytes(channels[0], channels[1], channels[2], n,
+                  reinterpret_cast<std::uint8_t*>(out.normal));
 }
 
 void TexelMap::Unpack(const TexelTile& tile, TilePoints& out) const {
