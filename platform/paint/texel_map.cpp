@@ -537,9 +537,9 @@ void TexelMap::Pack(const TilePoints& points) {
 namespace {
 
 // The residuals of one channel, unpacked in two passes over a small array: the narrow fields
-// (one read of the bits gives several of them), then the bias taken off and the marked ones
-// replaced by their full-width values. Neither pass branches on the values but the search for
-// the marks, which looks at sixteen fields at once and finds them one by one only where some are.
+// (one read of the bits gives several of them), then the marked ones replaced by their
+// full-width values. Neither pass branches on the values but the search for the marks, which
+// looks at sixteen fields at once and finds them one by one only where some are.
 //
 // Room for a channel's residuals (point k's at k, point 0's a 0) plus what the passes write
 // past the last: a read's worth of fields and the rest of the last sixteen.
@@ -646,33 +646,33 @@ constexpr std::array<FieldReader, sizeof...(kWidths)> FieldReaders(
 const std::array<FieldReader, 17> kFieldReaders = FieldReaders(std::make_index_sequence<17>());
 
 // Unpacks the N - 1 residuals of a channel packed from bit BIT of BITS on into RESIDUALS
-// (point k's at k, as the residual's low 16 bits) and returns the bit after the channel.
+// (point k's at k, as the residual plus BIAS in 16 bits: the bias comes off with the sums they go
+// into) and returns the bit after the channel.
 std::uint64_t ReadResiduals(const std::uint64_t* bits, std::uint64_t bit, std::uint8_t narrow,
-                            std::uint8_t wide, std::uint32_t n, ResidualArray& residuals) {
+                            std::uint8_t wide, std::uint32_t n, ResidualArray& residuals,
+                            std::uint16_t& bias) {
   static_assert(std::endian::native == std::endian::little);
   const auto* bytes = reinterpret_cast<const unsigned char*>(bits);
   const std::uint32_t count = n - 1;
-  residuals[0] = 0;  // point 0 has none: the running sums along the first row start from it
+  const auto narrowBias = static_cast<std::uint16_t>(NarrowBias(narrow, wide));
+  bias = narrowBias;
+  // Point 0 has none: the running sums along the first row start from it.
+  residuals[0] = narrowBias;
   std::uint16_t* const fields = residuals.data() + 1;
   const FieldReader& reader = kFieldReaders[narrow];
   reader.read(bytes, bit, count, fields, reader.copies);
   std::uint64_t wideBit = bit + std::uint64_t{narrow} * count;
-  const auto narrowBias = static_cast<std::uint16_t>(NarrowBias(narrow, wide));
   if (narrow < wide) {
     // Every field of all ones is marked (a width is only narrowed past a residual that needs
     // it, so there is always one): its value follows, in order, in wide bits. The fields past
-    // the last are made unlike a mark first. Sixteen at a time the bias comes off and the marks
-    // are looked for; a mark's residual then goes in over what the bias left.
+    // the last are made unlike a mark first, then sixteen at a time are looked at for marks.
     const auto mark = static_cast<std::uint16_t>((1u << narrow) - 1);
     std::fill_n(fields + count, 16, static_cast<std::uint16_t>(~mark));
     const std::uint64_t wideMask = (std::uint64_t{1} << wide) - 1;
     const auto wideBias = static_cast<std::uint16_t>(WideBias(wide));
     const U16x8 marks = {mark, mark, mark, mark, mark, mark, mark, mark};
     for (std::uint32_t k = 0; k < count; k += 16) {
-      const U16x8 lo = Load8(fields + k), hi = Load8(fields + k + 8);
-      Store8(fields + k, lo - narrowBias);
-      Store8(fields + k + 8, hi - narrowBias);
-      const auto atLo = lo == marks, atHi = hi == marks;
+      const auto atLo = Load8(fields + k) == marks, atHi = Load8(fields + k + 8) == marks;
       const auto any = atLo | atHi;
       std::uint64_t half[2];
       std::memcpy(half, &any, sizeof half);
@@ -690,12 +690,9 @@ std::uint64_t ReadResiduals(const std::uint64_t* bits, std::uint64_t bit, std::u
           std::memcpy(&word, bytes + wideBit / 8, sizeof word);
           const auto full = static_cast<std::uint16_t>(word >> (wideBit % 8) & wideMask);
           wideBit += wide;
-          fields[j] = static_cast<std::uint16_t>(full - wideBias);
+          fields[j] = static_cast<std::uint16_t>(full - wideBias + narrowBias);
         }
     }
-  } else if (narrowBias != 0) {
-    for (std::uint32_t k = 0; k < count; ++k)
-      fields[k] = static_cast<std::uint16_t>(fields[k] - narrowBias);
   }
   return wideBit;
 }
@@ -711,27 +708,32 @@ std::uint64_t UnpackChannel(const std::uint64_t* bits, std::uint64_t bit, std::u
                             std::uint8_t wide, std::uint32_t n, const Guesses* guesses,
                             std::uint16_t first, std::uint16_t* values) {
   ResidualArray residuals;
-  const std::uint64_t end = ReadResiduals(bits, bit, narrow, wide, n, residuals);
+  std::uint16_t bias;
+  const std::uint64_t end = ReadResiduals(bits, bit, narrow, wide, n, residuals, bias);
   const std::uint16_t* const r = residuals.data();
   constexpr int kTile = TexelMap::kTile;
   values[0] = first;
   if (guesses) {
     for (std::uint32_t k = 1; k < n; ++k) {
       const Guess& g = (*guesses)[k];
-      values[k] = static_cast<std::uint16_t>(values[g.a] + values[g.b] - values[g.c] + r[k]);
+      values[k] = static_cast<std::uint16_t>(values[g.a] + values[g.b] - values[g.c] + r[k] - bias);
     }
     return end;
   }
-  U16x8 lo = Load8(r), hi = Load8(r + 8);
-  RunningSums(lo, hi, 0);
+  // Running sums of residuals with the bias on carry it once a lane more each lane.
+  const U16x8 biases = U16x8{1, 2, 3, 4, 5, 6, 7, 8} * bias;
+  U16x8 lo = RunningSums(Load8(r)) - biases;
+  U16x8 hi = RunningSums(Load8(r + 8)) - biases + lo[7];
   RunningSums(lo, hi, first);
   Store8(values, lo);
   Store8(values + 8, hi);
-  std::uint16_t columnStep = 0;
+  // The step of the row before's first value rides in lane 0 into the row's running sums.
+  const U16x8 firstLane = {0xFFFF, 0, 0, 0, 0, 0, 0, 0};
+  U16x8 columnStep{};
   for (int row = kTile; row < kTile * kTile; row += kTile) {
-    U16x8 stepLo = Load8(r + row), stepHi = Load8(r + row + 8);
-    RunningSums(stepLo, stepHi, columnStep);
-    columnStep = stepLo[0];
+    const U16x8 stepLo = RunningSums(Load8(r + row) + columnStep) - biases;
+    const U16x8 stepHi = RunningSums(Load8(r + row + 8)) - biases + stepLo[7];
+    columnStep = stepLo & firstLane;
     lo += stepLo;
     hi += stepHi;
     Store8(values + row, lo);
