@@ -1,7 +1,10 @@
 // Unpacking the tiles of the streamer's face and body texel maps (1024 x 1024, the size a level
 // paints them at): every tile's quantised coordinates, or its normals and places, as a brush
 // unpacks the tiles its tile cache lacks. Items are points, so the figures read as points a
-// second whatever share of a map's tiles are full.
+// second whatever share of a map's tiles are full. Once over every tile, in instructions (face,
+// body): positions 22.3 M, 25.7 M, normals and places 22.8 M, 27.0 M, where reading one field
+// at a time took 70.7 M, 76.9 M and 71.3 M, 78.1 M; on one core here 3.4 ms, 3.7 ms and 3.3 ms,
+// 4.7 ms against 5.8 ms, 6.3 ms and 5.4 ms, 7.6 ms (medians of three on a busy machine).
 #include <benchmark/benchmark.h>
 
 #include <memory>

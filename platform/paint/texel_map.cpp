@@ -541,8 +541,8 @@ namespace {
 // full-width values. Neither pass branches on the values but the search for the marks, which
 // looks at sixteen fields at once and finds them one by one only where some are.
 //
-// Room for a channel's residuals (point k's at k, point 0's a 0) plus what the passes write
-// past the last: a read's worth of fields and the rest of the last sixteen.
+// Room for a channel's residuals (point k's at k, point 0's the bias alone) plus what the passes
+// write past the last: a read's worth of fields and the rest of the last sixteen.
 constexpr int kResidualRoom = TexelMap::TilePoints::kMost + 64;
 using ResidualArray = std::array<std::uint16_t, kResidualRoom>;
 
