@@ -11,6 +11,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/paint/texel_map_build.h"
 
@@ -447,8 +448,9 @@ void ForEachChannel(const TexelMap::TilePoints& p, F&& f) {
 }  // namespace
 
 // What a marked residual costs beyond its bits when the narrow width is chosen: unpacking it
-// takes a branch that mostly goes the other way, so a width that needs many of them is paid
-// in time. Eight keeps unpacking nearly as fast as it was, for a tenth more bytes than none.
+// takes a detour (its run of sixteen fields is searched lane by lane and its full width read on
+// its own), so a width that needs many of them is paid in time. Eight keeps that rare, for a
+// tenth more bytes than none.
 constexpr std::uint64_t kEscapePenalty = 8;
 
 void TexelMap::Pack(const TilePoints& points) {
@@ -534,86 +536,241 @@ void TexelMap::Pack(const TilePoints& points) {
 
 namespace {
 
-// The residuals of one channel of a tile: from bit BIT of BITS on, NARROW bits each, and those
-// of NARROW ones (unless NARROW is WIDE) again in WIDE bits after them, each with its bias. A
-// marked one takes a branch, rarely taken once the narrow width is chosen with kEscapePenalty. One
-// unaligned read a field: the bits sit in little-endian words, so byte bit / 8 on holds them in
-// order, and the map keeps a spare word at the end.
-class Residuals {
- public:
-  Residuals(const std::uint64_t* bits, std::uint64_t bit, std::uint8_t narrow, std::uint8_t wide,
-            std::uint32_t n)
-      : _bytes(reinterpret_cast<const unsigned char*>(bits)),
-        _bit(bit),
-        _wideBit(bit + std::uint64_t{narrow} * (n - 1)),
-        _narrowMask((std::uint64_t{1} << narrow) - 1),
-        _wideMask((std::uint64_t{1} << wide) - 1),
-        _escape(narrow < wide ? _narrowMask : ~std::uint64_t{0}),
-        _narrowBias(NarrowBias(narrow, wide)),
-        _wideBias(WideBias(wide)),
-        _narrow(narrow),
-        _wide(wide) {
-    static_assert(std::endian::native == std::endian::little);
-  }
-  int Next() {
-    const std::uint64_t z = Read(_bit) & _narrowMask;
-    _bit += _narrow;
-    if (z == _escape) [[unlikely]] {
-      const std::uint64_t full = Read(_wideBit) & _wideMask;
-      _wideBit += _wide;
-      return static_cast<int>(full) - _wideBias;
+// The residuals of one channel, unpacked in two passes over a small array: the narrow fields
+// (one read of the bits gives several of them), then the marked ones replaced by their
+// full-width values. Neither pass branches on the values but the search for the marks, which
+// looks at sixteen fields at once and finds them one by one only where some are.
+//
+// Room for a channel's residuals (point k's at k, point 0's the bias alone) plus what the passes
+// write past the last: a read's worth of fields and the rest of the last sixteen.
+constexpr int kResidualRoom = TexelMap::TilePoints::kMost + 64;
+using ResidualArray = std::array<std::uint16_t, kResidualRoom>;
+
+typedef std::uint16_t U16x8 __attribute__((vector_size(16)));
+
+U16x8 Load8(const std::uint16_t* p) {
+  U16x8 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void Store8(std::uint16_t* p, U16x8 v) {
+  std::memcpy(p, &v, sizeof v);
+}
+// The running sums of eight lanes (lane i: the sum of lanes 0 .. i).
+U16x8 RunningSums(U16x8 a) {
+  const U16x8 none{};
+  a += __builtin_shufflevector(none, a, 0, 8, 9, 10, 11, 12, 13, 14);
+  a += __builtin_shufflevector(none, a, 0, 1, 8, 9, 10, 11, 12, 13);
+  a += __builtin_shufflevector(none, a, 0, 1, 2, 3, 8, 9, 10, 11);
+  return a;
+}
+// The running sums of a row of sixteen, in two halves, each lane plus START.
+void RunningSums(U16x8& lo, U16x8& hi, std::uint16_t start) {
+  lo = RunningSums(lo) + start;
+  hi = RunningSums(hi) + lo[7];
+}
+
+// The fields of NARROW bits at the start of WORD into FIELDS[J...], unrolled.
+template <unsigned kNarrow, std::size_t... kJ>
+void SpreadFields(std::uint64_t word, std::uint16_t* fields, std::index_sequence<kJ...>) {
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << kNarrow) - 1;
+  ((fields[kJ] = static_cast<std::uint16_t>(word >> (kJ * kNarrow) & kMask)), ...);
+}
+
+// Four fields of NARROW bits (at most 3), the low bits of GROUP, into the four 16-bit lanes of
+// the result: one product by COPIES (SpreadCopies) puts a copy of the group at every lane's start
+// less its field's place (copies that do not meet, so nothing carries), and a mask keeps each
+// lane's own field. COPIES comes in at run time: a known factor is made into shifts and adds,
+// five instructions where the product is one.
+template <unsigned kNarrow>
+constexpr std::uint64_t SpreadCopies() {
+  constexpr unsigned kApart = 16 - kNarrow;
+  return 1 | std::uint64_t{1} << kApart | std::uint64_t{1} << 2 * kApart |
+         std::uint64_t{1} << 3 * kApart;
+}
+template <unsigned kNarrow>
+std::uint64_t SpreadFour(std::uint64_t group, std::uint64_t copies) {
+  static_assert(kNarrow >= 1 && kNarrow <= 3);
+  constexpr std::uint64_t kLanes = ((std::uint64_t{1} << kNarrow) - 1) * 0x0001000100010001u;
+  return group * copies & kLanes;
+}
+
+// The COUNT fields of NARROW bits from bit BIT of BYTES on into FIELDS. A read of eight bytes
+// holds 57 bits from any bit of its first byte on: that many fields come from one read (the
+// narrowest, four at a time, as many fours as fit). The bits sit in little-endian words, so byte
+// bit / 8 on holds them in order, and the map keeps a spare word at the end. May write up to a
+// read's worth of fields past COUNT.
+template <unsigned kNarrow>
+void ReadFields(const unsigned char* bytes, std::uint64_t bit, std::uint32_t count,
+                std::uint16_t* fields, std::uint64_t copies) {
+  static_assert(std::endian::native == std::endian::little);
+  if constexpr (kNarrow == 0) {
+    (void)copies;
+    std::fill_n(fields, count, std::uint16_t{0});
+  } else if constexpr (kNarrow <= 3) {
+    constexpr unsigned kFours = 57 / kNarrow / 4;
+    constexpr std::uint64_t kFour = (std::uint64_t{1} << 4 * kNarrow) - 1;
+    for (std::uint32_t k = 0; k < count; k += 4 * kFours, bit += 4 * kFours * kNarrow) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + bit / 8, sizeof word);
+      word >>= bit % 8;
+      for (unsigned f = 0; f < kFours; ++f) {
+        const std::uint64_t lanes = SpreadFour<kNarrow>(word >> (4 * kNarrow * f) & kFour, copies);
+        std::memcpy(fields + k + 4 * f, &lanes, sizeof lanes);
+      }
     }
-    return static_cast<int>(z) - _narrowBias;
+  } else {
+    (void)copies;
+    constexpr unsigned kPerRead = 57 / kNarrow;
+    for (std::uint32_t k = 0; k < count; k += kPerRead, bit += kPerRead * kNarrow) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + bit / 8, sizeof word);
+      SpreadFields<kNarrow>(word >> bit % 8, fields + k, std::make_index_sequence<kPerRead>());
+    }
   }
-  // The bit after the channel, once every residual is read.
-  std::uint64_t end() const { return _wideBit; }
+}
 
- private:
-  std::uint64_t Read(std::uint64_t bit) const {
-    std::uint64_t z;
-    std::memcpy(&z, _bytes + bit / 8, sizeof z);
-    return z >> (bit % 8);
-  }
-  const unsigned char* _bytes;
-  std::uint64_t _bit, _wideBit;
-  std::uint64_t _narrowMask, _wideMask, _escape;
-  int _narrowBias, _wideBias;
-  unsigned _narrow, _wide;
+using ReadFieldsFn = void (*)(const unsigned char*, std::uint64_t, std::uint32_t, std::uint16_t*,
+                              std::uint64_t);
+// A reader for every width a field can have, and the factor it spreads fields with.
+struct FieldReader {
+  ReadFieldsFn read;
+  std::uint64_t copies;
 };
+template <std::size_t... kWidths>
+constexpr std::array<FieldReader, sizeof...(kWidths)> FieldReaders(
+    std::index_sequence<kWidths...>) {
+  return {FieldReader{&ReadFields<static_cast<unsigned>(kWidths)>,
+                      kWidths >= 1 && kWidths <= 3 ? SpreadCopies<kWidths>() : 0}...};
+}
+const std::array<FieldReader, 17> kFieldReaders = FieldReaders(std::make_index_sequence<17>());
 
-// Unpacks one channel of N values into V (FIRST, then each guess plus its residual, wrapping
-// at U's bits) and returns the bit after it. A full tile (GUESSES null) guesses in the loop, so
-// the left neighbour stays in a register (unwrapped there: only what is stored wraps).
-template <class U, int kStride>
-std::uint64_t UnpackChannel(Residuals residuals, std::uint32_t n, const Guesses* guesses, U first,
-                            U* values) {
-  const auto v = [values](int k) -> U& { return values[k * kStride]; };
+// Unpacks the N - 1 residuals of a channel packed from bit BIT of BITS on into RESIDUALS
+// (point k's at k, as the residual plus BIAS in 16 bits: the bias comes off with the sums they go
+// into) and returns the bit after the channel.
+std::uint64_t ReadResiduals(const std::uint64_t* bits, std::uint64_t bit, std::uint8_t narrow,
+                            std::uint8_t wide, std::uint32_t n, ResidualArray& residuals,
+                            std::uint16_t& bias) {
+  static_assert(std::endian::native == std::endian::little);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(bits);
+  const std::uint32_t count = n - 1;
+  const auto narrowBias = static_cast<std::uint16_t>(NarrowBias(narrow, wide));
+  bias = narrowBias;
+  // Point 0 has none: the running sums along the first row start from it.
+  residuals[0] = narrowBias;
+  std::uint16_t* const fields = residuals.data() + 1;
+  const FieldReader& reader = kFieldReaders[narrow];
+  reader.read(bytes, bit, count, fields, reader.copies);
+  std::uint64_t wideBit = bit + std::uint64_t{narrow} * count;
+  if (narrow < wide) {
+    // Every field of all ones is marked (a width is only narrowed past a residual that needs
+    // it, so there is always one): its value follows, in order, in wide bits. The fields past
+    // the last are made unlike a mark first, then sixteen at a time are looked at for marks.
+    const auto mark = static_cast<std::uint16_t>((1u << narrow) - 1);
+    std::fill_n(fields + count, 16, static_cast<std::uint16_t>(~mark));
+    const std::uint64_t wideMask = (std::uint64_t{1} << wide) - 1;
+    const auto wideBias = static_cast<std::uint16_t>(WideBias(wide));
+    const U16x8 marks = {mark, mark, mark, mark, mark, mark, mark, mark};
+    for (std::uint32_t k = 0; k < count; k += 16) {
+      const auto atLo = Load8(fields + k) == marks, atHi = Load8(fields + k + 8) == marks;
+      const auto any = atLo | atHi;
+      std::uint64_t half[2];
+      std::memcpy(half, &any, sizeof half);
+      if ((half[0] | half[1]) == 0) [[likely]]
+        continue;
+      // Four fields a word, a lane of all ones for each mark: its lowest bit finds it.
+      std::uint64_t words[4];
+      std::memcpy(words, &atLo, sizeof atLo);
+      std::memcpy(words + 2, &atHi, sizeof atHi);
+      for (std::uint32_t w = 0; w < 4; ++w)
+        for (std::uint64_t lanes = words[w] & 0x0001000100010001u; lanes != 0; lanes &= lanes - 1) {
+          const std::uint32_t j =
+              k + 4 * w + static_cast<std::uint32_t>(std::countr_zero(lanes)) / 16;
+          std::uint64_t word;
+          std::memcpy(&word, bytes + wideBit / 8, sizeof word);
+          const auto full = static_cast<std::uint16_t>(word >> (wideBit % 8) & wideMask);
+          wideBit += wide;
+          fields[j] = static_cast<std::uint16_t>(full - wideBias + narrowBias);
+        }
+    }
+  }
+  return wideBit;
+}
+
+// Unpacks one channel of N values into VALUES (FIRST, then each guess plus its residual,
+// wrapping at 16 bits; a channel of bytes keeps the low byte): a tile with places by the guesses
+// of its points (GUESSES), a full tile sixteen values at once, where the guess comes down to sums
+// of residuals. Along the first row the slope (the step from each value to the next) is the
+// running sum of its residuals, and the values the running sum of the slopes; each row below is
+// the one above plus its steps, the running sums of its residuals from the step of the row
+// before's first value from the one above it.
+std::uint64_t UnpackChannel(const std::uint64_t* bits, std::uint64_t bit, std::uint8_t narrow,
+                            std::uint8_t wide, std::uint32_t n, const Guesses* guesses,
+                            std::uint16_t first, std::uint16_t* values) {
+  ResidualArray residuals;
+  std::uint16_t bias;
+  const std::uint64_t end = ReadResiduals(bits, bit, narrow, wide, n, residuals, bias);
+  const std::uint16_t* const r = residuals.data();
   constexpr int kTile = TexelMap::kTile;
-  v(0) = first;
+  values[0] = first;
   if (guesses) {
     for (std::uint32_t k = 1; k < n; ++k) {
       const Guess& g = (*guesses)[k];
-      v(static_cast<int>(k)) = static_cast<U>(v(g.a) + v(g.b) - v(g.c) + residuals.Next());
+      values[k] = static_cast<std::uint16_t>(values[g.a] + values[g.b] - values[g.c] + r[k] - bias);
     }
-    return residuals.end();
+    return end;
   }
-  int left = first, left2 = first;
-  for (int x = 1; x < kTile; ++x) {
-    const int guess = x == 1 ? left : 2 * left - left2;
-    left2 = left;
-    left = guess + residuals.Next();
-    v(x) = static_cast<U>(left);
+  // Running sums of residuals with the bias on carry it once a lane more each lane.
+  const U16x8 biases = U16x8{1, 2, 3, 4, 5, 6, 7, 8} * bias;
+  U16x8 lo = RunningSums(Load8(r)) - biases;
+  U16x8 hi = RunningSums(Load8(r + 8)) - biases + lo[7];
+  RunningSums(lo, hi, first);
+  Store8(values, lo);
+  Store8(values + 8, hi);
+  // The step of the row before's first value rides in lane 0 into the row's running sums.
+  const U16x8 firstLane = {0xFFFF, 0, 0, 0, 0, 0, 0, 0};
+  U16x8 columnStep{};
+  for (int row = kTile; row < kTile * kTile; row += kTile) {
+    const U16x8 stepLo = RunningSums(Load8(r + row) + columnStep) - biases;
+    const U16x8 stepHi = RunningSums(Load8(r + row + 8)) - biases + stepLo[7];
+    columnStep = stepLo & firstLane;
+    lo += stepLo;
+    hi += stepHi;
+    Store8(values + row, lo);
+    Store8(values + row + 8, hi);
   }
-  for (int y = 1; y < kTile; ++y) {
-    const int row = y * kTile, up = row - kTile;
-    left = (y == 1 ? v(up) : 2 * v(up) - v(up - kTile)) + residuals.Next();
-    v(row) = static_cast<U>(left);
-    for (int x = 1; x < kTile; ++x) {
-      left += v(up + x) - v(up + x - 1) + residuals.Next();
-      v(row + x) = static_cast<U>(left);
+  return end;
+}
+
+typedef std::uint64_t U64x2 __attribute__((vector_size(16)));
+
+// The low bytes of N values of XS, YS and ZS into OUT, three bytes a point, eight points at a
+// time: each point's bytes side by side in a 32-bit lane, two lanes' three bytes each closed up
+// in a 64-bit half, the halves written six bytes apart (each write runs two bytes into the next
+// points', written after it), then the last points one by one.
+void InterleaveBytes(const std::uint16_t* xs, const std::uint16_t* ys, const std::uint16_t* zs,
+                     std::uint32_t n, std::uint8_t* out) {
+  std::uint32_t k = 0;
+  // The last write of eight points reaches two bytes past their 24: they stay inside N points.
+  for (; k + 8 < n; k += 8) {
+    const U16x8 xy = (Load8(xs + k) & 0xFF) | Load8(ys + k) << 8;
+    const U16x8 z = Load8(zs + k) & 0xFF;
+    const U16x8 points[2] = {__builtin_shufflevector(xy, z, 0, 8, 1, 9, 2, 10, 3, 11),
+                             __builtin_shufflevector(xy, z, 4, 12, 5, 13, 6, 14, 7, 15)};
+    for (int h = 0; h < 2; ++h) {
+      U64x2 q;
+      std::memcpy(&q, &points[h], sizeof q);
+      q = (q & 0xFFFFFF) | (q >> 8 & 0xFFFFFF000000);
+      const std::uint64_t first = q[0], second = q[1];
+      std::memcpy(out + 3 * k + 12 * h, &first, sizeof first);
+      std::memcpy(out + 3 * k + 12 * h + 6, &second, sizeof second);
     }
   }
-  return residuals.end();
+  for (; k < n; ++k) {
+    out[3 * k] = static_cast<std::uint8_t>(xs[k]);
+    out[3 * k + 1] = static_cast<std::uint8_t>(ys[k]);
+    out[3 * k + 2] = static_cast<std::uint8_t>(zs[k]);
+  }
 }
 
 }  // namespace
@@ -632,9 +789,8 @@ void TexelMap::UnpackPositions(const TexelTile& tile, TilePoints& out) const {
   std::uint64_t bit = packing.bit;
   std::uint16_t* const channels[3] = {out.qx, out.qy, out.qz};
   for (int c = 0; c < 3; ++c)
-    bit = UnpackChannel<std::uint16_t, 1>(
-        Residuals(_bits.data(), bit, packing.narrow[c], packing.wide[c], n), n, guesses,
-        packing.q0[c], channels[c]);
+    bit = UnpackChannel(_bits.data(), bit, packing.narrow[c], packing.wide[c], n, guesses,
+                        packing.q0[c], channels[c]);
 }
 
 void TexelMap::UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) const {
@@ -652,13 +808,14 @@ void TexelMap::UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) co
     guesses = &own;
   }
   std::uint64_t bit = std::uint64_t{packing.bit} + packing.normalsAt;
-  // The normals' bytes unpacked where they lie, a channel at a time.
-  static_assert(sizeof(PackedNormal) == 3);
-  auto* const bytes = reinterpret_cast<std::uint8_t*>(out.normal);
+  // The normals' bytes a channel at a time, then side by side.
+  std::uint16_t channels[3][TilePoints::kMost];
   for (int c = 0; c < 3; ++c)
-    bit = UnpackChannel<std::uint8_t, 3>(
-        Residuals(_bits.data(), bit, packing.narrow[3 + c], packing.wide[3 + c], n), n, guesses,
-        static_cast<std::uint8_t>(packing.n0[c]), bytes + c);
+    bit = UnpackChannel(_bits.data(), bit, packing.narrow[3 + c], packing.wide[3 + c], n, guesses,
+                        static_cast<std::uint8_t>(packing.n0[c]), channels[c]);
+  static_assert(sizeof(PackedNormal) == 3);
+  InterleaveBytes(channels[0], channels[1], channels[2], n,
+                  reinterpret_cast<std::uint8_t*>(out.normal));
 }
 
 void TexelMap::Unpack(const TexelTile& tile, TilePoints& out) const {

@@ -284,6 +284,39 @@ TEST(TexelMapTest, PackedTilesUnpackToTheirOwnValues) {
       {"scattered points", [&](int, int) { return rng() % 3 == 0; },
        flat({10, 65000, 33000}, {45, -40, 2}, {3, -5, 50}), anyNormal},
       {"a diagonal", [](int x, int y) { return x == y; }, any16, anyNormal},
+      // A plane met exactly: every residual is 0, and takes no bits at all.
+      {"exact plane", all,
+       [](int x, int y) { return glm::ivec3(1000 + 7 * x, 2000 - 3 * y, 9000); },
+       [](int, int) { return glm::ivec3(3, -5, 126); }},
+      // Rare spikes on an exact plane, so the residuals around them are marked: several in one
+      // run of four, in both halves of a run of sixteen, on the last point and the first ones.
+      {"spikes", all,
+       [](int x, int y) {
+         const int k = y * TexelMap::kTile + x;
+         const bool spike =
+             k == 1 || k == 2 || k == 3 || k == 9 || k == 100 || k == 254 || k == 255;
+         return glm::ivec3(30000 + 11 * x + 5 * y, 800 + 9 * y, 60000 - 4 * x) +
+                (spike ? glm::ivec3(3000, -2000, 5000) : glm::ivec3(0));
+       },
+       [](int x, int y) {
+         const int k = y * TexelMap::kTile + x;
+         return k == 2 || k == 17 || k == 255 ? glm::ivec3(-127, 127, 0) : glm::ivec3(10, 20, 30);
+       }},
+      // Spikes on every other point: too many to mark, the narrow width is the full one.
+      {"spikes everywhere", all,
+       [](int x, int y) {
+         return glm::ivec3(500 + 3 * x, 500 + 3 * y, 500) +
+                ((x + y) % 2 ? glm::ivec3(0) : glm::ivec3(40, 60, 80));
+       },
+       [](int x, int y) { return (x + y) % 2 ? glm::ivec3(0, 0, 127) : glm::ivec3(0, 127, 0); }},
+      // Spikes in a tile with places, whose last run of sixteen is cut short.
+      {"spiky island", [](int x, int y) { return x + 2 * y < 27; },
+       [](int x, int y) {
+         return glm::ivec3(20000 + 5 * x, 20000 + 6 * y, 100) +
+                (x == 1 || (x == 9 && y == 8) ? glm::ivec3(-9000, 700, 3) : glm::ivec3(0));
+       },
+       [](int, int y) { return y == 8 ? glm::ivec3(100, -100, 5) : glm::ivec3(1, 2, 3); }},
+      {"a full tile of noise", all, any16, anyNormal},
   };
   std::vector<TexelMap::TilePoints> packed;
   for (const HandTile& hand : cases) packed.push_back(Points(hand));
