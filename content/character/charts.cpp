@@ -70,6 +70,23 @@ class CoordGrid {
     return glm::mix(glm::mix(v(i, j), v(i + 1, j), tx), glm::mix(v(i, j + 1), v(i + 1, j + 1), tx),
                     ty);
   }
+  // Texels X0 .. X0 + OUT.size() - 1 of row Y (below the grid's VMAX), each as At gives it, handed
+  // to TAKE(k, value) for the K-th: the row's nodes and weight are found once for the whole row.
+  template <class Take>
+  void Along(int x0, int count, int y, Take&& take) const {
+    float fy = (static_cast<float>(y) + 0.5f) / kStep;
+    int j = std::min(_rows - 2, static_cast<int>(fy));
+    float ty = fy - static_cast<float>(j);
+    const glm::vec3* below = _v.data() + static_cast<std::size_t>(j * _nodes);
+    const glm::vec3* above = below + _nodes;
+    for (int k = 0; k < count; ++k) {
+      float fx = (static_cast<float>(x0 + k) + 0.5f) / kStep;
+      int i = std::min(_nodes - 2, static_cast<int>(fx));
+      float tx = fx - static_cast<float>(i);
+      take(k, glm::mix(glm::mix(below[i], below[i + 1], tx), glm::mix(above[i], above[i + 1], tx),
+                       ty));
+    }
+  }
 
  private:
   static constexpr int kStep = 4;
@@ -203,6 +220,30 @@ FacePoint FacePointAt(int size, int x, int y) {
   if (p.front <= 0) return p;
   p.xy = {q.x, q.y};
   return p;
+}
+
+void FacePointsAlong(int size, int y, int x0, std::span<FacePoint> out) {
+  std::fill(out.begin(), out.end(), FacePoint{});
+  if (Centre(y, size) >= kHeadVMax) return;
+  FaceGrid(size).Along(x0, static_cast<int>(out.size()), y, [&](int k, const glm::vec3& q) {
+    FacePoint& p = out[static_cast<std::size_t>(k)];
+    p.front = q.z;
+    if (p.front > 0) p.xy = {q.x, q.y};
+  });
+}
+
+void ChestPointsAlong(int size, int y, int x0, std::span<ChestPoint> out) {
+  std::fill(out.begin(), out.end(), ChestPoint{});
+  const float v = Centre(y, size);
+  if (v >= kTorsoVMax) return;
+  ChestGrid(size).Along(x0, static_cast<int>(out.size()), y, [&](int k, const glm::vec3& q) {
+    ChestPoint& p = out[static_cast<std::size_t>(k)];
+    glm::vec2 a = TorsoParamsAtUv({Centre(x0 + k, size), v});
+    p.phi = a.x;
+    p.t = a.y;
+    p.front = q.z;
+    p.xy = {q.x, q.y};
+  });
 }
 
 glm::ivec4 LidTexelBox(int size, int side) {

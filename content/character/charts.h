@@ -3,7 +3,9 @@
 // texels that cover those points.
 #pragma once
 
+#include <algorithm>
 #include <glm/glm.hpp>
+#include <span>
 #include <vector>
 
 namespace content::character {
@@ -47,6 +49,9 @@ void ForChestTexels(int size, glm::vec4 box, F&& f);
 
 // ---- implementation details of the walkers
 FacePoint FacePointAt(int size, int x, int y);
+// The points FacePointAt / ChestPointAt give for texels X0 .. X0 + OUT.size() - 1 of row Y.
+void FacePointsAlong(int size, int y, int x0, std::span<FacePoint> out);
+void ChestPointsAlong(int size, int y, int x0, std::span<ChestPoint> out);
 bool LidPointAt(int size, int x, int y, FacePoint& out);
 ChestPoint ChestPointAt(int size, int x, int y);
 glm::ivec4 LidTexelBox(int size, int side);
@@ -54,13 +59,16 @@ glm::ivec4 LidTexelBox(int size, int side);
 template <class F>
 void ForFaceTexels(int size, glm::vec4 box, bool lids, F&& f) {
   glm::ivec4 tb = FaceTexelBox(size, box);
-  for (int y = tb.y; y <= tb.w; ++y)
+  std::vector<FacePoint> row(static_cast<std::size_t>(std::max(0, tb.z - tb.x + 1)));
+  for (int y = tb.y; y <= tb.w; ++y) {
+    FacePointsAlong(size, y, tb.x, row);
     for (int x = tb.x; x <= tb.z; ++x) {
-      FacePoint p = FacePointAt(size, x, y);
+      const FacePoint& p = row[static_cast<std::size_t>(x - tb.x)];
       if (p.front <= 0.0f || p.xy.x < box.x || p.xy.x > box.z || p.xy.y < box.y || p.xy.y > box.w)
         continue;
       f(x, y, p);
     }
+  }
   if (!lids) return;
   for (int side = 0; side < 2; ++side) {
     glm::ivec4 lb = LidTexelBox(size, side);
@@ -75,13 +83,16 @@ void ForFaceTexels(int size, glm::vec4 box, bool lids, F&& f) {
 template <class F>
 void ForChestTexels(int size, glm::vec4 box, F&& f) {
   glm::ivec4 tb = ChestTexelBox(size, box);
-  for (int y = tb.y; y <= tb.w; ++y)
+  std::vector<ChestPoint> row(static_cast<std::size_t>(std::max(0, tb.z - tb.x + 1)));
+  for (int y = tb.y; y <= tb.w; ++y) {
+    ChestPointsAlong(size, y, tb.x, row);
     for (int x = tb.x; x <= tb.z; ++x) {
-      ChestPoint p = ChestPointAt(size, x, y);
+      const ChestPoint& p = row[static_cast<std::size_t>(x - tb.x)];
       if (p.front <= 0.0f || p.xy.x < box.x || p.xy.x > box.z || p.xy.y < box.y || p.xy.y > box.w)
         continue;
       f(x, y, p);
     }
+  }
 }
 
 }  // namespace content::character
