@@ -38,6 +38,8 @@ const FaceTables& TablesFor(int size) {
   return *slot;
 }
 
+}  // namespace
+
 // Surface coordinates (x, y, front) sampled every few texels and interpolated in between: the
 // surfaces are smooth, and this keeps texture making quick. A grid is filled a few node rows at a
 // time (BuildRows), so a level being built can spread it over frames. Only the node rows below
@@ -70,27 +72,15 @@ class CoordGrid {
     return glm::mix(glm::mix(v(i, j), v(i + 1, j), tx), glm::mix(v(i, j + 1), v(i + 1, j + 1), tx),
                     ty);
   }
-  // Texels X0 .. X0 + OUT.size() - 1 of row Y (below the grid's VMAX), each as At gives it, handed
-  // to TAKE(k, value) for the K-th: the row's nodes and weight are found once for the whole row.
-  template <class Take>
-  void Along(int x0, int count, int y, Take&& take) const {
-    float fy = (static_cast<float>(y) + 0.5f) / kStep;
-    int j = std::min(_rows - 2, static_cast<int>(fy));
-    float ty = fy - static_cast<float>(j);
-    const glm::vec3* below = _v.data() + static_cast<std::size_t>(j * _nodes);
-    const glm::vec3* above = below + _nodes;
-    for (int k = 0; k < count; ++k) {
-      float fx = (static_cast<float>(x0 + k) + 0.5f) / kStep;
-      int i = std::min(_nodes - 2, static_cast<int>(fx));
-      float tx = fx - static_cast<float>(i);
-      take(k, glm::mix(glm::mix(below[i], below[i + 1], tx), glm::mix(above[i], above[i + 1], tx),
-                       ty));
-    }
+  int nodes() const { return _nodes; }
+  int rows() const { return _rows; }
+  // Node row J's nodes.
+  const glm::vec3* NodeRow(int j) const {
+    return _v.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(_nodes);
   }
-
- private:
   static constexpr int kStep = 4;
 
+ private:
   // The node rows that the texels below VMAX of a SIZE chart read.
   static int KeptRows(int size, float vMax) {
     const int nodes = size / kStep + 2;
@@ -107,6 +97,8 @@ class CoordGrid {
   std::function<glm::vec3(float, float)> _f;
   std::vector<glm::vec3> _v;
 };
+
+namespace {
 
 CoordGrid& FaceGridSlot(int size) {
   static std::map<int, std::unique_ptr<CoordGrid>> cache;
@@ -222,28 +214,70 @@ FacePoint FacePointAt(int size, int x, int y) {
   return p;
 }
 
-void FacePointsAlong(int size, int y, int x0, std::span<FacePoint> out) {
-  std::fill(out.begin(), out.end(), FacePoint{});
-  if (Centre(y, size) >= kHeadVMax) return;
-  FaceGrid(size).Along(x0, static_cast<int>(out.size()), y, [&](int k, const glm::vec3& q) {
-    FacePoint& p = out[static_cast<std::size_t>(k)];
-    p.front = q.z;
-    if (p.front > 0) p.xy = {q.x, q.y};
-  });
+ChartRows::ChartRows(bool face, int size, int x0, int count)
+    : _grid(face ? &FaceGrid(size) : &ChestGrid(size)),
+      _size(size),
+      _x0(x0),
+      _count(std::max(0, count)),
+      _vMax(face ? kHeadVMax : kTorsoVMax),
+      _below(static_cast<std::size_t>(_count)),
+      _above(static_cast<std::size_t>(_count)) {
+  (face ? _face.resize(static_cast<std::size_t>(_count))
+        : _chest.resize(static_cast<std::size_t>(_count)));
 }
 
-void ChestPointsAlong(int size, int y, int x0, std::span<ChestPoint> out) {
-  std::fill(out.begin(), out.end(), ChestPoint{});
-  const float v = Centre(y, size);
-  if (v >= kTorsoVMax) return;
-  ChestGrid(size).Along(x0, static_cast<int>(out.size()), y, [&](int k, const glm::vec3& q) {
-    ChestPoint& p = out[static_cast<std::size_t>(k)];
-    glm::vec2 a = TorsoParamsAtUv({Centre(x0 + k, size), v});
+void ChartRows::MixNodeRow(int j, std::vector<glm::vec3>& out) const {
+  const glm::vec3* nodes = _grid->NodeRow(j);
+  for (int k = 0; k < _count; ++k) {
+    float fx = (static_cast<float>(_x0 + k) + 0.5f) / CoordGrid::kStep;
+    int i = std::min(_grid->nodes() - 2, static_cast<int>(fx));
+    float tx = fx - static_cast<float>(i);
+    out[static_cast<std::size_t>(k)] = glm::mix(nodes[i], nodes[i + 1], tx);
+  }
+}
+
+float ChartRows::MixRowsFor(int y) {
+  float fy = (static_cast<float>(y) + 0.5f) / CoordGrid::kStep;
+  int j = std::min(_grid->rows() - 2, static_cast<int>(fy));
+  if (j == _j + 1 && _j >= 0) {
+    std::swap(_below, _above);
+    MixNodeRow(j + 1, _above);
+  } else if (j != _j) {
+    MixNodeRow(j, _below);
+    MixNodeRow(j + 1, _above);
+  }
+  _j = j;
+  return fy - static_cast<float>(j);
+}
+
+std::span<const FacePoint> ChartRows::Face(int y) {
+  std::fill(_face.begin(), _face.end(), FacePoint{});
+  if (Centre(y, _size) >= _vMax) return _face;
+  const float ty = MixRowsFor(y);
+  for (std::size_t k = 0; k < _face.size(); ++k) {
+    const glm::vec3 q = glm::mix(_below[k], _above[k], ty);
+    FacePoint& p = _face[k];
+    p.front = q.z;
+    if (p.front > 0) p.xy = {q.x, q.y};
+  }
+  return _face;
+}
+
+std::span<const ChestPoint> ChartRows::Chest(int y) {
+  std::fill(_chest.begin(), _chest.end(), ChestPoint{});
+  const float v = Centre(y, _size);
+  if (v >= _vMax) return _chest;
+  const float ty = MixRowsFor(y);
+  for (std::size_t k = 0; k < _chest.size(); ++k) {
+    const glm::vec3 q = glm::mix(_below[k], _above[k], ty);
+    ChestPoint& p = _chest[k];
+    glm::vec2 a = TorsoParamsAtUv({Centre(_x0 + static_cast<int>(k), _size), v});
     p.phi = a.x;
     p.t = a.y;
     p.front = q.z;
     p.xy = {q.x, q.y};
-  });
+  }
+  return _chest;
 }
 
 glm::ivec4 LidTexelBox(int size, int side) {

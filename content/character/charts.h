@@ -49,9 +49,30 @@ void ForChestTexels(int size, glm::vec4 box, F&& f);
 
 // ---- implementation details of the walkers
 FacePoint FacePointAt(int size, int x, int y);
-// The points FacePointAt / ChestPointAt give for texels X0 .. X0 + OUT.size() - 1 of row Y.
-void FacePointsAlong(int size, int y, int x0, std::span<FacePoint> out);
-void ChestPointsAlong(int size, int y, int x0, std::span<ChestPoint> out);
+class CoordGrid;
+// The points FacePointAt / ChestPointAt give for texels X0 .. X0 + COUNT - 1 of the rows of a
+// face (FACE) or body chart SIZE texels square, a row at a time: the surface grid's node rows are
+// mixed along x once and the texel rows between two node rows (the next rows, in turn) only mix
+// those, in the same order of operations as FacePointAt.
+class ChartRows {
+ public:
+  ChartRows(bool face, int size, int x0, int count);
+  std::span<const FacePoint> Face(int y);
+  std::span<const ChestPoint> Chest(int y);
+
+ private:
+  void MixNodeRow(int j, std::vector<glm::vec3>& out) const;
+  // Has the node rows mixed that row Y lies between; its weight between them.
+  float MixRowsFor(int y);
+
+  const CoordGrid* _grid;
+  int _size, _x0, _count;
+  float _vMax;
+  int _j = -1;  // the node row mixed into _below (_above holds the next)
+  std::vector<glm::vec3> _below, _above;
+  std::vector<FacePoint> _face;
+  std::vector<ChestPoint> _chest;
+};
 bool LidPointAt(int size, int x, int y, FacePoint& out);
 ChestPoint ChestPointAt(int size, int x, int y);
 glm::ivec4 LidTexelBox(int size, int side);
@@ -59,9 +80,9 @@ glm::ivec4 LidTexelBox(int size, int side);
 template <class F>
 void ForFaceTexels(int size, glm::vec4 box, bool lids, F&& f) {
   glm::ivec4 tb = FaceTexelBox(size, box);
-  std::vector<FacePoint> row(static_cast<std::size_t>(std::max(0, tb.z - tb.x + 1)));
+  ChartRows rows(true, size, tb.x, tb.z - tb.x + 1);
   for (int y = tb.y; y <= tb.w; ++y) {
-    FacePointsAlong(size, y, tb.x, row);
+    const std::span<const FacePoint> row = rows.Face(y);
     for (int x = tb.x; x <= tb.z; ++x) {
       const FacePoint& p = row[static_cast<std::size_t>(x - tb.x)];
       if (p.front <= 0.0f || p.xy.x < box.x || p.xy.x > box.z || p.xy.y < box.y || p.xy.y > box.w)
@@ -83,9 +104,9 @@ void ForFaceTexels(int size, glm::vec4 box, bool lids, F&& f) {
 template <class F>
 void ForChestTexels(int size, glm::vec4 box, F&& f) {
   glm::ivec4 tb = ChestTexelBox(size, box);
-  std::vector<ChestPoint> row(static_cast<std::size_t>(std::max(0, tb.z - tb.x + 1)));
+  ChartRows rows(false, size, tb.x, tb.z - tb.x + 1);
   for (int y = tb.y; y <= tb.w; ++y) {
-    ChestPointsAlong(size, y, tb.x, row);
+    const std::span<const ChestPoint> row = rows.Chest(y);
     for (int x = tb.x; x <= tb.z; ++x) {
       const ChestPoint& p = row[static_cast<std::size_t>(x - tb.x)];
       if (p.front <= 0.0f || p.xy.x < box.x || p.xy.x > box.z || p.xy.y < box.y || p.xy.y > box.w)
