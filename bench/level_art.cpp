@@ -93,36 +93,49 @@ std::vector<std::string> ShippedLooks() {
   return {names.begin(), names.end()};
 }
 
-// Every shipped look once (nothing is kept between iterations: no one holds them).
+// Every shipped look once (nothing is kept between iterations: no one holds them, and the kept
+// looks are let go); Arg 1 found kept instead, as a level coming back round finds them.
 void BM_ShippedLooks(benchmark::State& state) {
+  const bool kept = state.range(0) == 1;
+  state.SetLabel(kept ? "kept" : "drawn");
   const auto names = ShippedLooks();
   content::character::BareFace();
-  content::character::BodyBaseTexture(Look(0).top);
-  for (auto _ : state)
+  const gs::TexturePtr body = content::character::BodyBaseTexture(Look(0).top);
+  content::character::ForgetKeptLooksAndMasks();
+  for (const std::string& name : names) content::character::LookTexture(name, Look(0).top);
+  for (auto _ : state) {
+    if (!kept) content::character::ForgetKeptLooksAndMasks();
     for (const std::string& name : names)
       benchmark::DoNotOptimize(content::character::LookTexture(name, Look(0).top));
+  }
   state.counters["looks"] = static_cast<double>(names.size());
+  state.counters["keptMB"] = static_cast<double>(content::character::KeptLookArt().bytes) / 1e6;
 }
-BENCHMARK(BM_ShippedLooks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShippedLooks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The stage mask of the first design of every shipped look against the bare chart.
+// The stage mask of the first design of every shipped look against the bare chart (the kept
+// masks let go each iteration); Arg 1 found kept instead.
 void BM_ShippedMasks(benchmark::State& state) {
+  const bool kept = state.range(0) == 1;
+  state.SetLabel(kept ? "kept" : "made");
   using namespace content::character;
   const auto names = ShippedLooks();
   std::vector<std::pair<ParsedLook, gs::TexturePtr>> looks;
   for (const std::string& name : names)
     looks.emplace_back(*ParseLook(name), LookTexture(name, Look(0).top));
   const gs::TexturePtr bareFace = FaceBaseTexture();
-  for (auto _ : state)
+  const gs::TexturePtr body = BodyBaseTexture(Look(0).top);
+  for (auto _ : state) {
+    if (!kept) ForgetKeptLooksAndMasks();
     for (const auto& [look, texture] : looks) {
       if (look.layers.empty()) continue;
       const bool face = look.kind == ParsedLook::Kind::Face;
       benchmark::DoNotOptimize(StageMask(face ? Chart::Face : Chart::Body, look.layers[0].kind,
-                                         face ? *bareFace : *BodyBaseTexture(Look(0).top), *texture,
-                                         0.04f));
+                                         face ? *bareFace : *body, *texture, 0.04f));
     }
+  }
 }
-BENCHMARK(BM_ShippedMasks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShippedMasks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

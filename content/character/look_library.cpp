@@ -596,10 +596,14 @@ DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& befo
     }
   }
   glm::ivec4 inside{n, n, -1, -1};  // the rectangle round the texels inside
-  auto mark = [&](int x, int y) {
+  // Whether texel (X, Y) changes by more than the limit: asked before the zone, which takes much
+  // longer to work out and matters only for the texels that change.
+  auto changes = [&](int x, int y) {
     gs::Rgba8 a = after.Get(x, y), b = before.Get(x, y);
     int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-    if (d <= limit) return;
+    return d > limit;
+  };
+  auto mark = [&](int x, int y) {
     bits->Set(x, y, true);
     ++mask.chartTexels;
     inside = {std::min(inside.x, x), std::min(inside.y, y), std::max(inside.z, x),
@@ -607,11 +611,11 @@ DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& befo
   };
   if (chart == Chart::Face) {
     ForFaceTexels(n, design->box, design->lids, [&](int x, int y, const FacePoint& fp) {
-      if (fp.lid >= 0 || design->zone(fp.xy) < 0) mark(x, y);
+      if (changes(x, y) && (fp.lid >= 0 || design->zone(fp.xy) < 0)) mark(x, y);
     });
   } else {
     ForChestTexels(n, design->box, [&](int x, int y, const ChestPoint& cp) {
-      if (design->zone(cp.xy) < 0) mark(x, y);
+      if (changes(x, y) && design->zone(cp.xy) < 0) mark(x, y);
     });
   }
   if (key) Masks().Put(std::move(*key), KeepMask(*bits, inside, mask.chartTexels));

@@ -3,11 +3,14 @@
 // within their bounds however many looks, masks and tops pass through them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "content/character/character_art.h"
+#include "content/character/charts.h"
 #include "content/character/look_library.h"
 #include "content/scenes/level_assets.h"
 #include "content/scenes/scene_look.h"
@@ -43,6 +46,49 @@ std::vector<int> InsideOf(const DesignMask& mask) {
 glm::vec4 Fresh(glm::vec4 c, int n) {
   c.b += (c.b < 0.5f ? 1e-6f : -1e-6f) * static_cast<float>(n);
   return c;
+}
+
+// The texels of a stage mask worked out the plain way, a texel and its point at a time.
+std::vector<int> PlainMask(Chart chart, const std::string& kind, const gs::Texture& before,
+                           const gs::Texture& after, float minDifference) {
+  namespace ch = content::character;
+  const int n = after.width();
+  const auto design = ch::MakeDesign(chart, kind, {glm::vec4(1.0f)});
+  const int limit = static_cast<int>(minDifference * 255.0f);
+  std::vector<int> inside;
+  auto mark = [&](int x, int y) {
+    gs::Rgba8 a = after.Get(x, y), b = before.Get(x, y);
+    if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > limit)
+      inside.push_back(y * n + x);
+  };
+  auto in = [&](glm::vec2 xy, float front) {
+    return front > 0.0f && xy.x >= design->box.x && xy.x <= design->box.z &&
+           xy.y >= design->box.y && xy.y <= design->box.w && design->zone(xy) < 0;
+  };
+  const glm::ivec4 tb =
+      chart == Chart::Face ? ch::FaceTexelBox(n, design->box) : ch::ChestTexelBox(n, design->box);
+  for (int y = tb.y; y <= tb.w; ++y)
+    for (int x = tb.x; x <= tb.z; ++x) {
+      if (chart == Chart::Face) {
+        const ch::FacePoint p = ch::FacePointAt(n, x, y);
+        if (in(p.xy, p.front)) mark(x, y);
+      } else {
+        const ch::ChestPoint p = ch::ChestPointAt(n, x, y);
+        if (in(p.xy, p.front)) mark(x, y);
+      }
+    }
+  if (chart == Chart::Face && design->lids)
+    for (int side = 0; side < 2; ++side) {
+      const glm::ivec4 lb = ch::LidTexelBox(n, side);
+      for (int y = lb.y; y <= lb.w; ++y)
+        for (int x = lb.x; x <= lb.z; ++x) {
+          ch::FacePoint p;
+          if (ch::LidPointAt(n, x, y, p)) mark(x, y);
+        }
+    }
+  std::sort(inside.begin(), inside.end());
+  inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+  return inside;
 }
 
 TEST(KeptArt, KeptLooksAndMasksAreTheDrawnOnesOnEveryShippedLook) {
@@ -81,6 +127,7 @@ TEST(KeptArt, KeptLooksAndMasksAreTheDrawnOnesOnEveryShippedLook) {
       EXPECT_GT(made.chartTexels, 0);
       EXPECT_EQ(found.chartTexels, made.chartTexels);
       EXPECT_EQ(InsideOf(found), InsideOf(made));
+      EXPECT_EQ(InsideOf(made), PlainMask(chart, parsed.layers[0].kind, before, drawn, 0.1f));
       // The same design against another look before it is another mask, not the kept one.
       const DesignMask other =
           content::character::StageMask(chart, parsed.layers[0].kind, drawn, drawn, 0.1f);
