@@ -455,12 +455,30 @@ void DrawBodyChart(glm::vec4 top, std::vector<gs::Rgba8>& pixels) {
   // Off the dots the fabric is the top's colour itself (mixing in white by nothing), on them the
   // same mix everywhere: only the texels in between mix their own.
   const glm::vec4 onDot = Mix(top, white, kDotShare);
+  // A texel wholly covered off or on the dots is its fabric mixed towards black by its shade: the
+  // fabric's channels and their steps to black are worked out once, not at every texel.
+  struct Plain {
+    float r, g, b, toBlackR, toBlackG, toBlackB;
+  };
+  auto plainOf = [&](const glm::vec4& f) {
+    return Plain{f.r, f.g, f.b, black.r - f.r, black.g - f.g, black.b - f.b};
+  };
+  const Plain plain[2] = {plainOf(top), plainOf(onDot)};
+  auto byte = [](float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
+  // The texel of the next edge (all of them covered), or past the last texel.
+  std::size_t nextEdge = work.edges.empty() ? work.dots.size() : work.edges.front().index;
   auto edge = work.edges.begin();
   auto between = work.between.begin();
   for (std::size_t i = 0; i < work.dots.size(); ++i) {
     const TopDot d = work.dots[i];
     if (d == TopDot::Uncovered) continue;
     const float shade = work.shades[i];
+    if (i != nextEdge && d != TopDot::Between) {
+      const Plain& f = plain[d == TopDot::On ? 1 : 0];
+      pixels[i] = {byte(f.r + f.toBlackR * shade), byte(f.g + f.toBlackG * shade),
+                   byte(f.b + f.toBlackB * shade), 255};
+      continue;
+    }
     glm::vec4 fabric = d == TopDot::Off  ? top
                        : d == TopDot::On ? onDot
                                          : Mix(top, white, *between++);
@@ -470,6 +488,7 @@ void DrawBodyChart(glm::vec4 top, std::vector<gs::Rgba8>& pixels) {
       fabric = Mix(fabric, black, shade);
       px = ToRgba8(Over(ToColor(px), fabric, edge->cover));
       ++edge;
+      nextEdge = edge != work.edges.end() ? edge->index : work.dots.size();
     } else {
       fabric = Mix(fabric, black, shade);
       px = ToRgba8(glm::vec4(glm::vec3(fabric), 1.0f));
