@@ -13,6 +13,7 @@
 #include "content/character/charts.h"
 #include "content/character/look_library.h"
 #include "content/scenes/level_assets.h"
+#include "content/scenes/paint_targets.h"
 #include "content/scenes/scene_look.h"
 #include "tests/common/fresh_data_folder.h"
 
@@ -180,6 +181,13 @@ TEST(KeptArt, CachesKeepWithinTheirBounds) {
   EXPECT_EQ(content::character::KeptMaskArt().found, masksFound + 1);
   mask(0);
   EXPECT_EQ(content::character::KeptMaskArt().found, masksFound + 1);
+}
+
+TEST(KeptArt, MarkersAreMadeOnceAKindAndStaySmall) {
+  const std::size_t bytes = content::MarkerMeshBytes();
+  EXPECT_GT(bytes, 13u * 1000u);
+  EXPECT_LT(bytes, std::size_t{1} << 20);
+  EXPECT_EQ(content::MarkerMeshBytes(), bytes);
 }
 
 }  // namespace
