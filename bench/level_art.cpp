@@ -110,6 +110,7 @@ void BM_ShippedLooks(benchmark::State& state) {
   }
   state.counters["looks"] = static_cast<double>(names.size());
   state.counters["keptMB"] = static_cast<double>(content::character::KeptLookArt().bytes) / 1e6;
+  state.counters["kept"] = static_cast<double>(content::character::KeptLookArt().count);
 }
 BENCHMARK(BM_ShippedLooks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
