@@ -652,18 +652,35 @@ gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips) {
   const int n = kHairTextureSize;
   auto hair = std::make_shared<gs::Texture>("Hair", n, n);
   const HairLight& light = HairLightOf();
-  ForEachTexel(n, n, [&](int x, int y, glm::vec2 uv) {
-    float strands = light.Lookup(light.strandNoise, x, uv.y);
-    float fine = light.Lookup(light.fineNoise, x, uv.y);
-    glm::vec4 base = Mix(tips, root, Smoothstep(0.08f, 0.5f, uv.y));
-    float shade = 0.72f + 0.38f * strands + 0.1f * (fine - 0.5f);
-    glm::vec3 col = glm::vec3(base) * shade;
-    glm::vec3 toLight = glm::mix(glm::vec3(base), glm::vec3(1.0f, 0.95f, 0.85f), 0.55f);
-    col = glm::mix(col, toLight, light.shine[static_cast<std::size_t>(y * n + x)]);
+  const auto at = [n](int row) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(n);
+  };
+  for (int y = 0; y < n; ++y) {
+    // All but the strands' noise and the shine is the same along a row, so it is worked out once
+    // a row (the same operations a texel at a time would do).
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(n);
+    const float fr = v * HairLight::kRowsOfNoise;
+    const int r = std::min(HairLight::kRowsOfNoise - 1, static_cast<int>(fr));
+    const float f = fr - static_cast<float>(r);
+    const float* strands0 = light.strandNoise.data() + at(r);
+    const float* strands1 = light.strandNoise.data() + at(r + 1);
+    const float* fine0 = light.fineNoise.data() + at(r);
+    const float* fine1 = light.fineNoise.data() + at(r + 1);
+    const float* shine = light.shine.data() + at(y);
+    const glm::vec4 base = Mix(tips, root, Smoothstep(0.08f, 0.5f, v));
+    const glm::vec3 toLight = glm::mix(glm::vec3(base), glm::vec3(1.0f, 0.95f, 0.85f), 0.55f);
     // Slightly darker at the roots along the parting.
-    col *= 1.0f - 0.18f * Smoothstep(0.9f, 1.0f, uv.y);
-    StoreTexel(*hair, x, y, glm::vec4(glm::clamp(col, 0.0f, 1.0f), 1.0f));
-  });
+    const float roots = 1.0f - 0.18f * Smoothstep(0.9f, 1.0f, v);
+    for (int x = 0; x < n; ++x) {
+      const float strands = strands0[x] * (1 - f) + strands1[x] * f;
+      const float fine = fine0[x] * (1 - f) + fine1[x] * f;
+      float shade = 0.72f + 0.38f * strands + 0.1f * (fine - 0.5f);
+      glm::vec3 col = glm::vec3(base) * shade;
+      col = glm::mix(col, toLight, shine[x]);
+      col *= roots;
+      StoreTexel(*hair, x, y, glm::vec4(glm::clamp(col, 0.0f, 1.0f), 1.0f));
+    }
+  }
   hair->MarkAllDirty();
   return hair;
 }

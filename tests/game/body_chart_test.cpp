@@ -1,5 +1,6 @@
-// The body chart under each scene's top keeps its pixels, to the bit: digests of the charts drawn
-// before the plain texels of the top had their fabric's steps to black worked out once a chart.
+// The body chart under each scene's top and each scene's hair keep their pixels, to the bit:
+// digests of them drawn before the top's plain texels were mixed four at a time and the hair's
+// row values worked out once a row.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "content/character/character_art.h"
+#include "content/character/look_library.h"
 #include "content/scenes/scene_look.h"
 #include "tests/common/fresh_data_folder.h"
 
@@ -28,6 +30,22 @@ TEST(BodyChart, KeepsItsPixelsUnderEverySceneTop) {
   };
   for (const content::SceneLook& look : content::SceneLooks()) {
     const std::uint64_t digest = DigestOf(*content::character::BodyBaseTexture(look.top));
+    auto it = expected.find(look.name);
+    EXPECT_TRUE(it != expected.end() && digest == it->second) << look.name;
+  }
+}
+
+TEST(HairChart, KeepsItsPixelsForEverySceneHair) {
+  gs::testing::UseFreshDataFolder("game");
+  const std::map<std::string, std::uint64_t> expected = {
+      {"Tutorial1", 0x5896c13b638a7713ull}, {"Tutorial2", 0xbf2700c52cf03a4cull},
+      {"Level1", 0x6e18483097383402ull},    {"Level2", 0xfc802d2c9c261545ull},
+      {"Level3", 0x5b4fb2ed500c7f5cull},    {"Level4", 0xc2ada2c101d7ac9full},
+  };
+  for (const content::SceneLook& look : content::SceneLooks()) {
+    const auto hair = content::character::ParseLook(look.hair);
+    ASSERT_TRUE(hair);
+    const std::uint64_t digest = DigestOf(*content::character::HairTexture(hair->root, hair->tips));
     auto it = expected.find(look.name);
     EXPECT_TRUE(it != expected.end() && digest == it->second) << look.name;
   }
