@@ -485,8 +485,8 @@ std::uint64_t DigestOf(const gs::Texture& t, const std::vector<glm::ivec4>& rect
 }
 
 // Stage masks kept by what they are made from: the design, the size, the difference and the
-// digests of the texels they read in the looks before and after. A mask is kept as the bits of
-// the rectangle round its texels; the oldest go first once they take more than kKeptMaskBytes.
+// digests of the texels they read in the looks before and after. A mask is kept as the runs of
+// its texels along the rows, until the masks kept take kKeptMaskBytes.
 struct MaskKey {
   Chart chart;
   std::string kind;
@@ -512,13 +512,12 @@ class KeptMasks {
     std::rotate(it, it + 1, _entries.end());
     return &_entries.back().second;
   }
+  // Keeps MASK under KEY if it fits beside those kept (the looks' reason: the levels come back
+  // round in the same order).
   void Put(MaskKey key, KeptMask mask) {
+    if (_bytes + mask.bytes() > kKeptMaskBytes) return;
     _bytes += mask.bytes();
     _entries.emplace_back(std::move(key), std::move(mask));
-    while (_bytes > kKeptMaskBytes) {
-      _bytes -= _entries.front().second.bytes();
-      _entries.erase(_entries.begin());
-    }
   }
   KeptArt Kept() const { return {_entries.size(), _bytes, _found}; }
   void Clear() {

@@ -89,8 +89,8 @@ struct DesignMask {
 DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& before,
                      const gs::Texture& after, float minDifference);
 // The stage masks kept (by the design and digests of the texels they are made from), so that a
-// stage coming back round finds its mask: the latest ones, together in at most kKeptMaskBytes.
-inline constexpr std::size_t kKeptMaskBytes = std::size_t{256} << 10;
+// stage coming back round finds its mask: the first ones made, together in at most kKeptMaskBytes.
+inline constexpr std::size_t kKeptMaskBytes = std::size_t{384} << 10;
 KeptArt KeptMaskArt();
 // Lets go of the kept looks and masks (the next of each is drawn).
 void ForgetKeptLooksAndMasks();

@@ -163,7 +163,8 @@ TEST(KeptArt, CachesKeepWithinTheirBounds) {
   EXPECT_EQ(content::character::KeptLookArt().found, found + 1);
   content::character::LookTexture("Body:Wings-Blue-Green-White", Fresh(top, 60));
   EXPECT_EQ(content::character::KeptLookArt().found, found + 1);
-  // Masks of the butterfly (the largest) for thirty differences: the oldest are let go.
+  // Masks of the butterfly (the largest) for thirty differences: the first ones stay kept, the
+  // latest are not.
   const gs::TexturePtr bareFace = content::character::FaceBaseTexture();
   const gs::TexturePtr butterfly = content::character::LookTexture(first, top);
   auto mask = [&](int i) {
@@ -177,9 +178,9 @@ TEST(KeptArt, CachesKeepWithinTheirBounds) {
   EXPECT_GT(content::character::KeptMaskArt().count, 3u);
   EXPECT_LT(content::character::KeptMaskArt().count, 30u);
   const std::size_t masksFound = content::character::KeptMaskArt().found;
-  mask(29);
-  EXPECT_EQ(content::character::KeptMaskArt().found, masksFound + 1);
   mask(0);
+  EXPECT_EQ(content::character::KeptMaskArt().found, masksFound + 1);
+  mask(29);
   EXPECT_EQ(content::character::KeptMaskArt().found, masksFound + 1);
 }
 
