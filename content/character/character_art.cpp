@@ -652,8 +652,8 @@ gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips) {
   const int n = kHairTextureSize;
   auto hair = std::make_shared<gs::Texture>("Hair", n, n);
   const HairLight& light = HairLightOf();
-  const auto at = [n](int row) {
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(n);
+  const auto at = [](int row) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(kHairTextureSize);
   };
   for (int y = 0; y < n; ++y) {
     // All but the strands' noise and the shine is the same along a row, so it is worked out once

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -279,29 +280,45 @@ std::vector<gs::Rgba8> TexelsOf(const gs::Texture& t, const std::vector<glm::ive
 std::optional<KeptLook> KeepLook(const std::vector<glm::ivec4>& rects,
                                  const std::vector<gs::Rgba8>& under, const gs::Texture& look,
                                  int layers) {
-  KeptLook kept;
-  kept.layers = layers;
-  auto from = under.begin();
   const auto n = static_cast<std::uint32_t>(look.width());
-  for (const glm::ivec4& q : rects)
-    for (int y = q.y; y <= q.w && q.z >= q.x; ++y) {
-      const gs::Rgba8* row = look.pixels().data() + static_cast<std::ptrdiff_t>(y) * look.width();
-      for (int x = q.x; x <= q.z; ++x, ++from) {
-        const gs::Rgba8 p = row[x];
-        if (p == *from) continue;
-        if (p.a != from->a) return std::nullopt;
-        const std::uint32_t at = static_cast<std::uint32_t>(y) * n + static_cast<std::uint32_t>(x);
-        if (!kept.runs.empty() && kept.runs.back().first + kept.runs.back().second == at)
-          ++kept.runs.back().second;
-        else
-          kept.runs.emplace_back(at, 1u);
-        kept.rgb.insert(kept.rgb.end(), {p.r, p.g, p.b});
-      }
+  // Two passes, the first counting, so that each array is made once at its size (arrays grown
+  // and cut to size leave holes in the heap beside a level's big pixel arrays).
+  std::size_t runs = 0, texels = 0;
+  for (bool count : {true, false}) {
+    KeptLook kept;
+    kept.layers = layers;
+    if (!count) {
+      kept.runs.reserve(runs);
+      kept.rgb.reserve(3 * texels);
     }
-  kept.runs.shrink_to_fit();
-  kept.rgb.shrink_to_fit();
-  kept.bytes = kept.runs.capacity() * sizeof(kept.runs[0]) + kept.rgb.capacity() + sizeof(kept);
-  return kept;
+    std::uint32_t runEnd = std::numeric_limits<std::uint32_t>::max();
+    auto from = under.begin();
+    for (const glm::ivec4& q : rects)
+      for (int y = q.y; y <= q.w && q.z >= q.x; ++y) {
+        const gs::Rgba8* row = look.pixels().data() + static_cast<std::ptrdiff_t>(y) * look.width();
+        for (int x = q.x; x <= q.z; ++x, ++from) {
+          const gs::Rgba8 p = row[x];
+          if (p == *from) continue;
+          if (p.a != from->a) return std::nullopt;
+          const std::uint32_t at =
+              static_cast<std::uint32_t>(y) * n + static_cast<std::uint32_t>(x);
+          if (count) {
+            runs += at != runEnd;
+            ++texels;
+          } else if (at == runEnd) {
+            ++kept.runs.back().second;
+          } else {
+            kept.runs.emplace_back(at, 1u);
+          }
+          runEnd = at + 1;
+          if (!count) kept.rgb.insert(kept.rgb.end(), {p.r, p.g, p.b});
+        }
+      }
+    if (count) continue;
+    kept.bytes = kept.runs.capacity() * sizeof(kept.runs[0]) + kept.rgb.capacity() + sizeof(kept);
+    return kept;
+  }
+  return std::nullopt;
 }
 
 // Lays the texels of KEPT onto PIXELS; false if they do not fit there.

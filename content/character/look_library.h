@@ -68,7 +68,7 @@ struct KeptArt {
 // The face and body looks kept drawn (the texels their designs change on their chart), so that
 // a look asked for again, once nobody holds it, is unpacked rather than drawn: the first ones
 // drawn, together in at most kKeptLookBytes.
-inline constexpr std::size_t kKeptLookBytes = std::size_t{3} << 20;
+inline constexpr std::size_t kKeptLookBytes = std::size_t{5} << 19;
 KeptArt KeptLookArt();
 
 // A small stand-in texture for looks a scene will not show (the level played in a scene is
