@@ -7,10 +7,12 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 
 #include "content/character/body_shape.h"
 #include "content/character/head_shape.h"
+#include "content/procedural/recent_cache.h"
 
 namespace content::character {
 namespace {
@@ -194,14 +196,35 @@ const std::vector<float>& FaceRowTheta(int size) {
   return TablesFor(size).theta;
 }
 
+namespace {
+
+// The texel boxes worked out lately: the same few design boxes are asked for by every look, mask
+// and unpacking, and each takes a hundred inversions of the chart.
+using BoxKey = std::tuple<int, float, float, float, float>;
+template <class Work>
+glm::ivec4 RememberedBox(RecentCache<BoxKey, glm::ivec4>& boxes, int size, glm::vec4 box,
+                         Work&& work) {
+  const BoxKey key{size, box.x, box.y, box.z, box.w};
+  if (const glm::ivec4* found = boxes.Find(key)) return *found;
+  return boxes.Put(key, work());
+}
+
+}  // namespace
+
 glm::ivec4 FaceTexelBox(int size, glm::vec4 box) {
-  return BoxOf(
-      size, box, [](glm::vec2 xy) { return UvAtFace(xy); }, kHeadVMax);
+  static RecentCache<BoxKey, glm::ivec4> boxes(32);
+  return RememberedBox(boxes, size, box, [&] {
+    return BoxOf(
+        size, box, [](glm::vec2 xy) { return UvAtFace(xy); }, kHeadVMax);
+  });
 }
 
 glm::ivec4 ChestTexelBox(int size, glm::vec4 box) {
-  return BoxOf(
-      size, box, [](glm::vec2 xy) { return TorsoUvAtChest(xy); }, kTorsoVMax);
+  static RecentCache<BoxKey, glm::ivec4> boxes(32);
+  return RememberedBox(boxes, size, box, [&] {
+    return BoxOf(
+        size, box, [](glm::vec2 xy) { return TorsoUvAtChest(xy); }, kTorsoVMax);
+  });
 }
 
 FacePoint FacePointAt(int size, int x, int y) {

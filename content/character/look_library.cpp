@@ -486,16 +486,28 @@ std::vector<glm::ivec4> MaskRects(const Design& design, int n) {
 // A 64-bit digest of the texels of T inside RECTS (which lie inside it).
 std::uint64_t DigestOf(const gs::Texture& t, const std::vector<glm::ivec4>& rects) {
   std::uint64_t h = 0x9E3779B97F4A7C15ull;
+  auto mix = [&h](std::uint64_t v) {
+    h = (h ^ v) * 0x100000001B3ull;
+    h ^= h >> 29;
+  };
   const auto& pixels = t.pixels();
   for (const glm::ivec4& q : rects)
-    for (int y = q.y; y <= q.w; ++y) {
-      const gs::Rgba8* p = pixels.data() + static_cast<std::ptrdiff_t>(y) * t.width();
-      for (int x = q.x; x <= q.z; ++x) {
-        const std::uint64_t v =
-            static_cast<std::uint64_t>(p[x].r) | static_cast<std::uint64_t>(p[x].g) << 8 |
-            static_cast<std::uint64_t>(p[x].b) << 16 | static_cast<std::uint64_t>(p[x].a) << 24;
-        h = (h ^ v) * 0x100000001B3ull;
-        h ^= h >> 29;
+    for (int y = q.y; y <= q.w && q.z >= q.x; ++y) {
+      // Two texels a step (their eight bytes as one word), and the last one alone when the row
+      // has an odd count.
+      const auto* bytes = reinterpret_cast<const unsigned char*>(
+          pixels.data() + static_cast<std::ptrdiff_t>(y) * t.width() + q.x);
+      const std::size_t count = static_cast<std::size_t>(q.z - q.x + 1);
+      std::size_t i = 0;
+      for (; i + 2 <= count; i += 2) {
+        std::uint64_t two;
+        std::memcpy(&two, bytes + 4 * i, sizeof two);
+        mix(two);
+      }
+      if (i < count) {
+        std::uint32_t one;
+        std::memcpy(&one, bytes + 4 * i, sizeof one);
+        mix(one);
       }
     }
   return h;
