@@ -12,6 +12,13 @@
 // 1.9 ms, body under a top 19.6 ms to 3.5 ms. Unpacking the bare face and body (one core of
 // cores 7-9, runs interleaved, median of 3) before and after a run of 16 texels was unpacked at
 // once: face 2.65 ms to 0.34 ms, body 0.35 ms to 0.15 ms (1.42 MB and 0.12 MB packed).
+// Before and after the chart walkers read the surface grid a row at a time, a mask asked whether a
+// texel changes before its zone, the top's plain texels were mixed four at a time and looks and
+// masks were kept for the levels coming back round (core 5 of a noisy machine, runs interleaved,
+// median of 3): body under a top 2.29 to 1.66 ms; the 33 shipped looks drawn 325 to 282 ms, found
+// kept 76 ms (25 of them kept, 2.6 MB, the others drawn); their masks made 121 to 99 ms (the
+// earlier figure also drew the body chart again for each body mask), found kept 28.5 ms; hair 2.4
+// to 2.5 ms (noise: its instructions went down by a sixth).
 #include <benchmark/benchmark.h>
 
 #include <set>
