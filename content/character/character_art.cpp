@@ -250,10 +250,23 @@ const PackedRows& BareFace() {
   return Face().packed;
 }
 
+namespace {
+
+std::weak_ptr<gs::Texture>& KeptFaceBase() {
+  static std::weak_ptr<gs::Texture> kept;
+  return kept;
+}
+
+}  // namespace
+
+gs::TexturePtr HeldFaceBaseTexture() {
+  return KeptFaceBase().lock();
+}
+
 gs::TexturePtr FaceBaseTexture() {
   // Found again while someone holds it, so the face's material, the painter and a level build's
   // first stage share one.
-  static std::weak_ptr<gs::Texture> kept;
+  std::weak_ptr<gs::Texture>& kept = KeptFaceBase();
   if (gs::TexturePtr alive = kept.lock()) return alive;
   const PackedRows& packed = BareFace();
   auto texture = std::make_shared<gs::Texture>(

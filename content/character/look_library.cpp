@@ -365,8 +365,13 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
   const gs::TexturePtr base = face ? nullptr : BodyBaseTexture(top);
   const int n = face ? BareFace().width() : base->width();
   const int height = face ? BareFace().height() : base->height();
+  // The bare face is copied from its texture while someone holds that (a level build's first
+  // face stage does), which is quicker than unpacking it.
+  const gs::TexturePtr heldFace = face ? HeldFaceBaseTexture() : nullptr;
   auto chartInto = [&](std::vector<gs::Rgba8>& pixels) {
-    if (face)
+    if (heldFace && heldFace->width() == n && heldFace->height() == height)
+      pixels = heldFace->pixels();
+    else if (face)
       BareFace().UnpackInto(pixels);
     else
       pixels = base->pixels();
