@@ -245,15 +245,6 @@ class KeptLooks {
   std::size_t _found = 0;
 };
 
-// Held while no drawn look or made mask is to be kept (see ArtNotKept).
-int& NotKeeping() {
-  static int holders = 0;
-  return holders;
-}
-bool KeepingArt() {
-  return NotKeeping() == 0;
-}
-
 KeptLooks& Kept() {
   static KeptLooks kept;
   return kept;
@@ -397,7 +388,7 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
   // room to keep it).
   std::vector<glm::ivec4> rects;
   std::vector<gs::Rgba8> under;
-  if (n == height && Kept().Kept().bytes < kKeptLookBytes && KeepingArt()) {
+  if (n == height && Kept().Kept().bytes < kKeptLookBytes) {
     rects = LayerRects(*parsed, n);
     under = TexelsOf(*texture, rects);
   }
@@ -611,13 +602,6 @@ KeptArt KeptMaskArt() {
   return Masks().Kept();
 }
 
-ArtNotKept::ArtNotKept() {
-  ++NotKeeping();
-}
-ArtNotKept::~ArtNotKept() {
-  --NotKeeping();
-}
-
 void ForgetKeptLooksAndMasks() {
   Kept().Clear();
   Masks().Clear();
@@ -667,7 +651,7 @@ DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& befo
       if (changes(x, y) && design->zone(cp.xy) < 0) mark(x, y);
     });
   }
-  if (key && KeepingArt()) Masks().Put(std::move(*key), KeepMask(*bits, inside, mask.chartTexels));
+  if (key) Masks().Put(std::move(*key), KeepMask(*bits, inside, mask.chartTexels));
   return mask;
 }
 

@@ -92,16 +92,6 @@ DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& befo
 // stage coming back round finds its mask: the first ones made, together in at most kKeptMaskBytes.
 inline constexpr std::size_t kKeptMaskBytes = std::size_t{384} << 10;
 KeptArt KeptMaskArt();
-// While one lives, looks drawn and masks made are not kept (those found kept still are found):
-// a tutorial's, which is played until won and then never again, would take the room of looks
-// that come back.
-class ArtNotKept {
- public:
-  ArtNotKept();
-  ~ArtNotKept();
-  ArtNotKept(const ArtNotKept&) = delete;
-  ArtNotKept& operator=(const ArtNotKept&) = delete;
-};
 // Lets go of the kept looks and masks (the next of each is drawn).
 void ForgetKeptLooksAndMasks();
 

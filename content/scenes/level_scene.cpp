@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <set>
 #include <vector>
 
@@ -157,10 +156,6 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   gs::TexturePtr firstBodyLook;
   std::vector<character::PackedLook> packedLooks;
   {
-    // A tutorial's looks and masks are made once (it is not played again once won): kept, they
-    // would only take the room of the looks of the levels that come back round.
-    std::optional<character::ArtNotKept> notKept;
-    if (IsTutorialScene(sceneName)) notKept.emplace();
     gs::TexturePtr face = character::FaceBaseTexture();
     gs::TexturePtr body = character::BodyBaseTexture(look.top);
     std::set<const gs::Object*> prepared;
