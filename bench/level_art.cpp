@@ -12,6 +12,13 @@
 // 1.9 ms, body under a top 19.6 ms to 3.5 ms. Unpacking the bare face and body (one core of
 // cores 7-9, runs interleaved, median of 3) before and after a run of 16 texels was unpacked at
 // once: face 2.65 ms to 0.34 ms, body 0.35 ms to 0.15 ms (1.42 MB and 0.12 MB packed).
+// Before and after the chart walkers read the surface grid a row at a time, a mask asked whether a
+// texel changes before its zone, the top's plain texels were mixed four at a time and looks and
+// masks were kept for the levels coming back round (core 5 of a noisy machine, runs interleaved,
+// median of 3): body under a top 2.29 to 1.66 ms; the 33 shipped looks drawn 325 to 282 ms, found
+// kept 76 ms (25 of them kept, 2.6 MB, the others drawn); their masks made 121 to 99 ms (the
+// earlier figure also drew the body chart again for each body mask), found kept 28.5 ms; hair 2.4
+// to 2.5 ms (noise: its instructions went down by a sixth).
 #include <benchmark/benchmark.h>
 
 #include <set>
@@ -93,36 +100,50 @@ std::vector<std::string> ShippedLooks() {
   return {names.begin(), names.end()};
 }
 
-// Every shipped look once (nothing is kept between iterations: no one holds them).
+// Every shipped look once (nothing is kept between iterations: no one holds them, and the kept
+// looks are let go); Arg 1 found kept instead, as a level coming back round finds them.
 void BM_ShippedLooks(benchmark::State& state) {
+  const bool kept = state.range(0) == 1;
+  state.SetLabel(kept ? "kept" : "drawn");
   const auto names = ShippedLooks();
   content::character::BareFace();
-  content::character::BodyBaseTexture(Look(0).top);
-  for (auto _ : state)
+  const gs::TexturePtr body = content::character::BodyBaseTexture(Look(0).top);
+  content::character::ForgetKeptLooksAndMasks();
+  for (const std::string& name : names) content::character::LookTexture(name, Look(0).top);
+  for (auto _ : state) {
+    if (!kept) content::character::ForgetKeptLooksAndMasks();
     for (const std::string& name : names)
       benchmark::DoNotOptimize(content::character::LookTexture(name, Look(0).top));
+  }
   state.counters["looks"] = static_cast<double>(names.size());
+  state.counters["keptMB"] = static_cast<double>(content::character::KeptLookArt().bytes) / 1e6;
+  state.counters["kept"] = static_cast<double>(content::character::KeptLookArt().count);
 }
-BENCHMARK(BM_ShippedLooks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShippedLooks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The stage mask of the first design of every shipped look against the bare chart.
+// The stage mask of the first design of every shipped look against the bare chart (the kept
+// masks let go each iteration); Arg 1 found kept instead.
 void BM_ShippedMasks(benchmark::State& state) {
+  const bool kept = state.range(0) == 1;
+  state.SetLabel(kept ? "kept" : "made");
   using namespace content::character;
   const auto names = ShippedLooks();
   std::vector<std::pair<ParsedLook, gs::TexturePtr>> looks;
   for (const std::string& name : names)
     looks.emplace_back(*ParseLook(name), LookTexture(name, Look(0).top));
   const gs::TexturePtr bareFace = FaceBaseTexture();
-  for (auto _ : state)
+  const gs::TexturePtr body = BodyBaseTexture(Look(0).top);
+  for (auto _ : state) {
+    if (!kept) ForgetKeptLooksAndMasks();
     for (const auto& [look, texture] : looks) {
       if (look.layers.empty()) continue;
       const bool face = look.kind == ParsedLook::Kind::Face;
       benchmark::DoNotOptimize(StageMask(face ? Chart::Face : Chart::Body, look.layers[0].kind,
-                                         face ? *bareFace : *BodyBaseTexture(Look(0).top), *texture,
-                                         0.04f));
+                                         face ? *bareFace : *body, *texture, 0.04f));
     }
+  }
 }
-BENCHMARK(BM_ShippedMasks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShippedMasks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

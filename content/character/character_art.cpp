@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -249,10 +250,23 @@ const PackedRows& BareFace() {
   return Face().packed;
 }
 
+namespace {
+
+std::weak_ptr<gs::Texture>& KeptFaceBase() {
+  static std::weak_ptr<gs::Texture> kept;
+  return kept;
+}
+
+}  // namespace
+
+gs::TexturePtr HeldFaceBaseTexture() {
+  return KeptFaceBase().lock();
+}
+
 gs::TexturePtr FaceBaseTexture() {
   // Found again while someone holds it, so the face's material, the painter and a level build's
   // first stage share one.
-  static std::weak_ptr<gs::Texture> kept;
+  std::weak_ptr<gs::Texture>& kept = KeptFaceBase();
   if (gs::TexturePtr alive = kept.lock()) return alive;
   const PackedRows& packed = BareFace();
   auto texture = std::make_shared<gs::Texture>(
@@ -444,6 +458,34 @@ const TopWork& CompleteTop() {
 
 namespace {
 
+// Four floats or ints, one a texel of a run of four.
+typedef float F4 __attribute__((vector_size(16)));
+typedef int I4 __attribute__((vector_size(16)));
+
+F4 Splat(float v) {
+  return F4{v, v, v, v};
+}
+
+// A where MASK is all ones, B where it is all zeros.
+F4 Select(I4 mask, F4 a, F4 b) {
+  I4 ia, ib;
+  std::memcpy(&ia, &a, sizeof ia);
+  std::memcpy(&ib, &b, sizeof ib);
+  const I4 out = (ia & mask) | (ib & ~mask);
+  F4 f;
+  std::memcpy(&f, &out, sizeof f);
+  return f;
+}
+
+// A channel of four texels as their bytes (0..255), as ToRgba8 rounds each: clamped to 0..1
+// the way Clamp01 clamps, scaled, half added, cut to a whole number.
+I4 ChannelBytes(F4 v) {
+  const F4 zero = Splat(0.0f), one = Splat(1.0f);
+  v = Select(v < zero, zero, v);
+  v = Select(v > one, one, v);
+  return __builtin_convertvector(v * Splat(255.0f) + Splat(0.5f), I4);
+}
+
 // The body chart with a top of colour TOP into PIXELS: the bare body, then the top laid on it.
 void DrawBodyChart(glm::vec4 top, std::vector<gs::Rgba8>& pixels) {
   BareBody().UnpackInto(pixels);
@@ -455,12 +497,53 @@ void DrawBodyChart(glm::vec4 top, std::vector<gs::Rgba8>& pixels) {
   // Off the dots the fabric is the top's colour itself (mixing in white by nothing), on them the
   // same mix everywhere: only the texels in between mix their own.
   const glm::vec4 onDot = Mix(top, white, kDotShare);
+  // A texel wholly covered off or on the dots is its fabric mixed towards black by its shade: the
+  // fabric's channels and their steps to black are worked out once, not at every texel, and a run
+  // of four such texels is mixed at once, each lane with the very operations of one texel.
+  const F4 offR = Splat(top.r), offG = Splat(top.g), offB = Splat(top.b);
+  const F4 onR = Splat(onDot.r), onG = Splat(onDot.g), onB = Splat(onDot.b);
+  const F4 offToR = Splat(black.r - top.r), offToG = Splat(black.g - top.g),
+           offToB = Splat(black.b - top.b);
+  const F4 onToR = Splat(black.r - onDot.r), onToG = Splat(black.g - onDot.g),
+           onToB = Splat(black.b - onDot.b);
+  auto byte = [](float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
+  const std::size_t count = work.dots.size();
+  // The texel of the next edge (all of them covered), or past the last texel.
+  std::size_t nextEdge = work.edges.empty() ? count : work.edges.front().index;
   auto edge = work.edges.begin();
   auto between = work.between.begin();
-  for (std::size_t i = 0; i < work.dots.size(); ++i) {
+  for (std::size_t i = 0; i < count;) {
+    if (i + 4 <= count && nextEdge >= i + 4) {
+      std::uint32_t four;
+      std::memcpy(&four, &work.dots[i], sizeof four);
+      static_assert(static_cast<int>(TopDot::Off) == 0 && static_cast<int>(TopDot::On) == 1);
+      if ((four & 0xFEFEFEFEu) == 0) {
+        const I4 on = -I4{static_cast<int>(four & 1u), static_cast<int>((four >> 8) & 1u),
+                          static_cast<int>((four >> 16) & 1u), static_cast<int>(four >> 24)};
+        F4 shade;
+        std::memcpy(&shade, &work.shades[i], sizeof shade);
+        const I4 r = ChannelBytes(Select(on, onR, offR) + Select(on, onToR, offToR) * shade);
+        const I4 g = ChannelBytes(Select(on, onG, offG) + Select(on, onToG, offToG) * shade);
+        const I4 b = ChannelBytes(Select(on, onB, offB) + Select(on, onToB, offToB) * shade);
+        const I4 texels = r | (g << 8) | (b << 16) | I4{-16777216, -16777216, -16777216, -16777216};
+        std::memcpy(static_cast<void*>(&pixels[i]), &texels, sizeof texels);
+        i += 4;
+        continue;
+      }
+    }
     const TopDot d = work.dots[i];
-    if (d == TopDot::Uncovered) continue;
+    if (d == TopDot::Uncovered) {
+      ++i;
+      continue;
+    }
     const float shade = work.shades[i];
+    if (i != nextEdge && d != TopDot::Between) {
+      const glm::vec4& f = d == TopDot::On ? onDot : top;
+      pixels[i] = {byte(f.r + (black.r - f.r) * shade), byte(f.g + (black.g - f.g) * shade),
+                   byte(f.b + (black.b - f.b) * shade), 255};
+      ++i;
+      continue;
+    }
     glm::vec4 fabric = d == TopDot::Off  ? top
                        : d == TopDot::On ? onDot
                                          : Mix(top, white, *between++);
@@ -470,10 +553,12 @@ void DrawBodyChart(glm::vec4 top, std::vector<gs::Rgba8>& pixels) {
       fabric = Mix(fabric, black, shade);
       px = ToRgba8(Over(ToColor(px), fabric, edge->cover));
       ++edge;
+      nextEdge = edge != work.edges.end() ? edge->index : count;
     } else {
       fabric = Mix(fabric, black, shade);
       px = ToRgba8(glm::vec4(glm::vec3(fabric), 1.0f));
     }
+    ++i;
   }
 }
 
@@ -580,18 +665,35 @@ gs::TexturePtr HairTexture(glm::vec4 root, glm::vec4 tips) {
   const int n = kHairTextureSize;
   auto hair = std::make_shared<gs::Texture>("Hair", n, n);
   const HairLight& light = HairLightOf();
-  ForEachTexel(n, n, [&](int x, int y, glm::vec2 uv) {
-    float strands = light.Lookup(light.strandNoise, x, uv.y);
-    float fine = light.Lookup(light.fineNoise, x, uv.y);
-    glm::vec4 base = Mix(tips, root, Smoothstep(0.08f, 0.5f, uv.y));
-    float shade = 0.72f + 0.38f * strands + 0.1f * (fine - 0.5f);
-    glm::vec3 col = glm::vec3(base) * shade;
-    glm::vec3 toLight = glm::mix(glm::vec3(base), glm::vec3(1.0f, 0.95f, 0.85f), 0.55f);
-    col = glm::mix(col, toLight, light.shine[static_cast<std::size_t>(y * n + x)]);
+  const auto at = [](int row) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(kHairTextureSize);
+  };
+  for (int y = 0; y < n; ++y) {
+    // All but the strands' noise and the shine is the same along a row, so it is worked out once
+    // a row (the same operations a texel at a time would do).
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(n);
+    const float fr = v * HairLight::kRowsOfNoise;
+    const int r = std::min(HairLight::kRowsOfNoise - 1, static_cast<int>(fr));
+    const float f = fr - static_cast<float>(r);
+    const float* strands0 = light.strandNoise.data() + at(r);
+    const float* strands1 = light.strandNoise.data() + at(r + 1);
+    const float* fine0 = light.fineNoise.data() + at(r);
+    const float* fine1 = light.fineNoise.data() + at(r + 1);
+    const float* shine = light.shine.data() + at(y);
+    const glm::vec4 base = Mix(tips, root, Smoothstep(0.08f, 0.5f, v));
+    const glm::vec3 toLight = glm::mix(glm::vec3(base), glm::vec3(1.0f, 0.95f, 0.85f), 0.55f);
     // Slightly darker at the roots along the parting.
-    col *= 1.0f - 0.18f * Smoothstep(0.9f, 1.0f, uv.y);
-    StoreTexel(*hair, x, y, glm::vec4(glm::clamp(col, 0.0f, 1.0f), 1.0f));
-  });
+    const float roots = 1.0f - 0.18f * Smoothstep(0.9f, 1.0f, v);
+    for (int x = 0; x < n; ++x) {
+      const float strands = strands0[x] * (1 - f) + strands1[x] * f;
+      const float fine = fine0[x] * (1 - f) + fine1[x] * f;
+      float shade = 0.72f + 0.38f * strands + 0.1f * (fine - 0.5f);
+      glm::vec3 col = glm::vec3(base) * shade;
+      col = glm::mix(col, toLight, shine[x]);
+      col *= roots;
+      StoreTexel(*hair, x, y, glm::vec4(glm::clamp(col, 0.0f, 1.0f), 1.0f));
+    }
+  }
   hair->MarkAllDirty();
   return hair;
 }

@@ -23,6 +23,8 @@ const PackedRows& BareFace();
 // The bare face chart as a texture, unpacked (found again while someone holds it; never painted
 // on: paintable textures copy it).
 gs::TexturePtr FaceBaseTexture();
+// That texture while someone holds it, or null (nothing is made).
+gs::TexturePtr HeldFaceBaseTexture();
 // Draws the next piece of the bare face (a band of rows); true once it is drawn and packed. A
 // level being built calls it a frame at a time so that no frame draws the whole chart.
 bool DrawFaceBaseStep();

@@ -7,10 +7,12 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 
 #include "content/character/body_shape.h"
 #include "content/character/head_shape.h"
+#include "content/procedural/recent_cache.h"
 
 namespace content::character {
 namespace {
@@ -37,6 +39,8 @@ const FaceTables& TablesFor(int size) {
   }
   return *slot;
 }
+
+}  // namespace
 
 // Surface coordinates (x, y, front) sampled every few texels and interpolated in between: the
 // surfaces are smooth, and this keeps texture making quick. A grid is filled a few node rows at a
@@ -70,10 +74,15 @@ class CoordGrid {
     return glm::mix(glm::mix(v(i, j), v(i + 1, j), tx), glm::mix(v(i, j + 1), v(i + 1, j + 1), tx),
                     ty);
   }
-
- private:
+  int nodes() const { return _nodes; }
+  int rows() const { return _rows; }
+  // Node row J's nodes.
+  const glm::vec3* NodeRow(int j) const {
+    return _v.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(_nodes);
+  }
   static constexpr int kStep = 4;
 
+ private:
   // The node rows that the texels below VMAX of a SIZE chart read.
   static int KeptRows(int size, float vMax) {
     const int nodes = size / kStep + 2;
@@ -90,6 +99,8 @@ class CoordGrid {
   std::function<glm::vec3(float, float)> _f;
   std::vector<glm::vec3> _v;
 };
+
+namespace {
 
 CoordGrid& FaceGridSlot(int size) {
   static std::map<int, std::unique_ptr<CoordGrid>> cache;
@@ -185,14 +196,35 @@ const std::vector<float>& FaceRowTheta(int size) {
   return TablesFor(size).theta;
 }
 
+namespace {
+
+// The texel boxes worked out lately: the same few design boxes are asked for by every look, mask
+// and unpacking, and each takes a hundred inversions of the chart.
+using BoxKey = std::tuple<int, float, float, float, float>;
+template <class Work>
+glm::ivec4 RememberedBox(RecentCache<BoxKey, glm::ivec4>& boxes, int size, glm::vec4 box,
+                         Work&& work) {
+  const BoxKey key{size, box.x, box.y, box.z, box.w};
+  if (const glm::ivec4* found = boxes.Find(key)) return *found;
+  return boxes.Put(key, work());
+}
+
+}  // namespace
+
 glm::ivec4 FaceTexelBox(int size, glm::vec4 box) {
-  return BoxOf(
-      size, box, [](glm::vec2 xy) { return UvAtFace(xy); }, kHeadVMax);
+  static RecentCache<BoxKey, glm::ivec4> boxes(32);
+  return RememberedBox(boxes, size, box, [&] {
+    return BoxOf(
+        size, box, [](glm::vec2 xy) { return UvAtFace(xy); }, kHeadVMax);
+  });
 }
 
 glm::ivec4 ChestTexelBox(int size, glm::vec4 box) {
-  return BoxOf(
-      size, box, [](glm::vec2 xy) { return TorsoUvAtChest(xy); }, kTorsoVMax);
+  static RecentCache<BoxKey, glm::ivec4> boxes(32);
+  return RememberedBox(boxes, size, box, [&] {
+    return BoxOf(
+        size, box, [](glm::vec2 xy) { return TorsoUvAtChest(xy); }, kTorsoVMax);
+  });
 }
 
 FacePoint FacePointAt(int size, int x, int y) {
@@ -203,6 +235,72 @@ FacePoint FacePointAt(int size, int x, int y) {
   if (p.front <= 0) return p;
   p.xy = {q.x, q.y};
   return p;
+}
+
+ChartRows::ChartRows(bool face, int size, int x0, int count)
+    : _grid(face ? &FaceGrid(size) : &ChestGrid(size)),
+      _size(size),
+      _x0(x0),
+      _count(std::max(0, count)),
+      _vMax(face ? kHeadVMax : kTorsoVMax),
+      _below(static_cast<std::size_t>(_count)),
+      _above(static_cast<std::size_t>(_count)) {
+  (face ? _face.resize(static_cast<std::size_t>(_count))
+        : _chest.resize(static_cast<std::size_t>(_count)));
+}
+
+void ChartRows::MixNodeRow(int j, std::vector<glm::vec3>& out) const {
+  const glm::vec3* nodes = _grid->NodeRow(j);
+  for (int k = 0; k < _count; ++k) {
+    float fx = (static_cast<float>(_x0 + k) + 0.5f) / CoordGrid::kStep;
+    int i = std::min(_grid->nodes() - 2, static_cast<int>(fx));
+    float tx = fx - static_cast<float>(i);
+    out[static_cast<std::size_t>(k)] = glm::mix(nodes[i], nodes[i + 1], tx);
+  }
+}
+
+float ChartRows::MixRowsFor(int y) {
+  float fy = (static_cast<float>(y) + 0.5f) / CoordGrid::kStep;
+  int j = std::min(_grid->rows() - 2, static_cast<int>(fy));
+  if (j == _j + 1 && _j >= 0) {
+    std::swap(_below, _above);
+    MixNodeRow(j + 1, _above);
+  } else if (j != _j) {
+    MixNodeRow(j, _below);
+    MixNodeRow(j + 1, _above);
+  }
+  _j = j;
+  return fy - static_cast<float>(j);
+}
+
+std::span<const FacePoint> ChartRows::Face(int y) {
+  std::fill(_face.begin(), _face.end(), FacePoint{});
+  if (Centre(y, _size) >= _vMax) return _face;
+  const float ty = MixRowsFor(y);
+  for (std::size_t k = 0; k < _face.size(); ++k) {
+    const glm::vec3 q = glm::mix(_below[k], _above[k], ty);
+    FacePoint& p = _face[k];
+    p.front = q.z;
+    if (p.front > 0) p.xy = {q.x, q.y};
+  }
+  return _face;
+}
+
+std::span<const ChestPoint> ChartRows::Chest(int y) {
+  std::fill(_chest.begin(), _chest.end(), ChestPoint{});
+  const float v = Centre(y, _size);
+  if (v >= _vMax) return _chest;
+  const float ty = MixRowsFor(y);
+  for (std::size_t k = 0; k < _chest.size(); ++k) {
+    const glm::vec3 q = glm::mix(_below[k], _above[k], ty);
+    ChestPoint& p = _chest[k];
+    glm::vec2 a = TorsoParamsAtUv({Centre(_x0 + static_cast<int>(k), _size), v});
+    p.phi = a.x;
+    p.t = a.y;
+    p.front = q.z;
+    p.xy = {q.x, q.y};
+  }
+  return _chest;
 }
 
 glm::ivec4 LidTexelBox(int size, int side) {

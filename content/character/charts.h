@@ -3,7 +3,9 @@
 // texels that cover those points.
 #pragma once
 
+#include <algorithm>
 #include <glm/glm.hpp>
+#include <span>
 #include <vector>
 
 namespace content::character {
@@ -47,6 +49,30 @@ void ForChestTexels(int size, glm::vec4 box, F&& f);
 
 // ---- implementation details of the walkers
 FacePoint FacePointAt(int size, int x, int y);
+class CoordGrid;
+// The points FacePointAt / ChestPointAt give for texels X0 .. X0 + COUNT - 1 of the rows of a
+// face (FACE) or body chart SIZE texels square, a row at a time: the surface grid's node rows are
+// mixed along x once and the texel rows between two node rows (the next rows, in turn) only mix
+// those, in the same order of operations as FacePointAt.
+class ChartRows {
+ public:
+  ChartRows(bool face, int size, int x0, int count);
+  std::span<const FacePoint> Face(int y);
+  std::span<const ChestPoint> Chest(int y);
+
+ private:
+  void MixNodeRow(int j, std::vector<glm::vec3>& out) const;
+  // Has the node rows mixed that row Y lies between; its weight between them.
+  float MixRowsFor(int y);
+
+  const CoordGrid* _grid;
+  int _size, _x0, _count;
+  float _vMax;
+  int _j = -1;  // the node row mixed into _below (_above holds the next)
+  std::vector<glm::vec3> _below, _above;
+  std::vector<FacePoint> _face;
+  std::vector<ChestPoint> _chest;
+};
 bool LidPointAt(int size, int x, int y, FacePoint& out);
 ChestPoint ChestPointAt(int size, int x, int y);
 glm::ivec4 LidTexelBox(int size, int side);
@@ -54,13 +80,16 @@ glm::ivec4 LidTexelBox(int size, int side);
 template <class F>
 void ForFaceTexels(int size, glm::vec4 box, bool lids, F&& f) {
   glm::ivec4 tb = FaceTexelBox(size, box);
-  for (int y = tb.y; y <= tb.w; ++y)
+  ChartRows rows(true, size, tb.x, tb.z - tb.x + 1);
+  for (int y = tb.y; y <= tb.w; ++y) {
+    const std::span<const FacePoint> row = rows.Face(y);
     for (int x = tb.x; x <= tb.z; ++x) {
-      FacePoint p = FacePointAt(size, x, y);
+      const FacePoint& p = row[static_cast<std::size_t>(x - tb.x)];
       if (p.front <= 0.0f || p.xy.x < box.x || p.xy.x > box.z || p.xy.y < box.y || p.xy.y > box.w)
         continue;
       f(x, y, p);
     }
+  }
   if (!lids) return;
   for (int side = 0; side < 2; ++side) {
     glm::ivec4 lb = LidTexelBox(size, side);
@@ -75,13 +104,16 @@ void ForFaceTexels(int size, glm::vec4 box, bool lids, F&& f) {
 template <class F>
 void ForChestTexels(int size, glm::vec4 box, F&& f) {
   glm::ivec4 tb = ChestTexelBox(size, box);
-  for (int y = tb.y; y <= tb.w; ++y)
+  ChartRows rows(false, size, tb.x, tb.z - tb.x + 1);
+  for (int y = tb.y; y <= tb.w; ++y) {
+    const std::span<const ChestPoint> row = rows.Chest(y);
     for (int x = tb.x; x <= tb.z; ++x) {
-      ChestPoint p = ChestPointAt(size, x, y);
+      const ChestPoint& p = row[static_cast<std::size_t>(x - tb.x)];
       if (p.front <= 0.0f || p.xy.x < box.x || p.xy.x > box.z || p.xy.y < box.y || p.xy.y > box.w)
         continue;
       f(x, y, p);
     }
+  }
 }
 
 }  // namespace content::character

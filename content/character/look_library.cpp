@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -197,7 +200,146 @@ std::size_t TexelsIn(const std::vector<glm::ivec4>& rects) {
   return count;
 }
 
+// Drawn face and body looks kept as the texels their designs changed on the chart they start
+// from. The levels come back round in turn, and a look found here is the chart with these texels
+// laid on it instead of the designs drawn again. Looks are kept until they take kKeptLookBytes;
+// later ones are drawn every time.
+struct KeptLook {
+  // The runs of changed texels along the chart's rows: the first one's index (y * width + x) and
+  // the count; their colours (red, green, blue: their alpha is the chart's) one after another.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
+  std::vector<std::uint8_t> rgb;
+  int layers = 0;  // the designs drawn, each marking the texture changed once
+  std::size_t bytes = 0;
+};
+
+class KeptLooks {
+ public:
+  // The look kept under KEY (now the most recent), or nullptr.
+  const KeptLook* Find(std::string_view key) {
+    auto it = std::find_if(_entries.begin(), _entries.end(),
+                           [&](const auto& entry) { return entry.first == key; });
+    if (it == _entries.end()) return nullptr;
+    ++_found;
+    std::rotate(it, it + 1, _entries.end());
+    return &_entries.back().second;
+  }
+  // Keeps LOOK under KEY if it fits beside those kept: the levels come back round in the same
+  // order, so the looks kept first are found every round, where letting the oldest go to make room
+  // would lose each one just before its level comes back.
+  void Put(std::string key, KeptLook look) {
+    if (_bytes + look.bytes > kKeptLookBytes) return;
+    _bytes += look.bytes;
+    _entries.emplace_back(std::move(key), std::move(look));
+  }
+  KeptArt Kept() const { return {_entries.size(), _bytes, _found}; }
+  void Clear() {
+    _entries.clear();
+    _bytes = 0;
+    _found = 0;
+  }
+
+ private:
+  std::vector<std::pair<std::string, KeptLook>> _entries;  // oldest first
+  std::size_t _bytes = 0;
+  std::size_t _found = 0;
+};
+
+KeptLooks& Kept() {
+  static KeptLooks kept;
+  return kept;
+}
+
+// The kept looks' key of look NAME: a body look is kept per exact colour of the top, as the
+// chart it is drawn on is (two tops of the same 8-bit colour may still give other charts).
+std::string KeptKeyOf(std::string_view name, const ParsedLook& parsed, glm::vec4 top) {
+  std::string key(name);
+  if (parsed.kind == ParsedLook::Kind::Body)
+    for (float c : {top.r, top.g, top.b}) {
+      std::uint32_t bits;
+      std::memcpy(&bits, &c, sizeof bits);
+      key += '@' + std::to_string(bits);
+    }
+  return key;
+}
+
+// The texels of T inside RECTS (which lie inside it), rect after rect, row after row.
+std::vector<gs::Rgba8> TexelsOf(const gs::Texture& t, const std::vector<glm::ivec4>& rects) {
+  std::vector<gs::Rgba8> out;
+  out.reserve(TexelsIn(rects));
+  for (const glm::ivec4& q : rects)
+    for (int y = q.y; y <= q.w && q.z >= q.x; ++y) {
+      const auto row = t.pixels().begin() + static_cast<std::ptrdiff_t>(y) * t.width();
+      out.insert(out.end(), row + q.x, row + q.z + 1);
+    }
+  return out;
+}
+
+// The texels of LOOK inside RECTS that differ from UNDER (TexelsOf the chart before the designs);
+// nothing if one of them has another alpha than the chart.
+std::optional<KeptLook> KeepLook(const std::vector<glm::ivec4>& rects,
+                                 const std::vector<gs::Rgba8>& under, const gs::Texture& look,
+                                 int layers) {
+  const auto n = static_cast<std::uint32_t>(look.width());
+  // Two passes, the first counting, so that each array is made once at its size (arrays grown
+  // and cut to size leave holes in the heap beside a level's big pixel arrays).
+  std::size_t runs = 0, texels = 0;
+  for (bool count : {true, false}) {
+    KeptLook kept;
+    kept.layers = layers;
+    if (!count) {
+      kept.runs.reserve(runs);
+      kept.rgb.reserve(3 * texels);
+    }
+    std::uint32_t runEnd = std::numeric_limits<std::uint32_t>::max();
+    auto from = under.begin();
+    for (const glm::ivec4& q : rects)
+      for (int y = q.y; y <= q.w && q.z >= q.x; ++y) {
+        const gs::Rgba8* row = look.pixels().data() + static_cast<std::ptrdiff_t>(y) * look.width();
+        for (int x = q.x; x <= q.z; ++x, ++from) {
+          const gs::Rgba8 p = row[x];
+          if (p == *from) continue;
+          if (p.a != from->a) return std::nullopt;
+          const std::uint32_t at =
+              static_cast<std::uint32_t>(y) * n + static_cast<std::uint32_t>(x);
+          if (count) {
+            runs += at != runEnd;
+            ++texels;
+          } else if (at == runEnd) {
+            ++kept.runs.back().second;
+          } else {
+            kept.runs.emplace_back(at, 1u);
+          }
+          runEnd = at + 1;
+          if (!count) kept.rgb.insert(kept.rgb.end(), {p.r, p.g, p.b});
+        }
+      }
+    if (count) continue;
+    kept.bytes = kept.runs.capacity() * sizeof(kept.runs[0]) + kept.rgb.capacity() + sizeof(kept);
+    return kept;
+  }
+  return std::nullopt;
+}
+
+// Lays the texels of KEPT onto PIXELS; false if they do not fit there.
+bool UnpackOnto(const KeptLook& kept, std::vector<gs::Rgba8>& pixels) {
+  const std::uint8_t* rgb = kept.rgb.data();
+  for (const auto& [first, count] : kept.runs) {
+    if (std::size_t{first} + count > pixels.size()) return false;
+    for (gs::Rgba8* p = pixels.data() + first; p != pixels.data() + first + count; ++p, rgb += 3) {
+      p->r = rgb[0];
+      p->g = rgb[1];
+      p->b = rgb[2];
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+KeptArt KeptLookArt() {
+  return Kept().Kept();
+}
 
 gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* error) {
   auto parsed = ParseLook(name, error);
@@ -213,18 +355,53 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
   const bool face = parsed->kind == ParsedLook::Kind::Face;
   const gs::TexturePtr base = face ? nullptr : BodyBaseTexture(top);
   const int n = face ? BareFace().width() : base->width();
-  auto texture = std::make_shared<gs::Texture>(
-      std::string(name), n, face ? BareFace().height() : base->height(), gs::Texture::kDrawn,
-      [&](std::vector<gs::Rgba8>& pixels) {
-        if (face)
-          BareFace().UnpackInto(pixels);
-        else
-          pixels = base->pixels();
-      });
+  const int height = face ? BareFace().height() : base->height();
+  // The bare face is copied from its texture while someone holds that (a level build's first
+  // face stage does), which is quicker than unpacking it.
+  const gs::TexturePtr heldFace = face ? HeldFaceBaseTexture() : nullptr;
+  auto chartInto = [&](std::vector<gs::Rgba8>& pixels) {
+    if (heldFace && heldFace->width() == n && heldFace->height() == height)
+      pixels = heldFace->pixels();
+    else if (face)
+      BareFace().UnpackInto(pixels);
+    else
+      pixels = base->pixels();
+  };
+  const std::string key = KeptKeyOf(name, *parsed, top);
+  if (const KeptLook* kept = n == height ? Kept().Find(key) : nullptr) {
+    bool fits = true;
+    auto texture = std::make_shared<gs::Texture>(std::string(name), n, height, gs::Texture::kDrawn,
+                                                 [&](std::vector<gs::Rgba8>& pixels) {
+                                                   chartInto(pixels);
+                                                   fits = UnpackOnto(*kept, pixels);
+                                                 });
+    if (fits) {
+      // Marked changed as often as drawing the designs marks it.
+      for (int i = 0; i <= kept->layers; ++i) texture->MarkAllDirty();
+      slot = texture;
+      return texture;
+    }
+  }
+  auto texture =
+      std::make_shared<gs::Texture>(std::string(name), n, height, gs::Texture::kDrawn, chartInto);
+  // The chart under the designs, where they may draw, to keep what they change (while there is
+  // room to keep it).
+  std::vector<glm::ivec4> rects;
+  std::vector<gs::Rgba8> under;
+  if (n == height && Kept().Kept().bytes < kKeptLookBytes) {
+    rects = LayerRects(*parsed, n);
+    under = TexelsOf(*texture, rects);
+  }
   Chart chart = parsed->kind == ParsedLook::Kind::Face ? Chart::Face : Chart::Body;
+  int layers = 0;
   for (const LayerSpec& layer : parsed->layers)
-    if (auto d = MakeDesign(chart, layer.kind, layer.colors)) LayerOnto(*texture, *d);
+    if (auto d = MakeDesign(chart, layer.kind, layer.colors)) {
+      LayerOnto(*texture, *d);
+      ++layers;
+    }
   texture->MarkAllDirty();
+  if (!under.empty())
+    if (auto kept = KeepLook(rects, under, *texture, layers)) Kept().Put(key, std::move(*kept));
   slot = texture;
   return texture;
 }
@@ -300,6 +477,136 @@ gs::TexturePtr NamedStandIn(std::string_view name) {
   return std::make_shared<gs::Texture>(std::string(name), 4, 4, gs::Rgba8{252, 215, 194, 255});
 }
 
+namespace {
+
+// The texel rectangles a stage mask of DESIGN reads on a chart N texels square.
+std::vector<glm::ivec4> MaskRects(const Design& design, int n) {
+  std::vector<glm::ivec4> rects{design.chart == Chart::Face ? FaceTexelBox(n, design.box)
+                                                            : ChestTexelBox(n, design.box)};
+  if (design.chart == Chart::Face && design.lids)
+    for (int side = 0; side < 2; ++side) rects.push_back(LidTexelBox(n, side));
+  return rects;
+}
+
+// A 64-bit digest of the texels of T inside RECTS (which lie inside it).
+std::uint64_t DigestOf(const gs::Texture& t, const std::vector<glm::ivec4>& rects) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull;
+  auto mix = [&h](std::uint64_t v) {
+    h = (h ^ v) * 0x100000001B3ull;
+    h ^= h >> 29;
+  };
+  const auto& pixels = t.pixels();
+  for (const glm::ivec4& q : rects)
+    for (int y = q.y; y <= q.w && q.z >= q.x; ++y) {
+      // Two texels a step (their eight bytes as one word), and the last one alone when the row
+      // has an odd count.
+      const auto* bytes = reinterpret_cast<const unsigned char*>(
+          pixels.data() + static_cast<std::ptrdiff_t>(y) * t.width() + q.x);
+      const std::size_t count = static_cast<std::size_t>(q.z - q.x + 1);
+      std::size_t i = 0;
+      for (; i + 2 <= count; i += 2) {
+        std::uint64_t two;
+        std::memcpy(&two, bytes + 4 * i, sizeof two);
+        mix(two);
+      }
+      if (i < count) {
+        std::uint32_t one;
+        std::memcpy(&one, bytes + 4 * i, sizeof one);
+        mix(one);
+      }
+    }
+  return h;
+}
+
+// Stage masks kept by what they are made from: the design, the size, the difference and the
+// digests of the texels they read in the looks before and after. A mask is kept as the runs of
+// its texels along the rows, until the masks kept take kKeptMaskBytes.
+struct MaskKey {
+  Chart chart;
+  std::string kind;
+  int size, limit;
+  std::uint64_t before, after;
+  bool operator==(const MaskKey&) const = default;
+};
+
+struct KeptMask {
+  // The runs of texels inside along the rows: the first texel's index (y * size + x), the count.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
+  int chartTexels = 0;
+  std::size_t bytes() const { return runs.capacity() * sizeof(runs[0]) + sizeof(*this); }
+};
+
+class KeptMasks {
+ public:
+  const KeptMask* Find(const MaskKey& key) {
+    auto it = std::find_if(_entries.begin(), _entries.end(),
+                           [&](const auto& entry) { return entry.first == key; });
+    if (it == _entries.end()) return nullptr;
+    ++_found;
+    std::rotate(it, it + 1, _entries.end());
+    return &_entries.back().second;
+  }
+  // Keeps MASK under KEY if it fits beside those kept (the looks' reason: the levels come back
+  // round in the same order).
+  void Put(MaskKey key, KeptMask mask) {
+    if (_bytes + mask.bytes() > kKeptMaskBytes) return;
+    _bytes += mask.bytes();
+    _entries.emplace_back(std::move(key), std::move(mask));
+  }
+  KeptArt Kept() const { return {_entries.size(), _bytes, _found}; }
+  void Clear() {
+    _entries.clear();
+    _bytes = 0;
+    _found = 0;
+  }
+
+ private:
+  std::vector<std::pair<MaskKey, KeptMask>> _entries;  // oldest first
+  std::size_t _bytes = 0;
+  std::size_t _found = 0;
+};
+
+KeptMasks& Masks() {
+  static KeptMasks kept;
+  return kept;
+}
+
+// The runs of texels inside BITS, all of which lie in R.
+KeptMask KeepMask(const gs::TexelMask& bits, glm::ivec4 r, int chartTexels) {
+  KeptMask kept;
+  kept.chartTexels = chartTexels;
+  const auto n = static_cast<std::uint32_t>(bits.width());
+  for (int y = r.y; y <= r.w; ++y)
+    for (int x = r.x; x <= r.z; ++x) {
+      if (!bits.Get(x, y)) continue;
+      const auto at = static_cast<std::uint32_t>(y) * n + static_cast<std::uint32_t>(x);
+      if (!kept.runs.empty() && kept.runs.back().first + kept.runs.back().second == at)
+        ++kept.runs.back().second;
+      else
+        kept.runs.emplace_back(at, 1u);
+    }
+  kept.runs.shrink_to_fit();
+  return kept;
+}
+
+void SetKept(const KeptMask& kept, gs::TexelMask& bits) {
+  const auto n = static_cast<std::uint32_t>(bits.width());
+  for (const auto& [first, count] : kept.runs)
+    for (std::uint32_t i = first; i < first + count; ++i)
+      bits.Set(static_cast<int>(i % n), static_cast<int>(i / n), true);
+}
+
+}  // namespace
+
+KeptArt KeptMaskArt() {
+  return Masks().Kept();
+}
+
+void ForgetKeptLooksAndMasks() {
+  Kept().Clear();
+  Masks().Clear();
+}
+
 DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& before,
                      const gs::Texture& after, float minDifference) {
   DesignMask mask;
@@ -310,22 +617,41 @@ DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& befo
   mask.bits = bits;
   if (!design || before.width() != n || before.height() != after.height()) return mask;
   const int limit = static_cast<int>(minDifference * 255.0f);
-  auto mark = [&](int x, int y) {
+  std::optional<MaskKey> key;
+  if (after.height() == n) {
+    const auto rects = MaskRects(*design, n);
+    key = MaskKey{chart, std::string(kind),       n,
+                  limit, DigestOf(before, rects), DigestOf(after, rects)};
+    if (const KeptMask* kept = Masks().Find(*key)) {
+      SetKept(*kept, *bits);
+      mask.chartTexels = kept->chartTexels;
+      return mask;
+    }
+  }
+  glm::ivec4 inside{n, n, -1, -1};  // the rectangle round the texels inside
+  // Whether texel (X, Y) changes by more than the limit: asked before the zone, which takes much
+  // longer to work out and matters only for the texels that change.
+  auto changes = [&](int x, int y) {
     gs::Rgba8 a = after.Get(x, y), b = before.Get(x, y);
     int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-    if (d <= limit) return;
+    return d > limit;
+  };
+  auto mark = [&](int x, int y) {
     bits->Set(x, y, true);
     ++mask.chartTexels;
+    inside = {std::min(inside.x, x), std::min(inside.y, y), std::max(inside.z, x),
+              std::max(inside.w, y)};
   };
   if (chart == Chart::Face) {
     ForFaceTexels(n, design->box, design->lids, [&](int x, int y, const FacePoint& fp) {
-      if (fp.lid >= 0 || design->zone(fp.xy) < 0) mark(x, y);
+      if (changes(x, y) && (fp.lid >= 0 || design->zone(fp.xy) < 0)) mark(x, y);
     });
   } else {
     ForChestTexels(n, design->box, [&](int x, int y, const ChestPoint& cp) {
-      if (design->zone(cp.xy) < 0) mark(x, y);
+      if (changes(x, y) && design->zone(cp.xy) < 0) mark(x, y);
     });
   }
+  if (key) Masks().Put(std::move(*key), KeepMask(*bits, inside, mask.chartTexels));
   return mask;
 }
 

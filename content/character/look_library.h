@@ -11,6 +11,7 @@
 // Also the change-counter masks of the painting stages: the texels a stage must paint.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,18 @@ struct PackedLook {
 PackedLook PackLook(std::string_view name, glm::vec4 top, const gs::Texture& look);
 gs::TexturePtr UnpackLook(const PackedLook& packed);
 
+// What a cache of drawn art keeps: its entries and their bytes.
+struct KeptArt {
+  std::size_t count = 0, bytes = 0;
+  std::size_t found = 0;  // times something asked for was found kept, since the last forgetting
+};
+
+// The face and body looks kept drawn (the texels their designs change on their chart), so that
+// a look asked for again, once nobody holds it, is unpacked rather than drawn: the first ones
+// drawn, together in at most kKeptLookBytes.
+inline constexpr std::size_t kKeptLookBytes = std::size_t{5} << 19;
+KeptArt KeptLookArt();
+
 // A small stand-in texture for looks a scene will not show (the level played in a scene is
 // known when it is built; the other levels' looks are not made then).
 gs::TexturePtr StandInTexture();
@@ -75,5 +88,11 @@ struct DesignMask {
 // texels painting the stage can change.
 DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& before,
                      const gs::Texture& after, float minDifference);
+// The stage masks kept (by the design and digests of the texels they are made from), so that a
+// stage coming back round finds its mask: the first ones made, together in at most kKeptMaskBytes.
+inline constexpr std::size_t kKeptMaskBytes = std::size_t{384} << 10;
+KeptArt KeptMaskArt();
+// Lets go of the kept looks and masks (the next of each is drawn).
+void ForgetKeptLooksAndMasks();
 
 }  // namespace content::character

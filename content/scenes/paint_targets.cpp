@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <string>
 
 #include "content/art/hud_art.h"
 #include "content/character/body_shape.h"
@@ -87,7 +90,29 @@ gs::MaterialPtr MarkerMaterial(const std::string& name, glm::vec4 color) {
   return m;
 }
 
+// The marker of a kind of target: it follows the zone of the design alone (its colours do not
+// change the outline), so it is made the first time a level asks for it and shared from then on
+// by every target of the kind (one a kind: thirteen at most, 0.3 MB for all of them).
+gs::MeshPtr MarkerOf(const PaintTargetKind& kind) {
+  static std::map<std::string, gs::MeshPtr, std::less<>> made;
+  gs::MeshPtr& slot = made[kind.name];
+  if (!slot)
+    if (auto design = character::MakeDesign(kind.chart, kind.design, {Hex(0xFF5FA8)}))
+      slot = MarkerMesh(*design);
+  return slot;
+}
+
 }  // namespace
+
+std::size_t MarkerMeshBytes() {
+  std::size_t bytes = 0;
+  for (const PaintTargetKind& kind : PaintTargetKinds())
+    if (const gs::MeshPtr mesh = MarkerOf(kind))
+      bytes += mesh->positions.size() * sizeof(glm::vec3) +
+               mesh->normals.size() * sizeof(glm::vec3) + mesh->uvs.size() * sizeof(glm::vec2) +
+               mesh->indices.size() * sizeof(std::uint32_t);
+  return bytes;
+}
 
 const std::vector<PaintTargetKind>& PaintTargetKinds() {
   static const std::vector<PaintTargetKind> kinds = {
@@ -147,9 +172,7 @@ bool PreparePaintTarget(gs::Object& target, const gs::Texture& before, const gs:
   counter->maskBits = mask.bits;
   counter->mask = nullptr;
   meter->maxCount = std::max(1.0f, kFullShare * static_cast<float>(mask.chartTexels));
-  // The marker follows the zone of the design (its colours do not change the outline).
-  if (auto design = character::MakeDesign(kind->chart, kind->design, {Hex(0xFF5FA8)}))
-    renderer->mesh = MarkerMesh(*design);
+  if (gs::MeshPtr marker = MarkerOf(*kind)) renderer->mesh = std::move(marker);
   return true;
 }
 

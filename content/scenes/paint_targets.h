@@ -10,6 +10,7 @@
 //   BodyLine_Wings
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,9 @@ void MakePaintTargets(gs::Engine& engine, glam::AssetRegistry& assets, gs::Paint
 // for a stage whose look goes from BEFORE to AFTER. False if TARGET is no paint target.
 bool PreparePaintTarget(gs::Object& target, const gs::Texture& before, const gs::Texture& after);
 const PaintTargetKind* PaintTargetKindOf(std::string_view name);
+// The bytes of the markers' vertices and indices, every kind's (made now if not yet): each kind's
+// marker is made once a run and shared by its targets.
+std::size_t MarkerMeshBytes();
 
 // Counter settings shared by every target: a texel counts once it moved this far from the
 // look before the stage; the mask holds texels whose look changes by at least kMaskDifference.
