@@ -213,10 +213,15 @@ struct KeptLook {
   std::size_t bytes = 0;
 };
 
-class KeptLooks {
+// Values kept under their keys until together they take LIMIT bytes; later ones are not kept.
+// The levels come back round in the same order, so the values kept first are found every round,
+// where letting the oldest go to make room would lose each one just before its level comes back.
+template <class Key, class Value, std::size_t kLimit>
+class KeptFirst {
  public:
-  // The look kept under KEY (now the most recent), or nullptr.
-  const KeptLook* Find(std::string_view key) {
+  // The value kept under KEY (now the most recent), or nullptr.
+  template <class Query>
+  const Value* Find(const Query& key) {
     auto it = std::find_if(_entries.begin(), _entries.end(),
                            [&](const auto& entry) { return entry.first == key; });
     if (it == _entries.end()) return nullptr;
@@ -224,13 +229,11 @@ class KeptLooks {
     std::rotate(it, it + 1, _entries.end());
     return &_entries.back().second;
   }
-  // Keeps LOOK under KEY if it fits beside those kept: the levels come back round in the same
-  // order, so the looks kept first are found every round, where letting the oldest go to make room
-  // would lose each one just before its level comes back.
-  void Put(std::string key, KeptLook look) {
-    if (_bytes + look.bytes > kKeptLookBytes) return;
-    _bytes += look.bytes;
-    _entries.emplace_back(std::move(key), std::move(look));
+  // Keeps VALUE, which takes BYTES, under KEY if it fits beside those kept.
+  void Put(Key key, Value value, std::size_t bytes) {
+    if (_bytes + bytes > kLimit) return;
+    _bytes += bytes;
+    _entries.emplace_back(std::move(key), std::move(value));
   }
   KeptArt Kept() const { return {_entries.size(), _bytes, _found}; }
   void Clear() {
@@ -240,10 +243,12 @@ class KeptLooks {
   }
 
  private:
-  std::vector<std::pair<std::string, KeptLook>> _entries;  // oldest first
+  std::vector<std::pair<Key, Value>> _entries;  // oldest first
   std::size_t _bytes = 0;
   std::size_t _found = 0;
 };
+
+using KeptLooks = KeptFirst<std::string, KeptLook, kKeptLookBytes>;
 
 KeptLooks& Kept() {
   static KeptLooks kept;
@@ -401,7 +406,10 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
     }
   texture->MarkAllDirty();
   if (!under.empty())
-    if (auto kept = KeepLook(rects, under, *texture, layers)) Kept().Put(key, std::move(*kept));
+    if (auto kept = KeepLook(rects, under, *texture, layers)) {
+      const std::size_t bytes = kept->bytes;
+      Kept().Put(key, std::move(*kept), bytes);
+    }
   slot = texture;
   return texture;
 }
@@ -536,35 +544,7 @@ struct KeptMask {
   std::size_t bytes() const { return runs.capacity() * sizeof(runs[0]) + sizeof(*this); }
 };
 
-class KeptMasks {
- public:
-  const KeptMask* Find(const MaskKey& key) {
-    auto it = std::find_if(_entries.begin(), _entries.end(),
-                           [&](const auto& entry) { return entry.first == key; });
-    if (it == _entries.end()) return nullptr;
-    ++_found;
-    std::rotate(it, it + 1, _entries.end());
-    return &_entries.back().second;
-  }
-  // Keeps MASK under KEY if it fits beside those kept (the looks' reason: the levels come back
-  // round in the same order).
-  void Put(MaskKey key, KeptMask mask) {
-    if (_bytes + mask.bytes() > kKeptMaskBytes) return;
-    _bytes += mask.bytes();
-    _entries.emplace_back(std::move(key), std::move(mask));
-  }
-  KeptArt Kept() const { return {_entries.size(), _bytes, _found}; }
-  void Clear() {
-    _entries.clear();
-    _bytes = 0;
-    _found = 0;
-  }
-
- private:
-  std::vector<std::pair<MaskKey, KeptMask>> _entries;  // oldest first
-  std::size_t _bytes = 0;
-  std::size_t _found = 0;
-};
+using KeptMasks = KeptFirst<MaskKey, KeptMask, kKeptMaskBytes>;
 
 KeptMasks& Masks() {
   static KeptMasks kept;
@@ -651,7 +631,11 @@ DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& befo
       if (changes(x, y) && design->zone(cp.xy) < 0) mark(x, y);
     });
   }
-  if (key) Masks().Put(std::move(*key), KeepMask(*bits, inside, mask.chartTexels));
+  if (key) {
+    KeptMask kept = KeepMask(*bits, inside, mask.chartTexels);
+    const std::size_t bytes = kept.bytes();
+    Masks().Put(std::move(*key), std::move(kept), bytes);
+  }
   return mask;
 }
 
