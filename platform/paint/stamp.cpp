@@ -2,6 +2,7 @@
 #include "platform/paint/stamp.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -28,11 +29,6 @@ StampShape MakeStampShape(const glm::mat4& localToWorld, const glm::vec3& point,
 }
 
 namespace {
-// Mixes FROM towards TO by W / 65536, rounding to nearest.
-inline std::uint8_t Mix(std::uint8_t from, int to, int w) {
-  return static_cast<std::uint8_t>(from + (((to - from) * w + 32768) >> 16));
-}
-
 // Four floats at a time (plain scalar code where the target has no vector unit).
 typedef float Float4 __attribute__((vector_size(16)));
 typedef int Int4 __attribute__((vector_size(16)));
@@ -41,20 +37,61 @@ inline Float4 Splat(float v) {
   return Float4{v, v, v, v};
 }
 
-typedef std::uint16_t U16x4 __attribute__((vector_size(8)));
+typedef std::uint8_t U8x16 __attribute__((vector_size(16)));
+typedef std::uint16_t U16x8 __attribute__((vector_size(16)));
+typedef std::uint64_t U64x2 __attribute__((vector_size(16)));
 
-// Four quantised coordinates as floats. Widened to integers first: the values are the same,
-// but a vector unit turns 16-bit lanes into floats only one lane at a time.
+// Four quantised coordinates as floats. Widened to integers first, by interleaving with zeros:
+// the values are the same, but a vector unit turns 16-bit lanes into floats only one lane at a
+// time.
 inline Float4 Load4(const std::uint16_t* p) {
-  U16x4 v;
-  std::memcpy(&v, p, sizeof v);
-  return __builtin_convertvector(__builtin_convertvector(v, Int4), Float4);
+  std::uint64_t bits;
+  std::memcpy(&bits, p, sizeof bits);
+  const U16x8 v = reinterpret_cast<U16x8>(U64x2{bits, 0});
+  return __builtin_convertvector(
+      reinterpret_cast<Int4>(__builtin_shufflevector(v, U16x8{}, 0, 8, 1, 9, 2, 10, 3, 11)),
+      Float4);
+}
+
+// One bit a lane of a comparison's result (lane 0 lowest).
+inline int LaneBits(Int4 in) {
+#if defined(__SSE__)
+  return __builtin_ia32_movmskps(reinterpret_cast<Float4>(in));
+#else
+  return (in[0] & 1) | (in[1] & 2) | (in[2] & 4) | (in[3] & 8);
+#endif
 }
 
 // A where MASK is set, else B.
 inline Float4 Select(Int4 mask, Float4 a, Float4 b) {
   return reinterpret_cast<Float4>((reinterpret_cast<Int4>(a) & mask) |
                                   (reinterpret_cast<Int4>(b) & ~mask));
+}
+
+// The four channels of a colour's bits, one a lane.
+inline Int4 Channels(std::uint32_t bits) {
+  const U8x16 bytes = reinterpret_cast<U8x16>(Int4{static_cast<int>(bits), 0, 0, 0});
+  const U16x8 words = reinterpret_cast<U16x8>(__builtin_shufflevector(
+      bytes, U8x16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+  return reinterpret_cast<Int4>(__builtin_shufflevector(words, U16x8{}, 0, 8, 1, 9, 2, 10, 3, 11));
+}
+
+static_assert(std::endian::native == std::endian::little, "a colour's bits hold red lowest");
+
+// Mixes each channel of FROM towards TO's by W / 65536, rounding to nearest, as
+// from + (((to - from) * w + 32768) >> 16) does, all four at once: the same values to the last bit,
+// since every product and sum is an integer below 2^24, which a float holds exactly (|to - from| <=
+// 255 and w <= 65536), and the shift of the exact integer rounds as the integer shift does.
+inline std::uint32_t MixBits(std::uint32_t from, std::uint32_t to, int w) {
+  const Int4 a = Channels(from), b = Channels(to);
+  const Float4 scaled =
+      __builtin_convertvector(b - a, Float4) * Splat(static_cast<float>(w)) + Splat(32768.0f);
+  const Int4 mixed = (a + (__builtin_convertvector(scaled, Int4) >> 16)) & 255;
+  // Lanes back to bytes: each 64-bit half holds two lanes, folded into its low 16 bits.
+  U64x2 halves = reinterpret_cast<U64x2>(mixed);
+  halves |= halves >> 24;
+  const U16x8 folded = reinterpret_cast<U16x8>(halves);
+  return static_cast<std::uint32_t>(folded[0]) | static_cast<std::uint32_t>(folded[4]) << 16;
 }
 
 struct Run {
@@ -107,7 +144,8 @@ std::uint32_t MixTexels(const MixSetup& setup, const Run& run, const std::uint8_
   const int tint0 = setup.tint0, tint1 = setup.tint1, tint2 = setup.tint2, tint3 = setup.tint3;
   const Rgba8 flat{static_cast<std::uint8_t>(tint0), static_cast<std::uint8_t>(tint1),
                    static_cast<std::uint8_t>(tint2), static_cast<std::uint8_t>(tint3)};
-  std::uint32_t x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+  // The changed places' extent: the lowest and highest place give the rows, a bit a column.
+  std::uint32_t lowest = TexelMap::kTile * TexelMap::kTile, highest = 0, columns = 0;
   std::uint32_t m = 0;
   for (std::uint32_t k = 0; k < count; ++k) {
     const int w = weights[k];
@@ -135,20 +173,23 @@ std::uint32_t MixTexels(const MixSetup& setup, const Run& run, const std::uint8_
       }
     }
     const Rgba8 before = pixels[t];
+    const std::uint32_t from = Bits(before), to = Bits(g);
     // A texel already at its colour stays there whatever the weight.
-    if (Bits(before) == Bits(g)) continue;
-    const Rgba8 after{Mix(before.r, g.r, w), Mix(before.g, g.g, w), Mix(before.b, g.b, w),
-                      Mix(before.a, g.a, w)};
-    if (Bits(after) == Bits(before)) continue;
-    pixels[t] = after;
+    if (from == to) continue;
+    const std::uint32_t after = MixBits(from, to, w);
+    if (after == from) continue;
+    pixels[t] = std::bit_cast<Rgba8>(after);
     out[m++] = {t, before};
-    const std::uint32_t px = runX + at % TexelMap::kTile, py = runY + at / TexelMap::kTile;
-    x0 = std::min(x0, px);
-    x1 = std::max(x1, px);
-    y0 = std::min(y0, py);
-    y1 = std::max(y1, py);
+    lowest = std::min(lowest, at);
+    highest = std::max(highest, at);
+    columns |= 1u << (at % TexelMap::kTile);
   }
-  box = {x0, y0, x1, y1};
+  if (m > 0) {
+    box.x0 = std::min(box.x0, runX + static_cast<std::uint32_t>(std::countr_zero(columns)));
+    box.x1 = std::max(box.x1, runX + 31u - static_cast<std::uint32_t>(std::countl_zero(columns)));
+    box.y0 = std::min(box.y0, runY + lowest / TexelMap::kTile);
+    box.y1 = std::max(box.y1, runY + highest / TexelMap::kTile);
+  }
   return m;
 }
 
@@ -171,7 +212,37 @@ MixFunction MixFor(Source source) {
   }
   return MixTexels<Source::Flat>;
 }
+
+// The points of a tile in bands of kBand, one after another (mostly a row of the tile each),
+// and the box around each band's quantised coordinates as its centre and half extent.
+constexpr std::uint32_t kBand = TexelMap::kTile;
+constexpr std::uint32_t kBands = TexelMap::TilePoints::kMost / kBand;
+struct Bands {
+  float centre[kBands][3];
+  float half[kBands][3];
+};
+
+void MakeBands(const TexelMap::TilePoints& points, Bands& bands) {
+  for (std::uint32_t b = 0; b * kBand < points.count; ++b) {
+    const std::uint32_t begin = b * kBand, end = std::min(points.count, begin + kBand);
+    const std::uint16_t* const q[3] = {points.qx, points.qy, points.qz};
+    for (int c = 0; c < 3; ++c) {
+      const auto [lo, hi] = std::minmax_element(q[c] + begin, q[c] + end);
+      // Halves of integers below 2^17: exact.
+      bands.centre[b][c] = (static_cast<float>(*lo) + static_cast<float>(*hi)) * 0.5f;
+      bands.half[b][c] = (static_cast<float>(*hi) - static_cast<float>(*lo)) * 0.5f;
+    }
+  }
+}
 }  // namespace
+
+namespace {
+thread_local StampTileCounts tileCounts;
+}  // namespace
+
+StampTileCounts StampTilesOfThisThread() {
+  return tileCounts;
+}
 
 StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& shape,
                        const StampBrush& brush, std::vector<TexelChange>& changes) {
@@ -231,6 +302,7 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
     // The smallest and largest of each normal byte over the tile, with the rest: a stamp whose
     // direction every normal of the range faces (or none does) skips the test point by point.
     std::int8_t normalLo[3] = {0, 0, 0}, normalHi[3] = {0, 0, 0};
+    Bands bands;
     TexelMap::TilePoints points;
   };
   constexpr std::size_t kSlots = 512, kWays = 4;
@@ -269,6 +341,32 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   const Float4 a10 = Splat(a[0][1]), a11 = Splat(a[1][1]), a12 = Splat(a[2][1]);
   const Float4 a20 = Splat(a[0][2]), a21 = Splat(a[1][2]), a22 = Splat(a[2][2]);
   const Float4 cx = Splat(c0.x), cy = Splat(c0.y), cz = Splat(c0.z);
+  // A band whose box lies, in unit space, further than 1 from the centre on every point holds
+  // no point inside: its centre's image less, axis by axis, the reach of the box's half extent
+  // through |A|. What the box test and the points' own test round is allowed for by a margin
+  // far above the rounding of either (a few float steps of the largest term in each row).
+  const Float4 column0{a[0][0], a[0][1], a[0][2], 0.0f};
+  const Float4 column1{a[1][0], a[1][1], a[1][2], 0.0f};
+  const Float4 column2{a[2][0], a[2][1], a[2][2], 0.0f};
+  const Float4 centreUnit{c0.x, c0.y, c0.z, 0.0f};
+  const auto absolute = [](Float4 v) {
+    return reinterpret_cast<Float4>(reinterpret_cast<Int4>(v) & (Int4{} + 0x7FFFFFFF));
+  };
+  const Float4 reach0 = absolute(column0), reach1 = absolute(column1), reach2 = absolute(column2);
+  const Float4 margin =
+      Splat(1e-3f) +
+      Splat(1e-5f) * ((reach0 + reach1 + reach2) * Splat(65535.0f) + absolute(centreUnit));
+  const auto bandMeets = [&](const Bands& bands, std::uint32_t b) {
+    const float* const m = bands.centre[b];
+    const float* const h = bands.half[b];
+    const Float4 q =
+        column0 * Splat(m[0]) + column1 * Splat(m[1]) + column2 * Splat(m[2]) - centreUnit;
+    const Float4 r = reach0 * Splat(h[0]) + reach1 * Splat(h[1]) + reach2 * Splat(h[2]) + margin;
+    const Float4 over = absolute(q) - r;
+    const Float4 gap = Select(over > Splat(0.0f), over, Splat(0.0f));
+    const Float4 gap2 = gap * gap;
+    return gap2[0] + gap2[1] + gap2[2] < 1.0f;
+  };
   // The facing test in integers: normal bytes times the direction scaled to 2^14.
   const bool backFaces = brush.paintBackFaces;
   const glm::vec3 dirUnit =
@@ -296,7 +394,8 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   int tested = 0, insideCount = 0;
   Box box{width, static_cast<std::uint32_t>(map.height()), 0, 0};
   const std::size_t already = changes.size();
-  constexpr std::uint32_t kChunk = 256;
+  // A tile's points all at once.
+  constexpr std::uint32_t kChunk = TexelMap::TilePoints::kMost;
   std::uint32_t inside[kChunk + 4];
   float distance2[kChunk + 4];
   int weights[kChunk + 4];
@@ -304,8 +403,11 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   for (const Run& run : runs) {
     // The coordinates first; the normals and places only once some point of the tile is inside.
     Unpacked& slot = slotFor(run.tile);
+    ++tileCounts.met;
     if (slot.serial != map.serial() || slot.tile != run.tile) {
+      ++tileCounts.unpacked;
       map.UnpackPositions(*run.tile, slot.points);
+      MakeBands(slot.points, slot.bands);
       slot.serial = map.serial();
       slot.tile = run.tile;
       slot.rest = false;
@@ -318,39 +420,44 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
     const PackedNormal* const normals = unpacked.normal;
     const std::uint32_t end = unpacked.count;
     tested += static_cast<int>(end);
-    for (std::uint32_t i = 0; i < end;) {
-      // Pass 1: which points of this chunk lie inside the ellipsoid, four at a time.
-      const std::uint32_t stop = std::min(end, i + kChunk);
+    {
+      // Pass 1: which points lie inside the ellipsoid, four at a time, in the bands whose box
+      // meets it.
       std::uint32_t n = 0;
-      for (; i + 4 <= stop; i += 4) {
-        const Float4 vx = Load4(xs + i), vy = Load4(ys + i), vz = Load4(zs + i);
-        const Float4 qx = a00 * vx + a01 * vy + a02 * vz - cx;
-        const Float4 qy = a10 * vx + a11 * vy + a12 * vz - cy;
-        const Float4 qz = a20 * vx + a21 * vy + a22 * vz - cz;
-        const Float4 d2 = qx * qx + qy * qy + qz * qz;
-        // Most candidates lie outside: skip the lanes when none is in, and take all four at
-        // once when all are.
-        const Int4 in = d2 < Splat(1.0f);
-        if ((in[0] | in[1] | in[2] | in[3]) == 0) continue;
-        if ((in[0] & in[1] & in[2] & in[3]) != 0) {
-          const Int4 at = Int4{0, 1, 2, 3} + static_cast<int>(i);
-          std::memcpy(inside + n, &at, sizeof at);
-          std::memcpy(distance2 + n, &d2, sizeof d2);
-          n += 4;
-          continue;
+      for (std::uint32_t b = 0; b * kBand < end; ++b) {
+        if (!bandMeets(slot.bands, b)) continue;
+        std::uint32_t i = b * kBand;
+        const std::uint32_t stop = std::min(end, i + kBand);
+        for (; i + 4 <= stop; i += 4) {
+          const Float4 vx = Load4(xs + i), vy = Load4(ys + i), vz = Load4(zs + i);
+          const Float4 qx = a00 * vx + a01 * vy + a02 * vz - cx;
+          const Float4 qy = a10 * vx + a11 * vy + a12 * vz - cy;
+          const Float4 qz = a20 * vx + a21 * vy + a22 * vz - cz;
+          const Float4 d2 = qx * qx + qy * qy + qz * qz;
+          // Most candidates lie outside: skip the lanes when none is in, and take all four at
+          // once when all are.
+          const int in = LaneBits(d2 < Splat(1.0f));
+          if (in == 0) continue;
+          if (in == 15) {
+            const Int4 at = Int4{0, 1, 2, 3} + static_cast<int>(i);
+            std::memcpy(inside + n, &at, sizeof at);
+            std::memcpy(distance2 + n, &d2, sizeof d2);
+            n += 4;
+            continue;
+          }
+          for (int l = 0; l < 4; ++l) {
+            inside[n] = i + static_cast<std::uint32_t>(l);
+            distance2[n] = d2[l];
+            n += d2[l] < 1.0f;
+          }
         }
-        for (int l = 0; l < 4; ++l) {
-          inside[n] = i + static_cast<std::uint32_t>(l);
-          distance2[n] = d2[l];
-          n += d2[l] < 1.0f;
+        for (; i < stop; ++i) {
+          const glm::vec3 q = a * glm::vec3(xs[i], ys[i], zs[i]) - c0;
+          const float d2 = glm::dot(q, q);
+          inside[n] = i;
+          distance2[n] = d2;
+          n += d2 < 1.0f;
         }
-      }
-      for (; i < stop; ++i) {
-        const glm::vec3 q = a * glm::vec3(xs[i], ys[i], zs[i]) - c0;
-        const float d2 = glm::dot(q, q);
-        inside[n] = i;
-        distance2[n] = d2;
-        n += d2 < 1.0f;
       }
       if (n == 0) continue;
       if (!slot.rest) {
