@@ -213,30 +213,48 @@ MixFunction MixFor(Source source) {
   return MixTexels<Source::Flat>;
 }
 
-// The points of a tile in bands of kBand, one after another (mostly a row of the tile each),
-// and the box around each band's quantised coordinates as its centre and half extent.
-constexpr std::uint32_t kBand = TexelMap::kTile;
-constexpr std::uint32_t kBands = TexelMap::TilePoints::kMost / kBand;
-struct Bands {
-  float centre[kBands][3];
-  float half[kBands][3];
-};
-
-void MakeBands(const TexelMap::TilePoints& points, Bands& bands) {
-  for (std::uint32_t b = 0; b * kBand < points.count; ++b) {
-    const std::uint32_t begin = b * kBand, end = std::min(points.count, begin + kBand);
-    const std::uint16_t* const q[3] = {points.qx, points.qy, points.qz};
-    for (int c = 0; c < 3; ++c) {
-      const auto [lo, hi] = std::minmax_element(q[c] + begin, q[c] + end);
-      // Halves of integers below 2^17: exact.
-      bands.centre[b][c] = (static_cast<float>(*lo) + static_cast<float>(*hi)) * 0.5f;
-      bands.half[b][c] = (static_cast<float>(*hi) - static_cast<float>(*lo)) * 0.5f;
-    }
-  }
-}
 }  // namespace
 
 namespace {
+typedef std::int8_t I8x16 __attribute__((vector_size(16)));
+
+// The smallest and largest of each byte of NORMALS[0, count) into LO and HI. Sixteen normals
+// are 48 bytes, three vectors whose every lane holds the same byte of a normal each time.
+void NormalRange(const PackedNormal* normals, std::uint32_t count, std::int8_t lo[3],
+                 std::int8_t hi[3]) {
+  static_assert(sizeof(PackedNormal) == 3, "three bytes a normal");
+  const auto bytes = reinterpret_cast<const std::int8_t*>(normals);
+  std::fill(lo, lo + 3, std::int8_t{127});
+  std::fill(hi, hi + 3, std::int8_t{-128});
+  std::uint32_t k = 0;
+  if (count >= 16) {
+    I8x16 low[3], high[3];
+    for (int r = 0; r < 3; ++r) std::memcpy(&low[r], bytes + 16 * r, sizeof low[r]);
+    std::copy(low, low + 3, high);
+    for (k = 16; k + 16 <= count; k += 16) {
+      for (int r = 0; r < 3; ++r) {
+        I8x16 v;
+        std::memcpy(&v, bytes + 3 * k + 16 * r, sizeof v);
+        const I8x16 below = v<low[r], above = v> high[r];
+        low[r] = (v & below) | (low[r] & ~below);
+        high[r] = (v & above) | (high[r] & ~above);
+      }
+    }
+    for (int r = 0; r < 3; ++r)
+      for (int j = 0; j < 16; ++j) {
+        const int c = (16 * r + j) % 3;
+        lo[c] = std::min(lo[c], low[r][j]);
+        hi[c] = std::max(hi[c], high[r][j]);
+      }
+  }
+  for (; k < count; ++k) {
+    const PackedNormal nb = normals[k];
+    lo[0] = std::min(lo[0], nb.x), hi[0] = std::max(hi[0], nb.x);
+    lo[1] = std::min(lo[1], nb.y), hi[1] = std::max(hi[1], nb.y);
+    lo[2] = std::min(lo[2], nb.z), hi[2] = std::max(hi[2], nb.z);
+  }
+}
+
 thread_local StampTileCounts tileCounts;
 }  // namespace
 
@@ -286,10 +304,11 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   // stamps meet mostly the same tiles. A slot holds one tile of one map (maps are never changed
   // once built; the serial tells a new map from an old one at the same address). A tile may sit
   // in any of the kWays slots of its set, and a new one takes the slot used longest ago: room
-  // for the tiles of several stamps of a wide brush on the body (some 65 a stamp) and for most
-  // of those of the spray on the hair (some 450), about 1.3 MB. With half as many, a 1500 s
-  // autoplay unpacked twice as many tiles (298,000 instead of 148,000); twice as many would
-  // bring it to 69,000 for as much room again.
+  // for the tiles of several stamps of a wide brush on the body (some 65 a stamp) and for all
+  // of those of the spray on the hair (some 450), about 2.2 MB. A 1500 s autoplay (1.52 million
+  // tiles met) unpacks 79,000 tiles so, 148,000 with 512 slots of 4 ways and 69,000 with 1024 of
+  // 8. Four ways made the count swing with the number of sets (132,000 with 896 slots, 80,000
+  // with 832); eight keep it near 80,000 from 768 to 896.
   // A stamp never makes room by putting out a tile it met itself: one that meets more tiles
   // than there are slots unpacks the rest each time, instead of every tile putting out the one
   // the next stamp wants first.
@@ -302,10 +321,9 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
     // The smallest and largest of each normal byte over the tile, with the rest: a stamp whose
     // direction every normal of the range faces (or none does) skips the test point by point.
     std::int8_t normalLo[3] = {0, 0, 0}, normalHi[3] = {0, 0, 0};
-    Bands bands;
     TexelMap::TilePoints points;
   };
-  constexpr std::size_t kSlots = 512, kWays = 4;
+  constexpr std::size_t kSlots = 832, kWays = 8;
   thread_local std::vector<Unpacked> slots(kSlots);
   thread_local Unpacked passing;  // a tile no slot keeps
   thread_local std::uint64_t uses = 0, stamps = 0;
@@ -341,32 +359,6 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   const Float4 a10 = Splat(a[0][1]), a11 = Splat(a[1][1]), a12 = Splat(a[2][1]);
   const Float4 a20 = Splat(a[0][2]), a21 = Splat(a[1][2]), a22 = Splat(a[2][2]);
   const Float4 cx = Splat(c0.x), cy = Splat(c0.y), cz = Splat(c0.z);
-  // A band whose box lies, in unit space, further than 1 from the centre on every point holds
-  // no point inside: its centre's image less, axis by axis, the reach of the box's half extent
-  // through |A|. What the box test and the points' own test round is allowed for by a margin
-  // far above the rounding of either (a few float steps of the largest term in each row).
-  const Float4 column0{a[0][0], a[0][1], a[0][2], 0.0f};
-  const Float4 column1{a[1][0], a[1][1], a[1][2], 0.0f};
-  const Float4 column2{a[2][0], a[2][1], a[2][2], 0.0f};
-  const Float4 centreUnit{c0.x, c0.y, c0.z, 0.0f};
-  const auto absolute = [](Float4 v) {
-    return reinterpret_cast<Float4>(reinterpret_cast<Int4>(v) & (Int4{} + 0x7FFFFFFF));
-  };
-  const Float4 reach0 = absolute(column0), reach1 = absolute(column1), reach2 = absolute(column2);
-  const Float4 margin =
-      Splat(1e-3f) +
-      Splat(1e-5f) * ((reach0 + reach1 + reach2) * Splat(65535.0f) + absolute(centreUnit));
-  const auto bandMeets = [&](const Bands& bands, std::uint32_t b) {
-    const float* const m = bands.centre[b];
-    const float* const h = bands.half[b];
-    const Float4 q =
-        column0 * Splat(m[0]) + column1 * Splat(m[1]) + column2 * Splat(m[2]) - centreUnit;
-    const Float4 r = reach0 * Splat(h[0]) + reach1 * Splat(h[1]) + reach2 * Splat(h[2]) + margin;
-    const Float4 over = absolute(q) - r;
-    const Float4 gap = Select(over > Splat(0.0f), over, Splat(0.0f));
-    const Float4 gap2 = gap * gap;
-    return gap2[0] + gap2[1] + gap2[2] < 1.0f;
-  };
   // The facing test in integers: normal bytes times the direction scaled to 2^14.
   const bool backFaces = brush.paintBackFaces;
   const glm::vec3 dirUnit =
@@ -407,7 +399,6 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
     if (slot.serial != map.serial() || slot.tile != run.tile) {
       ++tileCounts.unpacked;
       map.UnpackPositions(*run.tile, slot.points);
-      MakeBands(slot.points, slot.bands);
       slot.serial = map.serial();
       slot.tile = run.tile;
       slot.rest = false;
@@ -421,57 +412,43 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
     const std::uint32_t end = unpacked.count;
     tested += static_cast<int>(end);
     {
-      // Pass 1: which points lie inside the ellipsoid, four at a time, in the bands whose box
-      // meets it.
-      std::uint32_t n = 0;
-      for (std::uint32_t b = 0; b * kBand < end; ++b) {
-        if (!bandMeets(slot.bands, b)) continue;
-        std::uint32_t i = b * kBand;
-        const std::uint32_t stop = std::min(end, i + kBand);
-        for (; i + 4 <= stop; i += 4) {
-          const Float4 vx = Load4(xs + i), vy = Load4(ys + i), vz = Load4(zs + i);
-          const Float4 qx = a00 * vx + a01 * vy + a02 * vz - cx;
-          const Float4 qy = a10 * vx + a11 * vy + a12 * vz - cy;
-          const Float4 qz = a20 * vx + a21 * vy + a22 * vz - cz;
-          const Float4 d2 = qx * qx + qy * qy + qz * qz;
-          // Most candidates lie outside: skip the lanes when none is in, and take all four at
-          // once when all are.
-          const int in = LaneBits(d2 < Splat(1.0f));
-          if (in == 0) continue;
-          if (in == 15) {
-            const Int4 at = Int4{0, 1, 2, 3} + static_cast<int>(i);
-            std::memcpy(inside + n, &at, sizeof at);
-            std::memcpy(distance2 + n, &d2, sizeof d2);
-            n += 4;
-            continue;
-          }
-          for (int l = 0; l < 4; ++l) {
-            inside[n] = i + static_cast<std::uint32_t>(l);
-            distance2[n] = d2[l];
-            n += d2[l] < 1.0f;
-          }
+      // Pass 1: which points lie inside the ellipsoid, four at a time.
+      std::uint32_t n = 0, i = 0;
+      for (; i + 4 <= end; i += 4) {
+        const Float4 vx = Load4(xs + i), vy = Load4(ys + i), vz = Load4(zs + i);
+        const Float4 qx = a00 * vx + a01 * vy + a02 * vz - cx;
+        const Float4 qy = a10 * vx + a11 * vy + a12 * vz - cy;
+        const Float4 qz = a20 * vx + a21 * vy + a22 * vz - cz;
+        const Float4 d2 = qx * qx + qy * qy + qz * qz;
+        // Most candidates lie outside: skip the lanes when none is in, and take all four at
+        // once when all are.
+        const int in = LaneBits(d2 < Splat(1.0f));
+        if (in == 0) continue;
+        if (in == 15) {
+          const Int4 at = Int4{0, 1, 2, 3} + static_cast<int>(i);
+          std::memcpy(inside + n, &at, sizeof at);
+          std::memcpy(distance2 + n, &d2, sizeof d2);
+          n += 4;
+          continue;
         }
-        for (; i < stop; ++i) {
-          const glm::vec3 q = a * glm::vec3(xs[i], ys[i], zs[i]) - c0;
-          const float d2 = glm::dot(q, q);
-          inside[n] = i;
-          distance2[n] = d2;
-          n += d2 < 1.0f;
+        for (int l = 0; l < 4; ++l) {
+          inside[n] = i + static_cast<std::uint32_t>(l);
+          distance2[n] = d2[l];
+          n += d2[l] < 1.0f;
         }
+      }
+      for (; i < end; ++i) {
+        const glm::vec3 q = a * glm::vec3(xs[i], ys[i], zs[i]) - c0;
+        const float d2 = glm::dot(q, q);
+        inside[n] = i;
+        distance2[n] = d2;
+        n += d2 < 1.0f;
       }
       if (n == 0) continue;
       if (!slot.rest) {
         map.UnpackNormalsAndPlaces(*run.tile, slot.points);
         slot.rest = true;
-        std::int8_t lo[3] = {127, 127, 127}, hi[3] = {-128, -128, -128};
-        for (std::uint32_t k = 0; k < end; ++k) {
-          const PackedNormal nb = normals[k];
-          lo[0] = std::min(lo[0], nb.x), hi[0] = std::max(hi[0], nb.x);
-          lo[1] = std::min(lo[1], nb.y), hi[1] = std::max(hi[1], nb.y);
-          lo[2] = std::min(lo[2], nb.z), hi[2] = std::max(hi[2], nb.z);
-        }
-        std::copy(lo, lo + 3, slot.normalLo);
-        std::copy(hi, hi + 3, slot.normalHi);
+        NormalRange(normals, end, slot.normalLo, slot.normalHi);
       }
       // The tile's rows of the texture and the design are wanted next; ask for them all at once.
       for (std::uint32_t r = 0; r < TexelMap::kTile; ++r) {
