@@ -144,8 +144,9 @@ std::uint32_t MixTexels(const MixSetup& setup, const Run& run, const std::uint8_
   const int tint0 = setup.tint0, tint1 = setup.tint1, tint2 = setup.tint2, tint3 = setup.tint3;
   const Rgba8 flat{static_cast<std::uint8_t>(tint0), static_cast<std::uint8_t>(tint1),
                    static_cast<std::uint8_t>(tint2), static_cast<std::uint8_t>(tint3)};
-  // The changed places' extent: the lowest and highest place give the rows, a bit a column.
-  std::uint32_t lowest = TexelMap::kTile * TexelMap::kTile, highest = 0, columns = 0;
+  // The changed places' columns, a bit each. Places only grow along INSIDE, so the first and
+  // the last change give the rows.
+  std::uint32_t columns = 0;
   std::uint32_t m = 0;
   for (std::uint32_t k = 0; k < count; ++k) {
     const int w = weights[k];
@@ -180,15 +181,14 @@ std::uint32_t MixTexels(const MixSetup& setup, const Run& run, const std::uint8_
     if (after == from) continue;
     pixels[t] = std::bit_cast<Rgba8>(after);
     out[m++] = {t, before};
-    lowest = std::min(lowest, at);
-    highest = std::max(highest, at);
     columns |= 1u << (at % TexelMap::kTile);
   }
   if (m > 0) {
     box.x0 = std::min(box.x0, runX + static_cast<std::uint32_t>(std::countr_zero(columns)));
     box.x1 = std::max(box.x1, runX + 31u - static_cast<std::uint32_t>(std::countl_zero(columns)));
-    box.y0 = std::min(box.y0, runY + lowest / TexelMap::kTile);
-    box.y1 = std::max(box.y1, runY + highest / TexelMap::kTile);
+    const std::uint32_t width = setup.width;
+    box.y0 = std::min(box.y0, out[0].texel / width);
+    box.y1 = std::max(box.y1, out[m - 1].texel / width);
   }
   return m;
 }
