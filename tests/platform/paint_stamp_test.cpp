@@ -194,10 +194,22 @@ TEST(StampTest, EveryKindOfBrushPaintsWhatThePlainStampPaints) {
       {"across rows", 0.7f, 0.3f, white, sameSize.get(), false, {0.0015f, 0.02f, 0.3f}},
       {"small, hard edge", 0.7f, 1.0f, green, nullptr, false, {0.004f, 0.004f, 0.3f}},
       {"small, back faces too", 0.7f, 0.3f, white, sameSize.get(), true, {0.004f, 0.004f, 0.3f}},
-      {"tiles with gaps", 0.5f, 0.3f, white, sameSize.get(), false, {0.03f, 0.03f, 0.3f},
+      {"tiles with gaps",
+       0.5f,
+       0.3f,
+       white,
+       sameSize.get(),
+       false,
+       {0.03f, 0.03f, 0.3f},
        gaps.get()},
-      {"tiles with gaps, small, hard edge", 0.5f, 1.0f, green, nullptr, false,
-       {0.004f, 0.004f, 0.3f}, gaps.get()},
+      {"tiles with gaps, small, hard edge",
+       0.5f,
+       1.0f,
+       green,
+       nullptr,
+       false,
+       {0.004f, 0.004f, 0.3f},
+       gaps.get()},
       {"tiles with gaps up to the outline", 0.5f, 0.3f, tint, scaled.get(), false, wide,
        gaps.get()},
   };
@@ -277,6 +289,26 @@ TEST(StampTest, AStrokePaintsTheSameWhateverTheThreadPaintedBefore) {
     const auto rebuilt = TexelMap::Build(*MakeSphere(0.1f, 64, 32, 1.0f), {}, 512, 512, 2);
     ExpectSame(cold, Stroke(*rebuilt, wide, brush, [] {}));
   }
+}
+
+TEST(StampTest, AThreadKeepsTheTilesOfAStrokeForItsNextPass) {
+  const auto ball = TexelMap::Build(*MakeSphere(0.1f, 64, 32, 1.0f), {}, 512, 512, 2);
+  StampBrush brush;
+  brush.opacity = 0.5f;
+  brush.color = {0.2f, 0.9f, 0.4f, 1.0f};
+  // A thread of its own, so nothing is kept from before.
+  std::thread([&] {
+    Stroke(*ball, false, brush, [] {});
+    const StampTileCounts once = StampTilesOfThisThread();
+    // Neighbouring stamps meet mostly the same tiles.
+    EXPECT_GT(once.met, 0u);
+    EXPECT_LT(once.unpacked, once.met);
+    // The whole stroke's tiles fit: its second pass unpacks none.
+    Stroke(*ball, false, brush, [] {});
+    const StampTileCounts twice = StampTilesOfThisThread();
+    EXPECT_EQ(twice.met, 2 * once.met);
+    EXPECT_EQ(twice.unpacked, once.unpacked);
+  }).join();
 }
 
 }  // namespace
