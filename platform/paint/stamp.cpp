@@ -213,9 +213,6 @@ MixFunction MixFor(Source source) {
   return MixTexels<Source::Flat>;
 }
 
-}  // namespace
-
-namespace {
 typedef std::int8_t I8x16 __attribute__((vector_size(16)));
 
 // The smallest and largest of each byte of NORMALS[0, count) into LO and HI. Sixteen normals
@@ -235,7 +232,8 @@ void NormalRange(const PackedNormal* normals, std::uint32_t count, std::int8_t l
       for (int r = 0; r < 3; ++r) {
         I8x16 v;
         std::memcpy(&v, bytes + 3 * k + 16 * r, sizeof v);
-        const I8x16 below = v<low[r], above = v> high[r];
+        const I8x16 below = (v < low[r]);
+        const I8x16 above = (v > high[r]);
         low[r] = (v & below) | (low[r] & ~below);
         high[r] = (v & above) | (high[r] & ~above);
       }
