@@ -148,13 +148,20 @@ template <class Stamp>
 void RunStamps(benchmark::State& state, HeadScene& scene, Stamp&& stamp) {
   std::size_t i = 0;
   double changed = 0, tested = 0;
+  const StampTileCounts tilesBefore = StampTilesOfThisThread();
   for (auto _ : state) {
     PaintResult r = stamp(i++);
     changed += r.changed;
     tested += r.tested;
   }
-  state.counters["changed/stamp"] = changed / static_cast<double>(i);
-  state.counters["tested/stamp"] = tested / static_cast<double>(i);
+  const StampTileCounts tiles = StampTilesOfThisThread();
+  const double stamps = static_cast<double>(i);
+  state.counters["changed/stamp"] = changed / stamps;
+  state.counters["tested/stamp"] = tested / stamps;
+  // The tiles a stamp met and those of them it unpacked (not kept from the stamps before).
+  state.counters["tiles/stamp"] = static_cast<double>(tiles.met - tilesBefore.met) / stamps;
+  state.counters["unpacked/stamp"] =
+      static_cast<double>(tiles.unpacked - tilesBefore.unpacked) / stamps;
   if (scene.counter->count() != scene.counter->FullCount())
     state.SkipWithError("incremental count differs from a full recount");
 }

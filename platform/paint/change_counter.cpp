@@ -247,9 +247,20 @@ void ChangeCounter::OnStamp(std::span<const TexelChange> changes) {
   const MaskedColours& reference = _reference;
   const unsigned limit = static_cast<unsigned>(_limit);
   int delta = 0;
+  // A stamp hands its changes tile row by tile row, mostly runs of neighbouring texels: the
+  // colour of a texel inside just after one inside is held just after that one's (packed or
+  // dense, whatever came between), so past the mask bit only the first of a run needs the
+  // running count.
+  const std::uint64_t* const words =
+      reference.inside() ? reference.inside()->words().data() : nullptr;
+  std::uint32_t next = ~0u;
+  const Rgb8* nextColour = nullptr;
   for (const TexelChange& c : changes) {
-    const Rgb8* r = reference.Find(c.texel);
-    if (!r) continue;  // outside the mask
+    const std::uint32_t texel = c.texel;
+    if (words && !(words[texel >> 6] >> (texel & 63) & 1)) continue;  // outside the mask
+    const Rgb8* const r = texel == next ? nextColour : reference.Find(texel);
+    next = texel + 1;
+    nextColour = r + 1;
     delta += static_cast<int>(Differs(*r, pixels[c.texel], limit)) -
              static_cast<int>(Differs(*r, c.before, limit));
   }

@@ -2,6 +2,7 @@
 #include "platform/paint/stamp.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -28,11 +29,6 @@ StampShape MakeStampShape(const glm::mat4& localToWorld, const glm::vec3& point,
 }
 
 namespace {
-// Mixes FROM towards TO by W / 65536, rounding to nearest.
-inline std::uint8_t Mix(std::uint8_t from, int to, int w) {
-  return static_cast<std::uint8_t>(from + (((to - from) * w + 32768) >> 16));
-}
-
 // Four floats at a time (plain scalar code where the target has no vector unit).
 typedef float Float4 __attribute__((vector_size(16)));
 typedef int Int4 __attribute__((vector_size(16)));
@@ -41,20 +37,61 @@ inline Float4 Splat(float v) {
   return Float4{v, v, v, v};
 }
 
-typedef std::uint16_t U16x4 __attribute__((vector_size(8)));
+typedef std::uint8_t U8x16 __attribute__((vector_size(16)));
+typedef std::uint16_t U16x8 __attribute__((vector_size(16)));
+typedef std::uint64_t U64x2 __attribute__((vector_size(16)));
 
-// Four quantised coordinates as floats. Widened to integers first: the values are the same,
-// but a vector unit turns 16-bit lanes into floats only one lane at a time.
+// Four quantised coordinates as floats. Widened to integers first, by interleaving with zeros:
+// the values are the same, but a vector unit turns 16-bit lanes into floats only one lane at a
+// time.
 inline Float4 Load4(const std::uint16_t* p) {
-  U16x4 v;
-  std::memcpy(&v, p, sizeof v);
-  return __builtin_convertvector(__builtin_convertvector(v, Int4), Float4);
+  std::uint64_t bits;
+  std::memcpy(&bits, p, sizeof bits);
+  const U16x8 v = reinterpret_cast<U16x8>(U64x2{bits, 0});
+  return __builtin_convertvector(
+      reinterpret_cast<Int4>(__builtin_shufflevector(v, U16x8{}, 0, 8, 1, 9, 2, 10, 3, 11)),
+      Float4);
+}
+
+// One bit a lane of a comparison's result (lane 0 lowest).
+inline int LaneBits(Int4 in) {
+#if defined(__SSE__)
+  return __builtin_ia32_movmskps(reinterpret_cast<Float4>(in));
+#else
+  return (in[0] & 1) | (in[1] & 2) | (in[2] & 4) | (in[3] & 8);
+#endif
 }
 
 // A where MASK is set, else B.
 inline Float4 Select(Int4 mask, Float4 a, Float4 b) {
   return reinterpret_cast<Float4>((reinterpret_cast<Int4>(a) & mask) |
                                   (reinterpret_cast<Int4>(b) & ~mask));
+}
+
+// The four channels of a colour's bits, one a lane.
+inline Int4 Channels(std::uint32_t bits) {
+  const U8x16 bytes = reinterpret_cast<U8x16>(Int4{static_cast<int>(bits), 0, 0, 0});
+  const U16x8 words = reinterpret_cast<U16x8>(__builtin_shufflevector(
+      bytes, U8x16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+  return reinterpret_cast<Int4>(__builtin_shufflevector(words, U16x8{}, 0, 8, 1, 9, 2, 10, 3, 11));
+}
+
+static_assert(std::endian::native == std::endian::little, "a colour's bits hold red lowest");
+
+// Mixes each channel of FROM towards TO's by W / 65536, rounding to nearest, as
+// from + (((to - from) * w + 32768) >> 16) does, all four at once: the same values to the last bit,
+// since every product and sum is an integer below 2^24, which a float holds exactly (|to - from| <=
+// 255 and w <= 65536), and the shift of the exact integer rounds as the integer shift does.
+inline std::uint32_t MixBits(std::uint32_t from, std::uint32_t to, int w) {
+  const Int4 a = Channels(from), b = Channels(to);
+  const Float4 scaled =
+      __builtin_convertvector(b - a, Float4) * Splat(static_cast<float>(w)) + Splat(32768.0f);
+  const Int4 mixed = (a + (__builtin_convertvector(scaled, Int4) >> 16)) & 255;
+  // Lanes back to bytes: each 64-bit half holds two lanes, folded into its low 16 bits.
+  U64x2 halves = reinterpret_cast<U64x2>(mixed);
+  halves |= halves >> 24;
+  const U16x8 folded = reinterpret_cast<U16x8>(halves);
+  return static_cast<std::uint32_t>(folded[0]) | static_cast<std::uint32_t>(folded[4]) << 16;
 }
 
 struct Run {
@@ -107,7 +144,9 @@ std::uint32_t MixTexels(const MixSetup& setup, const Run& run, const std::uint8_
   const int tint0 = setup.tint0, tint1 = setup.tint1, tint2 = setup.tint2, tint3 = setup.tint3;
   const Rgba8 flat{static_cast<std::uint8_t>(tint0), static_cast<std::uint8_t>(tint1),
                    static_cast<std::uint8_t>(tint2), static_cast<std::uint8_t>(tint3)};
-  std::uint32_t x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+  // The changed places' columns, a bit each. Places only grow along INSIDE, so the first and
+  // the last change give the rows.
+  std::uint32_t columns = 0;
   std::uint32_t m = 0;
   for (std::uint32_t k = 0; k < count; ++k) {
     const int w = weights[k];
@@ -135,20 +174,22 @@ std::uint32_t MixTexels(const MixSetup& setup, const Run& run, const std::uint8_
       }
     }
     const Rgba8 before = pixels[t];
+    const std::uint32_t from = Bits(before), to = Bits(g);
     // A texel already at its colour stays there whatever the weight.
-    if (Bits(before) == Bits(g)) continue;
-    const Rgba8 after{Mix(before.r, g.r, w), Mix(before.g, g.g, w), Mix(before.b, g.b, w),
-                      Mix(before.a, g.a, w)};
-    if (Bits(after) == Bits(before)) continue;
-    pixels[t] = after;
+    if (from == to) continue;
+    const std::uint32_t after = MixBits(from, to, w);
+    if (after == from) continue;
+    pixels[t] = std::bit_cast<Rgba8>(after);
     out[m++] = {t, before};
-    const std::uint32_t px = runX + at % TexelMap::kTile, py = runY + at / TexelMap::kTile;
-    x0 = std::min(x0, px);
-    x1 = std::max(x1, px);
-    y0 = std::min(y0, py);
-    y1 = std::max(y1, py);
+    columns |= 1u << (at % TexelMap::kTile);
   }
-  box = {x0, y0, x1, y1};
+  if (m > 0) {
+    box.x0 = std::min(box.x0, runX + static_cast<std::uint32_t>(std::countr_zero(columns)));
+    box.x1 = std::max(box.x1, runX + 31u - static_cast<std::uint32_t>(std::countl_zero(columns)));
+    const std::uint32_t width = setup.width;
+    box.y0 = std::min(box.y0, out[0].texel / width);
+    box.y1 = std::max(box.y1, out[m - 1].texel / width);
+  }
   return m;
 }
 
@@ -171,7 +212,53 @@ MixFunction MixFor(Source source) {
   }
   return MixTexels<Source::Flat>;
 }
+
+typedef std::int8_t I8x16 __attribute__((vector_size(16)));
+
+// The smallest and largest of each byte of NORMALS[0, count) into LO and HI. Sixteen normals
+// are 48 bytes, three vectors whose every lane holds the same byte of a normal each time.
+void NormalRange(const PackedNormal* normals, std::uint32_t count, std::int8_t lo[3],
+                 std::int8_t hi[3]) {
+  static_assert(sizeof(PackedNormal) == 3, "three bytes a normal");
+  const auto bytes = reinterpret_cast<const std::int8_t*>(normals);
+  std::fill(lo, lo + 3, std::int8_t{127});
+  std::fill(hi, hi + 3, std::int8_t{-128});
+  std::uint32_t k = 0;
+  if (count >= 16) {
+    I8x16 low[3], high[3];
+    for (int r = 0; r < 3; ++r) std::memcpy(&low[r], bytes + 16 * r, sizeof low[r]);
+    std::copy(low, low + 3, high);
+    for (k = 16; k + 16 <= count; k += 16) {
+      for (int r = 0; r < 3; ++r) {
+        I8x16 v;
+        std::memcpy(&v, bytes + 3 * k + 16 * r, sizeof v);
+        const I8x16 below = (v < low[r]);
+        const I8x16 above = (v > high[r]);
+        low[r] = (v & below) | (low[r] & ~below);
+        high[r] = (v & above) | (high[r] & ~above);
+      }
+    }
+    for (int r = 0; r < 3; ++r)
+      for (int j = 0; j < 16; ++j) {
+        const int c = (16 * r + j) % 3;
+        lo[c] = std::min(lo[c], low[r][j]);
+        hi[c] = std::max(hi[c], high[r][j]);
+      }
+  }
+  for (; k < count; ++k) {
+    const PackedNormal nb = normals[k];
+    lo[0] = std::min(lo[0], nb.x), hi[0] = std::max(hi[0], nb.x);
+    lo[1] = std::min(lo[1], nb.y), hi[1] = std::max(hi[1], nb.y);
+    lo[2] = std::min(lo[2], nb.z), hi[2] = std::max(hi[2], nb.z);
+  }
+}
+
+thread_local StampTileCounts tileCounts;
 }  // namespace
+
+StampTileCounts StampTilesOfThisThread() {
+  return tileCounts;
+}
 
 StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& shape,
                        const StampBrush& brush, std::vector<TexelChange>& changes) {
@@ -215,10 +302,11 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   // stamps meet mostly the same tiles. A slot holds one tile of one map (maps are never changed
   // once built; the serial tells a new map from an old one at the same address). A tile may sit
   // in any of the kWays slots of its set, and a new one takes the slot used longest ago: room
-  // for the tiles of several stamps of a wide brush on the body (some 65 a stamp) and for most
-  // of those of the spray on the hair (some 450), about 1.3 MB. With half as many, a 1500 s
-  // autoplay unpacked twice as many tiles (298,000 instead of 148,000); twice as many would
-  // bring it to 69,000 for as much room again.
+  // for the tiles of several stamps of a wide brush on the body (some 65 a stamp) and for all
+  // of those of the spray on the hair (some 450), about 2.2 MB. A 1500 s autoplay (1.52 million
+  // tiles met) unpacks 79,000 tiles so, 148,000 with 512 slots of 4 ways and 69,000 with 1024 of
+  // 8. Four ways made the count swing with the number of sets (132,000 with 896 slots, 80,000
+  // with 832); eight keep it near 80,000 from 768 to 896.
   // A stamp never makes room by putting out a tile it met itself: one that meets more tiles
   // than there are slots unpacks the rest each time, instead of every tile putting out the one
   // the next stamp wants first.
@@ -233,7 +321,7 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
     std::int8_t normalLo[3] = {0, 0, 0}, normalHi[3] = {0, 0, 0};
     TexelMap::TilePoints points;
   };
-  constexpr std::size_t kSlots = 512, kWays = 4;
+  constexpr std::size_t kSlots = 832, kWays = 8;
   thread_local std::vector<Unpacked> slots(kSlots);
   thread_local Unpacked passing;  // a tile no slot keeps
   thread_local std::uint64_t uses = 0, stamps = 0;
@@ -296,7 +384,8 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   int tested = 0, insideCount = 0;
   Box box{width, static_cast<std::uint32_t>(map.height()), 0, 0};
   const std::size_t already = changes.size();
-  constexpr std::uint32_t kChunk = 256;
+  // A tile's points all at once.
+  constexpr std::uint32_t kChunk = TexelMap::TilePoints::kMost;
   std::uint32_t inside[kChunk + 4];
   float distance2[kChunk + 4];
   int weights[kChunk + 4];
@@ -304,7 +393,9 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
   for (const Run& run : runs) {
     // The coordinates first; the normals and places only once some point of the tile is inside.
     Unpacked& slot = slotFor(run.tile);
+    ++tileCounts.met;
     if (slot.serial != map.serial() || slot.tile != run.tile) {
+      ++tileCounts.unpacked;
       map.UnpackPositions(*run.tile, slot.points);
       slot.serial = map.serial();
       slot.tile = run.tile;
@@ -318,11 +409,10 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
     const PackedNormal* const normals = unpacked.normal;
     const std::uint32_t end = unpacked.count;
     tested += static_cast<int>(end);
-    for (std::uint32_t i = 0; i < end;) {
-      // Pass 1: which points of this chunk lie inside the ellipsoid, four at a time.
-      const std::uint32_t stop = std::min(end, i + kChunk);
-      std::uint32_t n = 0;
-      for (; i + 4 <= stop; i += 4) {
+    {
+      // Pass 1: which points lie inside the ellipsoid, four at a time.
+      std::uint32_t n = 0, i = 0;
+      for (; i + 4 <= end; i += 4) {
         const Float4 vx = Load4(xs + i), vy = Load4(ys + i), vz = Load4(zs + i);
         const Float4 qx = a00 * vx + a01 * vy + a02 * vz - cx;
         const Float4 qy = a10 * vx + a11 * vy + a12 * vz - cy;
@@ -330,9 +420,9 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
         const Float4 d2 = qx * qx + qy * qy + qz * qz;
         // Most candidates lie outside: skip the lanes when none is in, and take all four at
         // once when all are.
-        const Int4 in = d2 < Splat(1.0f);
-        if ((in[0] | in[1] | in[2] | in[3]) == 0) continue;
-        if ((in[0] & in[1] & in[2] & in[3]) != 0) {
+        const int in = LaneBits(d2 < Splat(1.0f));
+        if (in == 0) continue;
+        if (in == 15) {
           const Int4 at = Int4{0, 1, 2, 3} + static_cast<int>(i);
           std::memcpy(inside + n, &at, sizeof at);
           std::memcpy(distance2 + n, &d2, sizeof d2);
@@ -345,7 +435,7 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
           n += d2[l] < 1.0f;
         }
       }
-      for (; i < stop; ++i) {
+      for (; i < end; ++i) {
         const glm::vec3 q = a * glm::vec3(xs[i], ys[i], zs[i]) - c0;
         const float d2 = glm::dot(q, q);
         inside[n] = i;
@@ -356,15 +446,7 @@ StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& s
       if (!slot.rest) {
         map.UnpackNormalsAndPlaces(*run.tile, slot.points);
         slot.rest = true;
-        std::int8_t lo[3] = {127, 127, 127}, hi[3] = {-128, -128, -128};
-        for (std::uint32_t k = 0; k < end; ++k) {
-          const PackedNormal nb = normals[k];
-          lo[0] = std::min(lo[0], nb.x), hi[0] = std::max(hi[0], nb.x);
-          lo[1] = std::min(lo[1], nb.y), hi[1] = std::max(hi[1], nb.y);
-          lo[2] = std::min(lo[2], nb.z), hi[2] = std::max(hi[2], nb.z);
-        }
-        std::copy(lo, lo + 3, slot.normalLo);
-        std::copy(hi, hi + 3, slot.normalHi);
+        NormalRange(normals, end, slot.normalLo, slot.normalHi);
       }
       // The tile's rows of the texture and the design are wanted next; ask for them all at once.
       for (std::uint32_t r = 0; r < TexelMap::kTile; ++r) {

@@ -58,6 +58,14 @@ struct StampResult {
 StampResult ApplyStamp(const TexelMap& map, Texture& target, const StampShape& shape,
                        const StampBrush& brush, std::vector<TexelChange>& changes);
 
+// The candidate tiles the stamps of the calling thread met, and how many of them it had to
+// unpack (the others it kept unpacked from a stamp before).
+struct StampTileCounts {
+  std::uint64_t met = 0;
+  std::uint64_t unpacked = 0;
+};
+StampTileCounts StampTilesOfThisThread();
+
 // The brush strength at normalised distance D (0 centre, 1 edge) for HARDNESS.
 inline float StampFalloff(float d, float hardness) {
   if (d >= 1.0f) return 0.0f;

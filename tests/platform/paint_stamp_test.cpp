@@ -138,8 +138,23 @@ std::shared_ptr<Texture> Pattern(const std::string& name, int width, int height)
   return t;
 }
 
+// The ball with every third column of quads left out: tiles along the gaps hold only some of
+// their texels.
+MeshPtr BallWithGaps() {
+  auto mesh = std::make_shared<Mesh>(*MakeSphere(0.1f, 64, 32, 1.0f));
+  std::vector<std::uint32_t> kept;
+  for (std::size_t t = 0; t * 3 < mesh->indices.size(); ++t)
+    if (t / 2 % 3 != 0)
+      kept.insert(kept.end(), mesh->indices.begin() + static_cast<std::ptrdiff_t>(t * 3),
+                  mesh->indices.begin() + static_cast<std::ptrdiff_t>(t * 3 + 3));
+  mesh->indices = kept;
+  mesh->subMeshes.clear();
+  return mesh;
+}
+
 TEST(StampTest, EveryKindOfBrushPaintsWhatThePlainStampPaints) {
   const auto ball = TexelMap::Build(*MakeSphere(0.1f, 64, 32, 1.0f), {}, 512, 512, 2);
+  const auto gaps = TexelMap::Build(*BallWithGaps(), {}, 512, 512, 2);
   const auto sameSize = Pattern("design", 512, 512);
   const auto scaled = Pattern("small design", 200, 130);
   const glm::vec4 white(1.0f), tint(0.8f, 0.3f, 0.6f, 0.9f), green(0.2f, 0.9f, 0.4f, 1.0f);
@@ -150,6 +165,7 @@ TEST(StampTest, EveryKindOfBrushPaintsWhatThePlainStampPaints) {
     const Texture* design;
     bool backFaces;
     glm::vec3 radii{0.03f, 0.03f, 0.3f};
+    const TexelMap* map = nullptr;  // the ball
   };
   // As wide as the ball: its outline, where the surface turns from facing the brush to facing
   // away inside single tiles, is painted too.
@@ -172,6 +188,30 @@ TEST(StampTest, EveryKindOfBrushPaintsWhatThePlainStampPaints) {
       // Weights of 0 and 1 only: most points are inside but leave their texel as it was.
       {"opacity near 0, soft edge", 2e-5f, 0.3f, green, nullptr, false},
       {"opacity near 0, hard edge", 1e-6f, 1.0f, green, sameSize.get(), false},
+      // A tile's rows of texels a few at a time: a brush within a row or two, one across many
+      // rows but few columns, one with its edge on few points of many tiles.
+      {"within a row or two", 0.7f, 0.3f, white, sameSize.get(), false, {0.006f, 0.0007f, 0.3f}},
+      {"across rows", 0.7f, 0.3f, white, sameSize.get(), false, {0.0015f, 0.02f, 0.3f}},
+      {"small, hard edge", 0.7f, 1.0f, green, nullptr, false, {0.004f, 0.004f, 0.3f}},
+      {"small, back faces too", 0.7f, 0.3f, white, sameSize.get(), true, {0.004f, 0.004f, 0.3f}},
+      {"tiles with gaps",
+       0.5f,
+       0.3f,
+       white,
+       sameSize.get(),
+       false,
+       {0.03f, 0.03f, 0.3f},
+       gaps.get()},
+      {"tiles with gaps, small, hard edge",
+       0.5f,
+       1.0f,
+       green,
+       nullptr,
+       false,
+       {0.004f, 0.004f, 0.3f},
+       gaps.get()},
+      {"tiles with gaps up to the outline", 0.5f, 0.3f, tint, scaled.get(), false, wide,
+       gaps.get()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,8 +230,9 @@ TEST(StampTest, EveryKindOfBrushPaintsWhatThePlainStampPaints) {
       const StampShape shape =
           MakeStampShape(glm::mat4(1.0f), centre, glm::quat(1, 0, 0, 0), c.radii);
       std::vector<TexelChange> got, want;
-      const StampResult a = ApplyStamp(*ball, fast, shape, brush, got);
-      const StampResult b = PlainStamp(*ball, plain, shape, brush, want);
+      const TexelMap& map = c.map ? *c.map : *ball;
+      const StampResult a = ApplyStamp(map, fast, shape, brush, got);
+      const StampResult b = PlainStamp(map, plain, shape, brush, want);
       ASSERT_EQ(a.inside, b.inside) << "stamp " << k;
       ASSERT_EQ(a.changed, b.changed) << "stamp " << k;
       EXPECT_GT(a.inside, 0) << "stamp " << k;
@@ -248,6 +289,26 @@ TEST(StampTest, AStrokePaintsTheSameWhateverTheThreadPaintedBefore) {
     const auto rebuilt = TexelMap::Build(*MakeSphere(0.1f, 64, 32, 1.0f), {}, 512, 512, 2);
     ExpectSame(cold, Stroke(*rebuilt, wide, brush, [] {}));
   }
+}
+
+TEST(StampTest, AThreadKeepsTheTilesOfAStrokeForItsNextPass) {
+  const auto ball = TexelMap::Build(*MakeSphere(0.1f, 64, 32, 1.0f), {}, 512, 512, 2);
+  StampBrush brush;
+  brush.opacity = 0.5f;
+  brush.color = {0.2f, 0.9f, 0.4f, 1.0f};
+  // A thread of its own, so nothing is kept from before.
+  std::thread([&] {
+    Stroke(*ball, false, brush, [] {});
+    const StampTileCounts once = StampTilesOfThisThread();
+    // Neighbouring stamps meet mostly the same tiles.
+    EXPECT_GT(once.met, 0u);
+    EXPECT_LT(once.unpacked, once.met);
+    // The whole stroke's tiles fit: its second pass unpacks none.
+    Stroke(*ball, false, brush, [] {});
+    const StampTileCounts twice = StampTilesOfThisThread();
+    EXPECT_EQ(twice.met, 2 * once.met);
+    EXPECT_EQ(twice.unpacked, once.unpacked);
+  }).join();
 }
 
 }  // namespace
