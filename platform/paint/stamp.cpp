@@ -179,7 +179,7 @@ std::uint32_t MixTexels(const MixSetup& setup, const Run& run, const std::uint8_
     if (from == to) continue;
     const std::uint32_t after = MixBits(from, to, w);
     if (after == from) continue;
-    pixels[t] = std::bit_cast<Rgba8>(after);
+    std::memcpy(&pixels[t], &after, sizeof after);  // the web build's library has no bit_cast
     out[m++] = {t, before};
     columns |= 1u << (at % TexelMap::kTile);
   }
