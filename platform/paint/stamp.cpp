@@ -124,6 +124,12 @@ inline std::uint32_t Bits(Rgba8 c) {
   std::memcpy(&v, &c, sizeof v);
   return v;
 }
+// The colour of BITS (the web build's library has no std::bit_cast).
+inline Rgba8 FromBits(std::uint32_t bits) {
+  Rgba8 c;
+  std::memcpy(static_cast<void*>(&c), &bits, sizeof c);
+  return c;
+}
 
 // Mixes texels INSIDE[0, count) of RUN (points of the tile, placed by IN_TILE) towards their
 // colour by WEIGHTS[k] / 65536 (none where it is 0); writes the texels that changed to OUT, with
@@ -179,7 +185,7 @@ std::uint32_t MixTexels(const MixSetup& setup, const Run& run, const std::uint8_
     if (from == to) continue;
     const std::uint32_t after = MixBits(from, to, w);
     if (after == from) continue;
-    std::memcpy(&pixels[t], &after, sizeof after);  // the web build's library has no bit_cast
+    pixels[t] = FromBits(after);
     out[m++] = {t, before};
     columns |= 1u << (at % TexelMap::kTile);
   }
