@@ -28,7 +28,10 @@ stage "sanitizer build and tests"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 # The crash loop plays far slower under the sanitizers; the optimised build runs the full one.
-GS_CRASH_LOOP_KILLS=12 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# The software renderer starts a drawing thread per core; with four or more, clang 14's leak
+# check at exit can trip over their thread-local storage and fail a run that leaked nothing, so
+# the tests' small pictures are drawn with two.
+GS_CRASH_LOOP_KILLS=12 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=2 \
   ctest --preset asan -j "$jobs"
 
 stage "the same run from GCC and from Clang, beside the bounded soak"
