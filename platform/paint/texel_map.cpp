@@ -341,7 +341,7 @@ void TexelMapBuild::FillSome() {
         blockLo = glm::min(blockLo, lo - grow);
         blockHi = glm::max(blockHi, hi + grow);
       }
-    _budget -= static_cast<std::int64_t>(kBlock) * kBlock + 6 * placed;
+    _budget -= kWorkPerBlockTexel * kBlock * kBlock + kWorkPerPlacedPoint * placed;
     if (map._tiles.size() > firstTile) map._blocks.push_back({blockLo, blockHi, firstTile});
   }
   if (_block < blocks) return;

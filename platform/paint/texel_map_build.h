@@ -33,11 +33,13 @@ class TexelMapBuild {
 
   // The work of a step, in units of about a nanosecond here: a triangle costs kWorkPerTriangle
   // plus kWorkPerBoxTexel for each texel of its bounding box; scanning for the padding one a
-  // texel; a padding source forty; bounding a point five, placing one six and looking at a texel
-  // of a block one.
+  // texel; a padding source forty; bounding a point five; looking at a texel of a block
+  // kWorkPerBlockTexel and placing a point, which packs it into its tile, kWorkPerPlacedPoint.
   static constexpr std::int64_t kWorkPerStep = 4'000'000;
   static constexpr std::int64_t kWorkPerTriangle = 200;
   static constexpr std::int64_t kWorkPerBoxTexel = 12;
+  static constexpr std::int64_t kWorkPerBlockTexel = 2;
+  static constexpr std::int64_t kWorkPerPlacedPoint = 50;
 
  private:
   enum class Phase { Rasterise, FindFrontier, Pad, Bound, Fill, Done };

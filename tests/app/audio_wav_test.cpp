@@ -17,12 +17,14 @@
 namespace {
 
 TEST(AudioWav, AnAutoplayRunWritesItsMixUnclippedAndAsLongAsTheRun) {
+  // Long enough for the bot to win the first level.
+  constexpr int kSeconds = 16;
   const std::string dir = gs::testing::FreshTestFolder("app");
   const std::string wavPath = dir + "/mix.wav";
   const std::string tracePath = dir + "/trace.jsonl";
   auto run = apptest::RunProgram(
-      GS_APP_BINARY, {"--headless", "--autoplay", "--seconds", "12", "--data-dir", dir + "/data",
-                      "--audio-wav", wavPath, "--trace", tracePath});
+      GS_APP_BINARY, {"--headless", "--autoplay", "--seconds", std::to_string(kSeconds),
+                      "--data-dir", dir + "/data", "--audio-wav", wavPath, "--trace", tracePath});
   ASSERT_EQ(run.code, 0) << run.output;
   std::string error;
   auto wav = gs::ReadWav(wavPath, &error);
@@ -30,7 +32,7 @@ TEST(AudioWav, AnAutoplayRunWritesItsMixUnclippedAndAsLongAsTheRun) {
   EXPECT_EQ(wav->channels, 2);
   EXPECT_EQ(wav->rate, 44100);
   const double seconds = static_cast<double>(wav->samples.size()) / 2 / wav->rate;
-  EXPECT_NEAR(seconds, 12.0, 0.05);
+  EXPECT_NEAR(seconds, kSeconds, 0.05);
 
   // No sample at full scale (the limiter bends before it), and music in every second.
   const auto full = std::count_if(wav->samples.begin(), wav->samples.end(),
@@ -43,7 +45,7 @@ TEST(AudioWav, AnAutoplayRunWritesItsMixUnclippedAndAsLongAsTheRun) {
     for (std::size_t i = a; i < b; ++i) sum += wav->samples[i] * wav->samples[i];
     return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0.0;
   };
-  for (int s = 0; s < 12; ++s) EXPECT_GT(rms(s, s + 1), 0.02) << "silent second " << s;
+  for (int s = 0; s < kSeconds; ++s) EXPECT_GT(rms(s, s + 1), 0.02) << "silent second " << s;
 
   // The fanfare starts where the trace says, and is louder than the music alone before it.
   std::ifstream trace(tracePath);
@@ -53,7 +55,7 @@ TEST(AudioWav, AnAutoplayRunWritesItsMixUnclippedAndAsLongAsTheRun) {
     if (j.is_object() && j.value("event", "") == "sound" && j.value("name", "") == "win")
       win = j["t"].get<double>();
   }
-  ASSERT_GT(win, 1.0) << "no win in the first 12 seconds";
+  ASSERT_GT(win, 1.0) << "no win in the first " << kSeconds << " seconds";
   EXPECT_GT(rms(win, win + 0.8), 1.5 * rms(win - 0.8, win));
 }
 
