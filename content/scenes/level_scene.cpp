@@ -188,6 +188,8 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
       if ((!isBody && !isFace) || !stage.paintLine || !named || !before) continue;
       gs::TexturePtr after = character::LookTexture(named->name(), look.top);
       if (!after) continue;
+      // A look drawn anew and its mask each take a good share of a frame: a step each.
+      co_yield 0.7f;
       if (prepared.insert(stage.paintLine).second)
         PreparePaintTarget(*stage.paintLine, *before, *after);
       if (isBody && &stage == &level.stages.front())
