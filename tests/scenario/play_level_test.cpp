@@ -20,7 +20,7 @@ namespace scenario {
 namespace {
 
 // The first level (Level01) asks for Pink and paints the cheeks. The script's times leave room
-// for the splash and the first level's loading (about 1.7 s), the bubble (0.5 s), each camera
+// for the splash and the first level's loading (about 2.1 s), the bubble (0.5 s), each camera
 // move (1 s) and the pick (1 s).
 constexpr const char* kFirstLevelScript =
     "2.2 tap-object tapToStartButton\n"
