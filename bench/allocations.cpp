@@ -11,6 +11,7 @@
 //   taskset -c 3 ./build/bench_allocations [SECONDS=120] [--sites | --other-sites]
 #include <cxxabi.h>
 #include <execinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
   int stages = 0;
   std::string dir;
   {
-    gs::testing::HeadlessGame game("glamstream-bench-allocations");
+    gs::testing::HeadlessGame game("glamstream-bench-allocations-" + std::to_string(getpid()));
     dir = game.dataFolder;
     gs::Engine& engine = game.engine;
     content::AutoplayBot& bot = game.bot;

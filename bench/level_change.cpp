@@ -28,6 +28,7 @@
 // a later build of Level2 21.5 to 15.3 ms; the first build's asset and table steps (23-39 ms)
 // under 18 ms, its longest steps now the texel maps'.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -85,8 +86,10 @@ double ThreadCpuMs() {
 
 FrameTimes PlayHeadless(double seconds) {
   FrameTimes out;
+  std::string dir;  // this process's own data folder, so that two runs side by side do not meet
   {
-    gs::testing::HeadlessGame game("glamstream-bench-level-change");
+    gs::testing::HeadlessGame game("glamstream-bench-level-change-" + std::to_string(getpid()));
+    dir = game.dataFolder;
     gs::Engine& engine = game.engine;
     content::AutoplayBot& bot = game.bot;
     // Marks around step 8: the last work of step 7 and the first of step 9 (steps of one kind
@@ -131,6 +134,7 @@ FrameTimes PlayHeadless(double seconds) {
   }
   quorvel::ResetFrameworkState();
   gs::Startup::Reset();
+  std::filesystem::remove_all(dir);
   return out;
 }
 
