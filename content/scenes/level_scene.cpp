@@ -16,6 +16,7 @@
 #include "content/scenes/lens_tray.h"
 #include "content/scenes/level_assets.h"
 #include "content/scenes/level_world.h"
+#include "content/scenes/next_level_art.h"
 #include "content/scenes/paint_targets.h"
 #include "content/scenes/scene_look.h"
 #include "content/scenes/scene_memory.h"
@@ -275,6 +276,7 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
   ge.faceRenderer = world.faceRenderer;
   ge.isHandOn = true;
   ge.handImage = hud.handImage;
+  controller.AddComponent<NextLevelArt>().hud = hud.hud;
   co_yield 1.0f;
 }
 

@@ -1,6 +1,6 @@
 // Loading a level a piece a frame: art drawn in steps is the same art, however other loads cut
-// in; and the shipped level scenes have their colliders' triangle trees ready before they wake,
-// so playing a level builds none.
+// in; the shipped level scenes have their colliders' triangle trees ready before they wake, so
+// playing a level builds none; and the next scene's wall is made while the end panel shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,8 @@
 #include "content/art/room_art.h"
 #include "content/autoplay/autoplay_bot.h"
 #include "content/procedural/pixels.h"
+#include "content/scenes/next_level_art.h"
+#include "content/scenes/scene_look.h"
 #include "platform/core/scene_manager.h"
 #include "platform/physics/mesh_bvh_cache.h"
 #include "tests/scenario/scenario_fixture.h"
@@ -101,6 +103,44 @@ TEST_F(LevelLoading, ShippedLevelsWakeWithTheirTriangleTreesBuilt) {
       120.0, [&](gs::InputState& input, double now) { return bot.Apply(input, now); });
   EXPECT_GE(levelsChecked, 4);
   EXPECT_GT(trees.buildCount(), 0);
+}
+
+// The bot plays the shipped levels. When a level scene gives way to the loading screen, it has
+// made the wall of the scene its panel's button loads, that wall is kept (a step on it finds it
+// made), and the scene then loaded is that one.
+TEST_F(LevelLoading, TheNextScenesWallIsMadeWhileTheEndPanelShows) {
+  StartGame();
+  content::AutoplayBot bot(engine());
+  std::string prepared;  // the scene the level scene last active had made the wall of
+  std::string expected;  // the level scene to come, once one has given way
+  bool loading = true;
+  int changes = 0;
+  RunUntilTrue(
+      [&] {
+        const bool now = engine().scenes().IsLoading();
+        auto* next = engine().FindObjectOfType<content::NextLevelArt>();
+        if (!loading && now && next) {
+          prepared = next->PreparedScene();
+          EXPECT_FALSE(prepared.empty()) << engine().scenes().GetActiveScene().name
+                                         << " gave way before it made the next wall";
+          if (!prepared.empty()) {
+            const content::SceneLook& look = content::LookOf(prepared);
+            EXPECT_TRUE(content::art::DrawWallTextureStep(look.set, look.wallBottom, look.wallTop,
+                                                          look.neon))
+                << "the wall of " << prepared << " was not kept for its build";
+          }
+          expected = prepared;
+        }
+        if (loading && !now && next && !expected.empty()) {
+          EXPECT_EQ(engine().scenes().GetActiveScene().name, expected);
+          expected.clear();
+          ++changes;
+        }
+        loading = now;
+        return changes >= 4;
+      },
+      150.0, [&](gs::InputState& input, double now) { return bot.Apply(input, now); });
+  EXPECT_GE(changes, 4);
 }
 
 }  // namespace
