@@ -112,8 +112,12 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
     }
     character::EyeTexture(*NamedColor("Brown"));
     co_yield 0.35f;
-    for (std::size_t lens = 0; lens < glam::MemberNames<glam::LensEnum>().size(); ++lens)
+    // The lenses in two steps: all of them in one would be one of the longest steps of a build.
+    const std::size_t lenses = glam::MemberNames<glam::LensEnum>().size();
+    for (std::size_t lens = 0; lens < lenses; ++lens) {
       lens_art::LensTexture(static_cast<glam::LensEnum>(lens));
+      if (lens + 1 == (lenses + 1) / 2) co_yield 0.37f;
+    }
     co_yield 0.38f;
     ReachableHairMesh();
     sharedArtMade = true;
