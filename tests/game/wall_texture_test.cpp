@@ -29,8 +29,8 @@ TEST(WallTexture, KeepsItsPixelsForEveryScene) {
       {"Level3", 0x361537cb6e8338fbull},    {"Level4", 0x12e1098dbf421164ull},
   };
   for (const content::SceneLook& look : content::SceneLooks()) {
-    const std::uint64_t digest = DigestOf(
-        *content::art::WallTexture(look.set, look.wallBottom, look.wallTop, look.neon));
+    const std::uint64_t digest =
+        DigestOf(*content::art::WallTexture(look.set, look.wallBottom, look.wallTop, look.neon));
     auto it = expected.find(look.name);
     EXPECT_TRUE(it != expected.end() && digest == it->second) << look.name;
   }
