@@ -27,8 +27,9 @@ namespace {
 // unpacked when their scene comes back, or found again while a scene still holds them.
 using WallKey = std::tuple<int, float, float, float, float, float, float>;
 constexpr int kWallWidth = 512, kWallHeight = 1024;
-// A band of rows a step, its props drawn with it: the busiest sets stay light.
-constexpr int kWallSteps = 9;
+// A band of rows a step, its props drawn with it: the busiest sets stay light. A step's rows are
+// held as floats (for the props to blend over) this many at a time: 256 kB.
+constexpr int kWallSteps = 9, kFloatRows = 32;
 
 WallKey KeyOf(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
   return {static_cast<int>(kind), bottom.r, bottom.g, bottom.b, top.r, top.g, neon.b + neon.r * 3};
@@ -274,7 +275,7 @@ class WallPainter {
 
 // A wall being drawn, a band of rows a step: each band's background, then the props over it (see
 // BandCanvas), stored as 8-bit before the next band. No float canvas of the whole wall (8 MB)
-// is ever held, only that of a band.
+// is ever held, only that of a band of kFloatRows.
 struct WallWork {
   WallKey key;
   int next = 0;
@@ -530,13 +531,16 @@ bool DrawWallTextureStep(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec
   const WallColors colors{bottom, top, neon};
   gs::Texture& wall = *work->texture;
   BandCanvas& band = work->band;
-  band.HoldRows(kWallHeight * piece / kWallSteps, kWallHeight * (piece + 1) / kWallSteps);
-  for (int y = band.firstRow(); y < band.endRow(); ++y) work->painter.Paint(y, band.Row(y));
-  DrawProps(band, kind, colors);
-  for (int y = band.firstRow(); y < band.endRow(); ++y) {
-    const std::span<const glm::vec4> row = band.Row(y);
-    gs::Rgba8* out = wall.pixels().data() + static_cast<std::size_t>(y) * kWallWidth;
-    for (std::size_t x = 0; x < row.size(); ++x) out[x] = ToRgba8(row[x]);
+  const int stepEnd = kWallHeight * (piece + 1) / kWallSteps;
+  for (int y0 = kWallHeight * piece / kWallSteps; y0 < stepEnd; y0 += kFloatRows) {
+    band.HoldRows(y0, std::min(stepEnd, y0 + kFloatRows));
+    for (int y = band.firstRow(); y < band.endRow(); ++y) work->painter.Paint(y, band.Row(y));
+    DrawProps(band, kind, colors);
+    for (int y = band.firstRow(); y < band.endRow(); ++y) {
+      const std::span<const glm::vec4> row = band.Row(y);
+      gs::Rgba8* out = wall.pixels().data() + static_cast<std::size_t>(y) * kWallWidth;
+      for (std::size_t x = 0; x < row.size(); ++x) out[x] = ToRgba8(row[x]);
+    }
   }
   if (piece + 1 < kWallSteps) return false;
   wall.MarkAllDirty();
