@@ -19,6 +19,11 @@
 // kept 76 ms (25 of them kept, 2.6 MB, the others drawn); their masks made 121 to 99 ms (the
 // earlier figure also drew the body chart again for each body mask), found kept 28.5 ms; hair 2.4
 // to 2.5 ms (noise: its instructions went down by a sixth).
+// Before and after the walls were drawn a band at a time with their props and their background
+// a row at a time, in instructions (callgrind, the 300 s headless autoplay, DrawWallTextureStep
+// with all it calls, six walls): 1.78 G to 0.71 G, of which packing the wall drawn before takes
+// 171 M both times; a wall's longest step but the first (BM_WallSteps' counters time them)
+// was its props step, 51-111 M, and is now a band of the neon studio's star sign, 29 M.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
