@@ -266,7 +266,7 @@ class WallPainter {
   WallColors _c;
   std::array<float, kWallWidth> _u{}, _px{};  // the columns' centres, in UV and in pixels
   std::array<float, kWallWidth> _column{};    // the set's term of each column
-  std::array<float, kWallWidth> _line{};
+  std::array<float, kWallWidth> _line{};      // the neon grid's line strength of a column alone
   std::vector<glm::vec4> _wainscot = std::vector<glm::vec4>(kWallWidth);
   float _lowestHorizon = 0, _highestHorizon = 0;
   std::vector<Noise> _noises;
