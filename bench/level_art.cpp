@@ -19,8 +19,15 @@
 // kept 76 ms (25 of them kept, 2.6 MB, the others drawn); their masks made 121 to 99 ms (the
 // earlier figure also drew the body chart again for each body mask), found kept 28.5 ms; hair 2.4
 // to 2.5 ms (noise: its instructions went down by a sixth).
+// Before and after the walls were drawn a band at a time with their props and their background
+// a row at a time, in instructions (callgrind, the 300 s headless autoplay, DrawWallTextureStep
+// with all it calls, six walls): 1.78 G to 0.71 G, of which packing the wall drawn before takes
+// 171 M both times; a wall's longest step but the first (BM_WallSteps' counters time them)
+// was its props step, 51-111 M, and is now a band of the neon studio's star sign, 29 M.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
 
@@ -53,6 +60,31 @@ void BM_Wall(benchmark::State& state) {
         content::art::WallTexture(look.set, Fresh(look.wallBottom, ++n), look.wallTop, look.neon));
 }
 BENCHMARK(BM_Wall)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// The same walls a step at a time, as a level build draws them: the longest step and the first
+// (which also packs the wall drawn before it) as counters, in ms.
+void BM_WallSteps(benchmark::State& state) {
+  const content::SceneLook& look = Look(state.range(0));
+  state.SetLabel(look.name);
+  int n = 0;
+  double longest = 0, first = 0;
+  for (auto _ : state) {
+    const glm::vec4 bottom = Fresh(look.wallBottom, ++n);
+    for (int step = 0;; ++step) {
+      const auto start = std::chrono::steady_clock::now();
+      const bool done =
+          content::art::DrawWallTextureStep(look.set, bottom, look.wallTop, look.neon);
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
+      (step == 0 ? first : longest) = std::max(step == 0 ? first : longest, ms);
+      if (done) break;
+    }
+  }
+  state.counters["firstMs"] = first;
+  state.counters["longestOtherMs"] = longest;
+}
+BENCHMARK(BM_WallSteps)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 void BM_Hair(benchmark::State& state) {
   auto hair = content::character::ParseLook(Look(state.range(0)).hair);

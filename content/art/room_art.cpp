@@ -2,6 +2,7 @@
 #include "content/art/room_art.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -10,8 +11,9 @@
 #include <tuple>
 #include <vector>
 
+#include "content/procedural/band_canvas.h"
+#include "content/procedural/fbm_columns.h"
 #include "content/procedural/packed_rows.h"
-#include "content/procedural/patch_canvas.h"
 #include "content/procedural/pixels.h"
 #include "content/procedural/recent_cache.h"
 
@@ -25,7 +27,9 @@ namespace {
 // unpacked when their scene comes back, or found again while a scene still holds them.
 using WallKey = std::tuple<int, float, float, float, float, float, float>;
 constexpr int kWallWidth = 512, kWallHeight = 1024;
-constexpr int kWallBands = 8;  // a band of 128 rows a step: the busiest sets stay light
+// A band of rows a step, its props drawn with it: the busiest sets stay light. A step's rows are
+// held as floats (for the props to blend over) this many at a time: 256 kB.
+constexpr int kWallSteps = 9, kFloatRows = 32;
 
 WallKey KeyOf(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec4 neon) {
   return {static_cast<int>(kind), bottom.r, bottom.g, bottom.b, top.r, top.g, neon.b + neon.r * 3};
@@ -75,14 +79,209 @@ gs::TexturePtr NewWallTexture(std::optional<gs::Texture>&& spare) {
   return std::make_shared<gs::Texture>("Wall", kWallWidth, kWallHeight);
 }
 
-// A wall being drawn: the background a band of rows a step, stored as 8-bit straight away, then
-// the props. The props are blended over the background's float colours, which are worked out
-// again only for the tiles they reach (see PatchCanvas): no float canvas of the whole wall (8 MB)
-// is ever held.
+struct WallColors {
+  glm::vec4 bottom, top, neon;
+};
+
+// The background of each set, a row at a time. What a texel gets is the set's formula below at
+// its centre (uv from the bottom-left, px in pixels); the terms that depend only on the column or
+// only on the row are worked out once, and so are the noises of a row (see FbmColumns), so a
+// texel does only what depends on both, in the same operations as the formula.
+class WallPainter {
+ public:
+  WallPainter(SetKind kind, const WallColors& c) : _kind(kind), _c(c) {
+    for (int x = 0; x < kWallWidth; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(kWallWidth);
+      _u[static_cast<std::size_t>(x)] = u;
+      _px[static_cast<std::size_t>(x)] = u * kWallWidth;
+    }
+    // The noises a set reads: fractal noise at points (x * xScale, y * yScale), with x and y the
+    // texel centre in UV or in pixels.
+    switch (kind) {
+      case SetKind::Bedroom:  // out-of-focus light blobs
+        AddNoise(21u, 3, 5.0f, 10.0f, false);
+        break;
+      case SetKind::Loft:  // the plaster's mottling
+        AddNoise(5u, 3, 0.05f, 0.05f, true);
+        break;
+      case SetKind::Garden:  // clouds, then leaves
+        AddNoise(13u, 4, 0.008f, 0.02f, true);
+        AddNoise(17u, 4, 0.06f, 0.06f, true);
+        break;
+      case SetKind::Backstage:  // the folds' wander, then the velvet's grain
+        AddNoise(3u, 2, 0.01f, 0.002f, true);
+        AddNoise(8u, 2, 0.3f, 0.3f, true);
+        break;
+      case SetKind::NeonStudio:
+      case SetKind::PhotoStudio:
+        break;
+    }
+    const glm::vec4 white = Hex(0xFFFFFF);
+    for (std::size_t x = 0; x < _column.size(); ++x) {
+      switch (kind) {
+        case SetKind::Bedroom: {  // a faint vertical panelling
+          float panel = std::fabs(std::fmod(_u[x] * 6.0f, 1.0f) - 0.5f);
+          _column[x] = 0.04f * Smoothstep(0.46f, 0.5f, panel);
+          break;
+        }
+        case SetKind::Loft: {  // the wainscot's panels
+          float panel = std::fabs(std::fmod(_px[x] / 64.0f, 1.0f) - 0.5f);
+          _wainscot[x] = Mix(Mix(c.bottom, white, 0.35f), Hex(0x6B3F2A),
+                             0.18f * Smoothstep(0.44f, 0.48f, panel));
+          break;
+        }
+        case SetKind::Garden:  // the hedge's wavy top
+          _column[x] =
+              455.0f + 16.0f * std::sin(_px[x] * 0.045f) + 22.0f * Fbm({_px[x] * 0.02f, 0}, 9u, 3);
+          break;
+        case SetKind::NeonStudio: {  // the grid's distance across, and what it gives on its own
+          _column[x] = (glm::abs(glm::fract(glm::vec2(_px[x]) / 36.0f) - 0.5f) * 36.0f).x;
+          _line[x] = 1.0f - Smoothstep(16.0f, 17.5f, _column[x]);
+          break;
+        }
+        case SetKind::Backstage:  // the folds
+          _column[x] = _px[x] * 6.2831853f / 46.0f;
+          break;
+        case SetKind::PhotoStudio:  // the light's distance across
+          _column[x] = (glm::vec2(_u[x]) - glm::vec2(0.5f, 0.5f)).x * 1.4f;
+          break;
+      }
+    }
+    if (kind == SetKind::Garden) {
+      _lowestHorizon = *std::min_element(_column.begin(), _column.end());
+      _highestHorizon = *std::max_element(_column.begin(), _column.end());
+    }
+  }
+
+  // Row Y's background, kWallWidth colours.
+  void Paint(int y, std::span<glm::vec4> row) {
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(kWallHeight);
+    const float py = v * kWallHeight;
+    const glm::vec4 white = Hex(0xFFFFFF), black = Hex(0x000000);
+    const WallColors& c = _c;
+    const std::size_t n = std::min(row.size(), _column.size());
+    switch (_kind) {
+      case SetKind::Bedroom: {
+        // Soft out-of-focus light blobs and a faint vertical panelling.
+        NoiseRow(0, v);
+        const glm::vec4 base = Mix(c.bottom, c.top, Smoothstep(0.0f, 1.0f, v));
+        for (std::size_t x = 0; x < n; ++x) {
+          glm::vec4 col = Mix(base, white, 0.10f * Smoothstep(0.55f, 0.8f, _noise[0][x]));
+          row[x] = Mix(col, black, _column[x]);
+        }
+        return;
+      }
+      case SetKind::Loft: {
+        // Warm plaster over a panelled wainscot with a rail.
+        if (std::fabs(py - 333.0f) < 5.0f) {
+          std::fill(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(n),
+                    Mix(c.bottom, Hex(0x6B3F2A), 0.5f));
+        } else if (py < 330.0f) {
+          std::copy_n(_wainscot.begin(), n, row.begin());
+        } else {
+          NoiseRow(0, py);
+          const glm::vec4 base = Mix(c.bottom, c.top, Smoothstep(0.2f, 0.9f, v));
+          for (std::size_t x = 0; x < n; ++x) row[x] = Mix(base, white, 0.08f * _noise[0][x]);
+        }
+        return;
+      }
+      case SetKind::Garden: {
+        // A sky fading to white at the horizon over a leafy hedge with a wavy top. Rows wholly
+        // above the horizon read only the clouds, those wholly below only the leaves.
+        if (py > _lowestHorizon) NoiseRow(0, py);
+        if (py <= _highestHorizon) NoiseRow(1, py);
+        const glm::vec4 skyLow = Hex(0xF4FBFF), shadow = Hex(0x0E3A1C);
+        const glm::vec4 dark = Mix(c.bottom, shadow, 0.45f);
+        const glm::vec4 light = Mix(c.bottom, Hex(0xE8FFD0), 0.25f);
+        for (std::size_t x = 0; x < n; ++x) {
+          const float horizon = _column[x];
+          if (py > horizon) {
+            float t = Smoothstep(horizon, 1024.0f, py);
+            glm::vec4 sky = Mix(skyLow, c.top, t);
+            row[x] = Mix(sky, white, 0.7f * Smoothstep(0.55f, 0.72f, _noise[0][x]));
+          } else {
+            glm::vec4 hedge = Mix(dark, light, Smoothstep(0.3f, 0.75f, _noise[1][x]));
+            row[x] = Mix(hedge, shadow, 0.25f * Smoothstep(horizon - 30.0f, horizon, py));
+          }
+        }
+        return;
+      }
+      case SetKind::NeonStudio: {
+        // A dark wall with a faintly glowing grid, brighter towards the floor.
+        const glm::vec4 base = Mix(c.bottom, c.top, Smoothstep(0.0f, 1.0f, v));
+        const float across = (glm::abs(glm::fract(glm::vec2(py) / 36.0f) - 0.5f) * 36.0f).y;
+        const float lineHere = 1.0f - Smoothstep(16.0f, 17.5f, across);
+        const float fade = 0.10f + 0.22f * (1.0f - Smoothstep(200.0f, 700.0f, py));
+        for (std::size_t x = 0; x < n; ++x) {
+          // The line's strength at the farther of the two distances to the grid.
+          const float line = _column[x] < across ? lineHere : _line[x];
+          row[x] = Mix(base, c.neon, line * fade);
+        }
+        return;
+      }
+      case SetKind::Backstage: {
+        // Velvet curtains: soft folds, darker at the top and in the deep of each fold.
+        NoiseRow(0, py);
+        NoiseRow(1, py);
+        const glm::vec4 deep = Mix(c.bottom, black, 0.35f);
+        const float shade = 0.35f * Smoothstep(650.0f, 1024.0f, py);
+        for (std::size_t x = 0; x < n; ++x) {
+          float fold = 0.5f + 0.5f * std::sin(_column[x] + 1.5f * _noise[0][x]);
+          glm::vec4 col = Mix(deep, c.top, 0.25f + 0.75f * fold * fold);
+          col = Mix(col, black, shade);
+          row[x] = Mix(col, white, 0.05f * _noise[1][x]);
+        }
+        return;
+      }
+      case SetKind::PhotoStudio: {
+        // A seamless paper sweep, lit brighter in the middle.
+        const glm::vec4 base = Mix(c.bottom, c.top, Smoothstep(0.1f, 0.75f, v));
+        const float dy = (glm::vec2(v) - glm::vec2(0.5f, 0.5f)).y * 1.0f;
+        for (std::size_t x = 0; x < n; ++x) {
+          float r = glm::length(glm::vec2(_column[x], dy));
+          row[x] = Mix(base, white, 0.35f * (1.0f - Smoothstep(0.0f, 0.45f, r)));
+        }
+        return;
+      }
+    }
+  }
+
+ private:
+  struct Noise {
+    FbmColumns rows;
+    float yScale;
+    bool inPixels;
+  };
+  void AddNoise(std::uint32_t seed, int octaves, float xScale, float yScale, bool inPixels) {
+    std::array<float, kWallWidth> xs;
+    for (std::size_t x = 0; x < xs.size(); ++x) xs[x] = (inPixels ? _px[x] : _u[x]) * xScale;
+    _noises.push_back({FbmColumns(seed, octaves, xs), yScale, inPixels});
+  }
+  // Works out noise I of the row at V (the texel centre's v) or PY (in pixels), as it reads.
+  void NoiseRow(std::size_t i, float vOrPy) {
+    _noises[i].rows.Row(vOrPy * _noises[i].yScale, _noise[i]);
+  }
+
+  SetKind _kind;
+  WallColors _c;
+  std::array<float, kWallWidth> _u{}, _px{};  // the columns' centres, in UV and in pixels
+  std::array<float, kWallWidth> _column{};    // the set's term of each column
+  std::array<float, kWallWidth> _line{};      // the neon grid's line strength of a column alone
+  std::vector<glm::vec4> _wainscot = std::vector<glm::vec4>(kWallWidth);
+  float _lowestHorizon = 0, _highestHorizon = 0;
+  std::vector<Noise> _noises;
+  std::array<std::array<float, kWallWidth>, 2> _noise{};  // the current row's noises
+};
+
+// A wall being drawn, a band of rows a step: each band's background, then the props over it (see
+// BandCanvas), stored as 8-bit before the next band. No float canvas of the whole wall (8 MB)
+// is ever held, only that of a band of kFloatRows.
 struct WallWork {
   WallKey key;
   int next = 0;
   gs::TexturePtr texture;
+  WallPainter painter;
+  BandCanvas band{kWallWidth, kWallHeight};
 };
 
 std::optional<WallWork>& Work() {
@@ -90,173 +289,7 @@ std::optional<WallWork>& Work() {
   return work;
 }
 
-struct WallColors {
-  glm::vec4 bottom, top, neon;
-};
-
-// The noise a set's background reads: up to two fractal noises at points (x * xScale, y * yScale),
-// with x and y the texel centre in UV or in pixels, worked out a row at a time for the columns
-// [x0, x1) of the wall; and the garden's horizon, a value a column. A column's values are the same
-// whichever columns are worked out with it.
-struct NoiseSite {
-  std::uint32_t seed;
-  int octaves;
-  float xScale, yScale;
-  bool inPixels;
-};
-
-class WallNoise {
- public:
-  WallNoise(SetKind kind, int x0, int x1) : _x0(x0) {
-    const int width = kWallWidth, n = std::max(0, x1 - x0);
-    switch (kind) {
-      case SetKind::Bedroom:
-        _sites = {{21u, 3, 5.0f, 10.0f, false}};
-        break;
-      case SetKind::Loft:
-        _sites = {{5u, 3, 0.05f, 0.05f, true}};
-        break;
-      case SetKind::Garden:  // clouds, then leaves
-        _sites = {{13u, 4, 0.008f, 0.02f, true}, {17u, 4, 0.06f, 0.06f, true}};
-        break;
-      case SetKind::Backstage:  // the folds' wander, then the velvet's grain
-        _sites = {{3u, 2, 0.01f, 0.002f, true}, {8u, 2, 0.3f, 0.3f, true}};
-        break;
-      case SetKind::NeonStudio:
-      case SetKind::PhotoStudio:
-        break;
-    }
-    for (std::size_t i = 0; i < _sites.size(); ++i) {
-      _rows.emplace_back(_sites[i].seed, _sites[i].octaves);
-      _xs[i].resize(static_cast<std::size_t>(n));
-      _values[i].resize(static_cast<std::size_t>(n));
-      for (int x = x0; x < x1; ++x) {
-        const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
-        _xs[i][static_cast<std::size_t>(x - x0)] =
-            (_sites[i].inPixels ? u * kWallWidth : u) * _sites[i].xScale;
-      }
-    }
-    if (kind == SetKind::Garden && n > 0) {
-      _horizon.resize(static_cast<std::size_t>(n));
-      for (int x = x0; x < x1; ++x)
-        _horizon[static_cast<std::size_t>(x - x0)] =
-            GardenHorizon((static_cast<float>(x) + 0.5f) / static_cast<float>(width) * kWallWidth);
-      _lowestHorizon = *std::min_element(_horizon.begin(), _horizon.end());
-      _highestHorizon = *std::max_element(_horizon.begin(), _horizon.end());
-    }
-  }
-
-  // Works out the noises of the row at V (the texel centre's v). The garden's rows wholly above
-  // its horizon read only the clouds, those wholly below only the leaves.
-  void Row(float v) {
-    const float py = v * kWallHeight;
-    for (std::size_t i = 0; i < _sites.size(); ++i) {
-      if (!_horizon.empty() && (i == 0 ? py <= _lowestHorizon : py > _highestHorizon)) continue;
-      _rows[i].Row(_xs[i], (_sites[i].inPixels ? py : v) * _sites[i].yScale, _values[i]);
-    }
-  }
-  // Noise I of the current row at column X.
-  float At(std::size_t i, int x) const { return _values[i][static_cast<std::size_t>(x - _x0)]; }
-  // The garden's horizon at column X.
-  float Horizon(int x) const { return _horizon[static_cast<std::size_t>(x - _x0)]; }
-
- private:
-  static float GardenHorizon(float x) {
-    return 455.0f + 16.0f * std::sin(x * 0.045f) + 22.0f * Fbm({x * 0.02f, 0}, 9u, 3);
-  }
-  int _x0;
-  std::vector<float> _horizon;
-  float _lowestHorizon = 0, _highestHorizon = 0;
-  std::vector<NoiseSite> _sites;
-  std::vector<FbmRows> _rows;
-  std::vector<float> _xs[2], _values[2];
-};
-
-// The background of each set at UV (0..1, from the bottom-left), in column COLUMN.
-glm::vec4 BackgroundAt(SetKind kind, const WallColors& c, glm::vec2 uv, const WallNoise& noise,
-                       int column) {
-  const glm::vec2 px(uv.x * kWallWidth, uv.y * kWallHeight);
-  switch (kind) {
-    case SetKind::Bedroom: {
-      glm::vec4 col = Mix(c.bottom, c.top, Smoothstep(0.0f, 1.0f, uv.y));
-      // Soft out-of-focus light blobs and a faint vertical panelling.
-      float bokeh = noise.At(0, column);
-      col = Mix(col, Hex(0xFFFFFF), 0.10f * Smoothstep(0.55f, 0.8f, bokeh));
-      float panel = std::fabs(std::fmod(uv.x * 6.0f, 1.0f) - 0.5f);
-      return Mix(col, Hex(0x000000), 0.04f * Smoothstep(0.46f, 0.5f, panel));
-    }
-    case SetKind::Loft: {
-      // Warm plaster over a panelled wainscot with a rail.
-      glm::vec4 col = Mix(c.bottom, c.top, Smoothstep(0.2f, 0.9f, uv.y));
-      col = Mix(col, Hex(0xFFFFFF), 0.08f * noise.At(0, column));
-      if (px.y < 330.0f) {
-        col = Mix(c.bottom, Hex(0xFFFFFF), 0.35f);
-        float panel = std::fabs(std::fmod(px.x / 64.0f, 1.0f) - 0.5f);
-        col = Mix(col, Hex(0x6B3F2A), 0.18f * Smoothstep(0.44f, 0.48f, panel));
-      }
-      if (std::fabs(px.y - 333.0f) < 5.0f) col = Mix(c.bottom, Hex(0x6B3F2A), 0.5f);
-      return col;
-    }
-    case SetKind::Garden: {
-      // A sky fading to white at the horizon over a leafy hedge with a wavy top.
-      float horizon = noise.Horizon(column);
-      if (px.y > horizon) {
-        float t = Smoothstep(horizon, 1024.0f, px.y);
-        glm::vec4 sky = Mix(Hex(0xF4FBFF), c.top, t);
-        float cloud = noise.At(0, column);
-        return Mix(sky, Hex(0xFFFFFF), 0.7f * Smoothstep(0.55f, 0.72f, cloud));
-      }
-      float leaf = noise.At(1, column);
-      glm::vec4 hedge = Mix(Mix(c.bottom, Hex(0x0E3A1C), 0.45f),
-                            Mix(c.bottom, Hex(0xE8FFD0), 0.25f), Smoothstep(0.3f, 0.75f, leaf));
-      return Mix(hedge, Hex(0x0E3A1C), 0.25f * Smoothstep(horizon - 30.0f, horizon, px.y));
-    }
-    case SetKind::NeonStudio: {
-      // A dark wall with a faintly glowing grid, brighter towards the floor.
-      glm::vec4 col = Mix(c.bottom, c.top, Smoothstep(0.0f, 1.0f, uv.y));
-      glm::vec2 cell = glm::abs(glm::fract(px / 36.0f) - 0.5f) * 36.0f;
-      float line = 1.0f - Smoothstep(16.0f, 17.5f, std::max(cell.x, cell.y));
-      float fade = 0.10f + 0.22f * (1.0f - Smoothstep(200.0f, 700.0f, px.y));
-      return Mix(col, c.neon, line * fade);
-    }
-    case SetKind::Backstage: {
-      // Velvet curtains: soft folds, darker at the top and in the deep of each fold.
-      float fold = 0.5f + 0.5f * std::sin(px.x * 6.2831853f / 46.0f + 1.5f * noise.At(0, column));
-      glm::vec4 col = Mix(Mix(c.bottom, Hex(0x000000), 0.35f), c.top, 0.25f + 0.75f * fold * fold);
-      col = Mix(col, Hex(0x000000), 0.35f * Smoothstep(650.0f, 1024.0f, px.y));
-      return Mix(col, Hex(0xFFFFFF), 0.05f * noise.At(1, column));
-    }
-    case SetKind::PhotoStudio: {
-      // A seamless paper sweep, lit brighter in the middle.
-      glm::vec4 col = Mix(c.bottom, c.top, Smoothstep(0.1f, 0.75f, uv.y));
-      float r = glm::length((uv - glm::vec2(0.5f, 0.5f)) * glm::vec2(1.4f, 1.0f));
-      return Mix(col, Hex(0xFFFFFF), 0.35f * (1.0f - Smoothstep(0.0f, 0.45f, r)));
-    }
-  }
-  return c.bottom;
-}
-
-// Calls PUT(x, y, colour) with the background of the pixels [x0, x1) x [y0, y1), row after row.
-template <class Put>
-void DrawBackground(SetKind kind, const WallColors& c, int x0, int y0, int x1, int y1, Put&& put) {
-  const int w = kWallWidth, h = kWallHeight;
-  WallNoise noise(kind, x0, x1);
-  for (int y = y0; y < y1; ++y) {
-    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
-    noise.Row(v);
-    for (int x = x0; x < x1; ++x)
-      put(x, y,
-          BackgroundAt(kind, c, {(static_cast<float>(x) + 0.5f) / static_cast<float>(w), v}, noise,
-                       x));
-  }
-}
-
-void StoreWallTexel(gs::Texture& t, int x, int y, const glm::vec4& c) {
-  t.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(kWallWidth) +
-             static_cast<std::size_t>(x)] = ToRgba8(c);
-}
-
-void DrawBedroom(PatchCanvas& c, const WallColors& colors) {
+void DrawBedroom(BandCanvas& c, const WallColors& colors) {
   const glm::vec4 top = colors.top, neon = colors.neon;
   const int w = c.width();
   // Shelves with little bottles on the left.
@@ -301,13 +334,14 @@ void DrawBedroom(PatchCanvas& c, const WallColors& colors) {
   }
 }
 
-void DrawLoft(PatchCanvas& c, const WallColors& colors) {
+void DrawLoft(BandCanvas& c, const WallColors& colors) {
   // A tall window on the left: a sunset sky, the sun, a skyline and the glazing bars.
   const glm::vec2 centre(150, 480), half(62, 150);
   c.RoundedRect(centre, half + glm::vec2(9), 4, Hex(0xFFF6EA));
   c.DrawSdf(centre - half, centre + half, Hex(0xFFFFFF),
             [&](glm::vec2 p) { return SdBox(p - centre, half); });
   for (int y = static_cast<int>(centre.y - half.y); y < static_cast<int>(centre.y + half.y); ++y) {
+    if (!c.HoldsRow(y)) continue;
     float t = (static_cast<float>(y) - (centre.y - half.y)) / (2 * half.y);
     glm::vec4 sky =
         Mix(Mix(Hex(0xFFB36B), colors.neon, 0.3f), Hex(0x8C6BD8), Smoothstep(0.2f, 1.0f, t));
@@ -350,7 +384,7 @@ void DrawLoft(PatchCanvas& c, const WallColors& colors) {
   }
 }
 
-void DrawGarden(PatchCanvas& c, const WallColors& colors) {
+void DrawGarden(BandCanvas& c, const WallColors& colors) {
   // Flowers in the hedge.
   const glm::vec4 petals[] = {Hex(0xFF8FB1), Hex(0xFFFFFF), Hex(0xFFD21F), Hex(0xC7A6FF)};
   for (int i = 0; i < 90; ++i) {
@@ -384,7 +418,7 @@ void DrawGarden(PatchCanvas& c, const WallColors& colors) {
   }
 }
 
-void DrawNeonStudio(PatchCanvas& c, const WallColors& colors) {
+void DrawNeonStudio(BandCanvas& c, const WallColors& colors) {
   const glm::vec4 pink = Hex(0xFF3DB4);
   auto tube = [&](glm::vec2 a, glm::vec2 b, glm::vec4 col) {
     c.DrawSdf(
@@ -421,7 +455,7 @@ void DrawNeonStudio(PatchCanvas& c, const WallColors& colors) {
       2.0f);
 }
 
-void DrawBackstage(PatchCanvas& c, const WallColors& colors) {
+void DrawBackstage(BandCanvas& c, const WallColors& colors) {
   // Columns of mirror bulbs on both sides (the mirror itself is behind the streamer).
   for (float x : {128.0f, 386.0f}) {
     c.RoundedRect({x, 460}, {16, 230}, 6, Hex(0xE8C27A));
@@ -442,7 +476,7 @@ void DrawBackstage(PatchCanvas& c, const WallColors& colors) {
            Hex(0xFFF1C2, 0.85f));
 }
 
-void DrawPhotoStudio(PatchCanvas& c, const WallColors& colors) {
+void DrawPhotoStudio(BandCanvas& c, const WallColors& colors) {
   // A softbox on a stand on the left.
   c.Line({150, 250}, {150, 470}, 4, Hex(0x2A2A33));
   c.Line({150, 250}, {120, 230}, 3, Hex(0x2A2A33));
@@ -463,7 +497,7 @@ void DrawPhotoStudio(PatchCanvas& c, const WallColors& colors) {
   c.Line({245, 258}, {245, 286}, 4, WithAlpha(colors.neon, 0.7f));
 }
 
-void DrawProps(PatchCanvas& c, SetKind kind, const WallColors& colors) {
+void DrawProps(BandCanvas& c, SetKind kind, const WallColors& colors) {
   switch (kind) {
     case SetKind::Bedroom:
       return DrawBedroom(c, colors);
@@ -491,25 +525,24 @@ bool DrawWallTextureStep(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec
     // being drawn does not sit beside it.
     Walls().MakeRoomForOne();
     gs::TexturePtr texture = NewWallTexture(PackLatestWall());
-    work.emplace(WallWork{key, 0, std::move(texture)});
+    work.emplace(WallWork{key, 0, std::move(texture), WallPainter(kind, {bottom, top, neon})});
   }
   const int piece = work->next++;
   const WallColors colors{bottom, top, neon};
   gs::Texture& wall = *work->texture;
-  if (piece < kWallBands) {
-    const int rows = kWallHeight / kWallBands;
-    DrawBackground(kind, colors, 0, piece * rows, kWallWidth, (piece + 1) * rows,
-                   [&](int x, int y, const glm::vec4& c) { StoreWallTexel(wall, x, y, c); });
-    return false;
+  BandCanvas& band = work->band;
+  const int stepEnd = kWallHeight * (piece + 1) / kWallSteps;
+  for (int y0 = kWallHeight * piece / kWallSteps; y0 < stepEnd; y0 += kFloatRows) {
+    band.HoldRows(y0, std::min(stepEnd, y0 + kFloatRows));
+    for (int y = band.firstRow(); y < band.endRow(); ++y) work->painter.Paint(y, band.Row(y));
+    DrawProps(band, kind, colors);
+    for (int y = band.firstRow(); y < band.endRow(); ++y) {
+      const std::span<const glm::vec4> row = band.Row(y);
+      gs::Rgba8* out = wall.pixels().data() + static_cast<std::size_t>(y) * kWallWidth;
+      for (std::size_t x = 0; x < row.size(); ++x) out[x] = ToRgba8(row[x]);
+    }
   }
-  PatchCanvas props(kWallWidth, kWallHeight,
-                    [&](int x0, int y0, int x1, int y1, std::span<glm::vec4> out) {
-                      std::size_t i = 0;
-                      DrawBackground(kind, colors, x0, y0, x1, y1,
-                                     [&](int, int, const glm::vec4& c) { out[i++] = c; });
-                    });
-  DrawProps(props, kind, colors);
-  props.ForEachMade([&](int x, int y, const glm::vec4& c) { StoreWallTexel(wall, x, y, c); });
+  if (piece + 1 < kWallSteps) return false;
   wall.MarkAllDirty();
   Walls().Put(key, KeptWall{{}, work->texture});
   Latest() = {key, std::move(work->texture)};

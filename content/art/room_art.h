@@ -22,7 +22,7 @@ enum class SetKind {
 
 // The wall of set KIND, 512 x 1024 (made once per set and colours; the latest four are kept).
 gs::TexturePtr WallTexture(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec4 neon);
-// Draws the next piece of that wall (a band of rows, or the set's props); true once it is made,
+// Draws the next piece of that wall (a band of rows, the props over it); true once it is made,
 // so a level being built can spread the wall over frames.
 bool DrawWallTextureStep(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::vec4 neon);
 // A table top with a soft marbled grain.

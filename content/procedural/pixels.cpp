@@ -107,44 +107,6 @@ float Fbm(glm::vec2 p, std::uint32_t seed, int octaves) {
   return sum / norm;
 }
 
-void FbmRows::Row(std::span<const float> xs, float y, std::span<float> out) {
-  // The arithmetic of Fbm and ValueNoise step by step, so every sum rounds the same way.
-  const std::size_t n = std::min(xs.size(), out.size());
-  if (n == 0) return;
-  _x.assign(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(n));
-  _sum.assign(n, 0.0f);
-  float amp = 0.5f, norm = 0, py = y;
-  for (int i = 0; i < _octaves; ++i) {
-    const std::uint32_t seed = _seed + static_cast<std::uint32_t>(i) * 101u;
-    const float fy = std::floor(py);
-    const int iy = static_cast<int>(fy);
-    float ty = py - fy;
-    ty = ty * ty * (3 - 2 * ty);
-    // The lattice columns the row touches, with one more on the right.
-    const int lo = static_cast<int>(std::floor(std::min(_x.front(), _x.back())));
-    const int hi = static_cast<int>(std::floor(std::max(_x.front(), _x.back()))) + 1;
-    _below.resize(static_cast<std::size_t>(hi - lo + 1));
-    _above.resize(_below.size());
-    for (int k = lo; k <= hi; ++k) {
-      _below[static_cast<std::size_t>(k - lo)] = Hash01(k, iy, seed);
-      _above[static_cast<std::size_t>(k - lo)] = Hash01(k, iy + 1, seed);
-    }
-    for (std::size_t x = 0; x < n; ++x) {
-      const float fx = std::floor(_x[x]);
-      const std::size_t at = static_cast<std::size_t>(static_cast<int>(fx) - lo);
-      float tx = _x[x] - fx;
-      tx = tx * tx * (3 - 2 * tx);
-      const float a = _below[at], b = _below[at + 1], c = _above[at], d = _above[at + 1];
-      _sum[x] += ((a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty) * amp;
-      _x[x] *= 2.03f;
-    }
-    norm += amp;
-    amp *= 0.5f;
-    py *= 2.03f;
-  }
-  for (std::size_t x = 0; x < n; ++x) out[x] = _sum[x] / norm;
-}
-
 PixelCanvas::PixelCanvas(int width, int height, glm::vec4 fill)
     : _width(width),
       _height(height),

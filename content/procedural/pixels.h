@@ -64,20 +64,6 @@ float Fbm(glm::vec2 p, std::uint32_t seed, int octaves = 4);
 // A hash of integer coordinates to [0, 1).
 float Hash01(int x, int y, std::uint32_t seed);
 
-// Fbm(p, seed, octaves) along a row of a texture, with the same values: for every octave the row
-// crosses one band of lattice cells, whose corners are hashed once for the row.
-class FbmRows {
- public:
-  FbmRows(std::uint32_t seed, int octaves) : _seed(seed), _octaves(octaves) {}
-  // OUT[i] = Fbm((XS[i], Y), seed, octaves); XS ascending, OUT as long as XS.
-  void Row(std::span<const float> xs, float y, std::span<float> out);
-
- private:
-  std::uint32_t _seed;
-  int _octaves;
-  std::vector<float> _x, _sum, _below, _above;  // scratch kept from row to row
-};
-
 // Calls F(x, y, uv) for every texel of a WIDTH x HEIGHT image; uv is the texel centre in 0..1
 // (row 0 at v near 0).
 template <class F>
@@ -89,15 +75,17 @@ void ForEachTexel(int width, int height, F&& f) {
                   (static_cast<float>(y) + 0.5f) / static_cast<float>(height)));
 }
 
-// The shapes any canvas of float colours can be drawn with: CANVAS gives width(), height() and
-// At(x, y), a pixel's colour to read and write. Shapes are in pixel coordinates (centre, sizes in
-// pixels) and only the pixels a shape reaches are asked for.
+// The shapes any canvas of float colours can be drawn with: CANVAS gives width(), height(),
+// the rows [firstRow(), endRow()) it holds and At(x, y), a pixel's colour to read and write.
+// Shapes are in pixel coordinates (centre, sizes in pixels) and only the pixels a shape reaches
+// inside those rows are asked for: a shape drawn on each band of rows of an image in turn gives
+// every pixel what it gets when drawn on the whole image.
 template <class Canvas>
 class CanvasShapes {
  public:
   // Source-over blend of C (its alpha times COVERAGE) onto the pixel.
   void Blend(int x, int y, const glm::vec4& c, float coverage = 1.0f) {
-    if (x < 0 || y < 0 || x >= self().width() || y >= self().height()) return;
+    if (x < 0 || y < self().firstRow() || x >= self().width() || y >= self().endRow()) return;
     float a = Clamp01(c.a * coverage);
     if (a <= 0) return;
     glm::vec4& d = self().At(x, y);
@@ -110,9 +98,10 @@ class CanvasShapes {
   // Draws a shape given as a signed distance in pixel units over the pixel box [lo, hi].
   template <class Sdf>
   void DrawSdf(glm::vec2 lo, glm::vec2 hi, const glm::vec4& c, Sdf&& sdf, float aa = 1.0f) {
-    int x0 = std::max(0, static_cast<int>(lo.x) - 2), y0 = std::max(0, static_cast<int>(lo.y) - 2);
+    int x0 = std::max(0, static_cast<int>(lo.x) - 2);
+    int y0 = std::max(self().firstRow(), static_cast<int>(lo.y) - 2);
     int x1 = std::min(self().width() - 1, static_cast<int>(hi.x) + 2);
-    int y1 = std::min(self().height() - 1, static_cast<int>(hi.y) + 2);
+    int y1 = std::min(self().endRow() - 1, static_cast<int>(hi.y) + 2);
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
         float cov = Coverage(
@@ -154,8 +143,8 @@ class CanvasShapes {
   void Glow(glm::vec2 center, float radius, const glm::vec4& c) {
     int x0 = std::max(0, static_cast<int>(center.x - radius));
     int x1 = std::min(self().width() - 1, static_cast<int>(center.x + radius));
-    int y0 = std::max(0, static_cast<int>(center.y - radius));
-    int y1 = std::min(self().height() - 1, static_cast<int>(center.y + radius));
+    int y0 = std::max(self().firstRow(), static_cast<int>(center.y - radius));
+    int y1 = std::min(self().endRow() - 1, static_cast<int>(center.y + radius));
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
         float d =
@@ -179,6 +168,8 @@ class PixelCanvas : public CanvasShapes<PixelCanvas> {
 
   int width() const { return _width; }
   int height() const { return _height; }
+  int firstRow() const { return 0; }
+  int endRow() const { return _height; }
   glm::vec4& At(int x, int y) { return _pixels[Index(x, y)]; }
   const glm::vec4& At(int x, int y) const { return _pixels[Index(x, y)]; }
 
