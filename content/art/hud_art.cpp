@@ -1,6 +1,7 @@
 // Stream interface art.
 #include "content/art/hud_art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -171,8 +172,13 @@ gs::TexturePtr AvatarIcon(glm::vec4 hair, glm::vec4 background) {
   PixelCanvas c(256, 256);
   c.Disc({128, 128}, 126, kWhite, 1.5f);
   c.Disc({128, 128}, 118, background, 1.5f);
+  // Each shape is asked only for the texels near enough to be reached: its box holds all that
+  // come within its edge's half width (0.75) of the shape, with two texels to spare, and every
+  // texel outside has no coverage. A clipped shape lies within the shape it is clipped by, and a
+  // rounded box or an ellipse within the plain box of its half sizes grown by the half width
+  // (an ellipse's distance is its radial one times the smaller radius).
   c.DrawSdf(
-      {0, 0}, {256, 256}, hair,
+      {128 - 89, 132 - 89}, {128 + 89, 132 + 89}, hair,
       [](glm::vec2 p) {
         float head = SdCircle(p - glm::vec2(128, 132), 86);
         float clip = SdCircle(p - glm::vec2(128, 128), 118);
@@ -180,20 +186,20 @@ gs::TexturePtr AvatarIcon(glm::vec4 hair, glm::vec4 background) {
       },
       1.5f);
   c.DrawSdf(
-      {0, 0}, {256, 256}, hair,
+      {128 - 87, 70 - 63}, {128 + 87, 70 + 63}, hair,
       [](glm::vec2 p) {
         float hang = SdRoundedBox(p - glm::vec2(128, 70), {84, 60}, 30);
         return std::max(hang, SdCircle(p - glm::vec2(128, 128), 118));
       },
       1.5f);
   c.DrawSdf(
-      {0, 0}, {256, 256}, kSkinHud,
+      {128 - 61, 112 - 69}, {128 + 61, 112 + 69}, kSkinHud,
       [](glm::vec2 p) {
         return SdEllipse(p - glm::vec2(128, 112), {58, 66});
       },
       1.5f);
   c.DrawSdf(
-      {0, 0}, {256, 256}, hair,
+      {106 - 74, 147}, {106 + 74, 178 + 33}, hair,
       [](glm::vec2 p) {
         // A side-swept fringe.
         return std::max(SdEllipse(p - glm::vec2(106, 178), {70, 30}), -(p.y - 150));
@@ -281,9 +287,12 @@ gs::TexturePtr RibbonTexture(glm::vec4 color) {
   PixelCanvas c(512, 160);
   glm::vec4 dark = Mix(color, Hex(0x000000), 0.3f);
   // Tails with a notch at both ends, then the band over them.
+  // A tail is asked only for the texels within its box's edge (grown by the half width 0.75 and
+  // two texels): the notch only cuts into the box.
   for (float side : {-1.0f, 1.0f}) {
+    const float inner = 256 + side * (205 - 55), outer = 256 + side * (205 + 55);
     c.DrawSdf(
-        {0, 0}, {512, 160}, dark,
+        {std::min(inner, outer), 62 - 39}, {std::max(inner, outer), 62 + 39}, dark,
         [side](glm::vec2 p) {
           glm::vec2 q(side * (p.x - 256), p.y - 62);
           float box = SdBox(q - glm::vec2(205, 0), {52, 36});
