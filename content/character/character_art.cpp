@@ -62,6 +62,9 @@ float BrowSd(glm::vec2 p, float sx, float& along) {
 
 glm::vec4 FaceFeatures(glm::vec4 c, const FacePoint& fp) {
   glm::vec2 p = fp.xy;
+  // Every feature below lies between the shade under the lower lip (from y -0.082) and the top of
+  // the brows (to 0.0505): the face above and below them is left as it is, unasked.
+  if (p.y < -0.083f || p.y > 0.051f) return c;
   float ax = std::fabs(p.x);
   float sx = p.x < 0 ? -1.0f : 1.0f;
   const float aa = 0.0006f;
