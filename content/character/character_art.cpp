@@ -234,6 +234,9 @@ void DrawFacePiece(PiecewiseTexture& w, int piece) {
         featureRow ? features.Face(y) : std::span<const FacePoint>();
     // Most texels of a row are wholly to the side or wholly in front: the shading of the last
     // frontness is kept, with its 8-bit colour.
+    const bool lashRow = y >= lashY0 && y < lashY1;
+    const bool lidRow =
+        (y >= lids[0].y - 2 && y <= lids[0].w + 2) || (y >= lids[1].y - 2 && y <= lids[1].w + 2);
     float shadedFront = -1.0f;
     glm::vec4 shaded(0.0f);
     gs::Rgba8 shadedTexel{};
@@ -252,22 +255,24 @@ void DrawFacePiece(PiecewiseTexture& w, int piece) {
         if (!(p.front <= 0.0f || p.xy.x < box.x || p.xy.x > box.z || p.xy.y < box.y ||
               p.xy.y > box.w)) {
           col = FaceFeatures(col, p);
-          plain = false;
+          // Most texels of the box are near no feature and keep the shading's colour exactly.
+          plain = col == shaded;
         }
       }
-      if (y >= lashY0 && y < lashY1 && x >= lashX0 && x < lashX1) {
+      if (lashRow && x >= lashX0 && x < lashX1) {
         col = kLash;
         plain = false;
       }
-      for (const glm::ivec4& lb : lids) {
-        if (y < lb.y - 2 || y > lb.w + 2 || x < lb.x - 2 || x > lb.z + 2) continue;
-        FacePoint fp;
-        int cx = std::clamp(x, lb.x, lb.z), cy = std::clamp(y, lb.y, lb.w);
-        if (LidPointAt(n, cx, cy, fp)) {
-          col = LidColor(fp);
-          plain = false;
+      if (lidRow)
+        for (const glm::ivec4& lb : lids) {
+          if (y < lb.y - 2 || y > lb.w + 2 || x < lb.x - 2 || x > lb.z + 2) continue;
+          FacePoint fp;
+          int cx = std::clamp(x, lb.x, lb.z), cy = std::clamp(y, lb.y, lb.w);
+          if (LidPointAt(n, cx, cy, fp)) {
+            col = LidColor(fp);
+            plain = false;
+          }
         }
-      }
       if (plain)
         t.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(n) +
                    static_cast<std::size_t>(x)] = shadedTexel;
