@@ -358,6 +358,11 @@ void DrawBodyPiece(PiecewiseTexture& w, int piece) {
     if (arm) armRow = y;
     const std::span<const ChestPoint> points =
         v < kTorsoVMax ? chest.Chest(y) : std::span<const ChestPoint>();
+    // The torso's plain texels (off the collarbones and the shade under the top's line) take
+    // their colour from the frontness alone: the 8-bit colour of the last one is kept.
+    bool known = false;
+    float knownFront = 0.0f;
+    gs::Rgba8 knownTexel{};
     for (int x = 0; x < n; ++x) {
       float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(n);
       glm::vec4 col = kSkin;
@@ -365,14 +370,27 @@ void DrawBodyPiece(PiecewiseTexture& w, int piece) {
         const ChestPoint& cp = points[static_cast<std::size_t>(x)];
         col = Mix(kSkinShade, kSkin, 0.5f + 0.5f * cp.front);
         float ax = std::fabs(cp.xy.x);
+        bool plain = true;
         if (ax > 0.02f && ax < 0.12f && std::fabs(cp.xy.y - 1.39f) < 0.02f) {
           float bone =
               std::fabs(cp.xy.y - (1.392f - 0.25f * (ax - 0.07f) * (ax - 0.07f))) - 0.0015f;
           col = Over(col, kSkinShade, 0.28f * cp.front * Coverage(bone, 0.004f));
+          plain = false;
         }
         float dy = cp.xy.y - kTopLineY - 0.012f;
-        if (std::fabs(dy) < 0.03f)
+        if (std::fabs(dy) < 0.03f) {
           col = Over(col, kSkinShade, 0.25f * std::exp(-dy * dy / 0.0001f));
+          plain = false;
+        }
+        if (plain) {
+          if (!known || cp.front != knownFront) {
+            knownTexel = ToRgba8(col);
+            knownFront = cp.front;
+            known = true;
+          }
+          row[x] = knownTexel;
+          continue;
+        }
       } else if (arm) {
         // Arms: a little shade on the underside.
         float b = u < 0.5f ? (u - 0.01f) / 0.48f : (u - 0.51f) / 0.48f;
