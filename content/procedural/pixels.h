@@ -145,7 +145,9 @@ class CanvasShapes {
         [&](glm::vec2 p) { return SdRoundedBox(p - center, half, radius); }, soft);
   }
   void Line(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& c) {
-    glm::vec2 lo = glm::min(a, b) - glm::vec2(width), hi = glm::max(a, b) + glm::vec2(width);
+    // A texel it covers at all lies within half the width and half a texel of the segment.
+    const glm::vec2 reach(width * 0.5f + 1.0f);
+    glm::vec2 lo = glm::min(a, b) - reach, hi = glm::max(a, b) + reach;
     DrawSdf(lo, hi, c, [&](glm::vec2 p) { return SdSegment(p, a, b) - width * 0.5f; });
   }
   void Heart(glm::vec2 center, float size, const glm::vec4& c, float soft = 1.0f) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/art/hud_art.h"
+#include "content/art/speaker_icon.h"
 #include "content/character/character_art.h"
 #include "content/procedural/packed_rows.h"
 #include "content/procedural/pixels.h"
@@ -65,6 +66,54 @@ TEST(BaseArt, RibbonsKeepTheirPixels) {
     const std::uint64_t digest =
         DigestOf(content::art::RibbonTexture(content::Hex(c.color))->pixels());
     EXPECT_EQ(digest, c.digest) << std::hex << c.color << " 0x" << digest;
+  }
+}
+
+// A line is asked only for the texels near its segment: the same pixels as asking every texel of
+// the canvas, for thin and wide lines, ends off the canvas and ends between texels.
+TEST(BaseArt, LineDrawsWhatAskingEveryTexelDraws) {
+  const struct {
+    glm::vec2 a, b;
+    float width;
+  } cases[] = {{{10, 10}, {50, 40}, 2.5f},      {{32, 5}, {32, 60}, 1.5f},
+               {{-20, 30}, {40.3f, 70.7f}, 30}, {{5.5f, 60.25f}, {60.75f, 60.25f}, 12},
+               {{30, 30}, {30, 30}, 9},         {{0, 0}, {64, 64}, 64}};
+  for (const auto& c : cases) {
+    content::PixelCanvas line(64, 64), everywhere(64, 64);
+    const glm::vec4 color = content::Hex(0xFF5C8A, 0.8f);
+    line.Line(c.a, c.b, c.width, color);
+    everywhere.DrawSdf({0, 0}, {64, 64}, color, [&](glm::vec2 p) {
+      return content::SdSegment(p, c.a, c.b) - c.width * 0.5f;
+    });
+    int differ = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) differ += line.At(x, y) != everywhere.At(x, y);
+    EXPECT_EQ(differ, 0) << c.a.x << "," << c.a.y << " - " << c.b.x << "," << c.b.y << " width "
+                         << c.width;
+  }
+}
+
+TEST(BaseArt, HudIconsKeepTheirPixels) {
+  const struct {
+    const char* name;
+    gs::TexturePtr (*make)();
+    std::uint64_t digest;
+  } cases[] = {
+      {"Heart", content::art::HeartIcon, 0x82d43ea1b009584full},
+      {"Eye", content::art::EyeIcon, 0xbb494e01fe7e4341ull},
+      {"Coin", content::art::CoinIcon, 0x2716d488ee30c4deull},
+      {"Gem", content::art::GemIcon, 0xbc12508bd6fb1d91ull},
+      {"Comment", content::art::CommentIcon, 0x86f62a548468d665ull},
+      {"Share", content::art::ShareIcon, 0xc8abcfb40b668891ull},
+      {"Gift", content::art::GiftIcon, 0xf369db9a690f45cbull},
+      {"Star", content::art::StarIcon, 0x1afdc8520d79ef3eull},
+      {"Hand", content::art::HandImage, 0x1f3c25368240cc3full},
+      {"Speaker", [] { return content::art::SpeakerIcon(false); }, 0xe7e59554cfd07efbull},
+      {"SpeakerMuted", [] { return content::art::SpeakerIcon(true); }, 0x0b55e2c9aa3d929bull},
+  };
+  for (const auto& c : cases) {
+    const std::uint64_t digest = DigestOf(c.make()->pixels());
+    EXPECT_EQ(digest, c.digest) << c.name << " 0x" << std::hex << digest;
   }
 }
 
