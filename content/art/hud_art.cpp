@@ -29,6 +29,31 @@ struct Stroke {
   float width;
 };
 
+// DrawSdf, but for the texels HIDDEN says a later layer of an opaque colour covers whole: that
+// layer sets them to its colour exactly, whatever was drawn below, so they are left out here.
+template <class Sdf, class Hidden>
+void DrawSdfUnder(PixelCanvas& c, glm::vec2 lo, glm::vec2 hi, const glm::vec4& color, Sdf&& sdf,
+                  float aa, Hidden&& hidden) {
+  int x0 = std::max(0, static_cast<int>(lo.x) - 2), y0 = std::max(0, static_cast<int>(lo.y) - 2);
+  int x1 = std::min(c.width() - 1, static_cast<int>(hi.x) + 2);
+  int y1 = std::min(c.height() - 1, static_cast<int>(hi.y) + 2);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+      if (hidden(p)) continue;
+      float cov = Coverage(sdf(p), aa);
+      if (cov > 0.0f) c.Blend(x, y, color, cov);
+    }
+}
+
+// Whether P lies well inside the circle about CENTRE of RADIUS, where a shape of that circle
+// drawn with an edge 1.5 wide covers it whole (its distance at most -1, the edge's half width
+// 0.75 and a quarter texel to spare).
+bool WellInside(glm::vec2 p, glm::vec2 centre, float radius) {
+  const glm::vec2 d = p - centre;
+  return glm::dot(d, d) < (radius - 1) * (radius - 1);
+}
+
 void Capsules(PixelCanvas& c, const std::vector<Stroke>& strokes, glm::vec4 fill, float outline) {
   for (const auto& s : strokes) c.Line(s.a, s.b, s.width + 2 * outline, kOutline);
   for (const auto& s : strokes) c.Line(s.a, s.b, s.width, fill);
@@ -170,8 +195,19 @@ gs::TexturePtr AvatarIcon(glm::vec4 hair, glm::vec4 background) {
   auto& slot = cache[{hair.r, hair.g, hair.b, background.r + background.g * 3 + background.b * 7}];
   if (slot) return slot;
   PixelCanvas c(256, 256);
-  c.Disc({128, 128}, 126, kWhite, 1.5f);
-  c.Disc({128, 128}, 118, background, 1.5f);
+  // The white rim under the background's disc, which hides all but its edge when the background
+  // is opaque; the background under the hair's round of the head, likewise.
+  const glm::vec2 centre(128, 128);
+  DrawSdfUnder(
+      c, centre - glm::vec2(126 + 1.5f), centre + glm::vec2(126 + 1.5f), kWhite,
+      [&](glm::vec2 p) { return SdCircle(p - centre, 126); }, 1.5f,
+      [&](glm::vec2 p) { return background.a == 1.0f && WellInside(p, centre, 118); });
+  DrawSdfUnder(
+      c, centre - glm::vec2(118 + 1.5f), centre + glm::vec2(118 + 1.5f), background,
+      [&](glm::vec2 p) { return SdCircle(p - centre, 118); }, 1.5f,
+      [&](glm::vec2 p) {
+        return hair.a == 1.0f && WellInside(p, {128, 132}, 86);
+      });
   // Each shape is asked only for the texels near enough to be reached: its box holds all that
   // come within its edge's half width (0.75) of the shape, with two texels to spare, and every
   // texel outside has no coverage. A clipped shape lies within the shape it is clipped by, and a
