@@ -31,10 +31,12 @@
 #include <set>
 #include <string>
 
+#include "content/art/hud_art.h"
 #include "content/art/room_art.h"
 #include "content/character/character_art.h"
 #include "content/character/look_library.h"
 #include "content/content.h"
+#include "content/procedural/pixels.h"
 #include "content/scenes/level_assets.h"
 #include "content/scenes/scene_look.h"
 #include "platform/services/paths.h"
@@ -178,5 +180,16 @@ void BM_ShippedMasks(benchmark::State& state) {
 BENCHMARK(BM_ShippedMasks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The HUD's avatar icon for a scene's accent (each is kept for the run, so a fresh background a
+// hair's breadth off makes a new one; a fixed count of them bounds what is kept).
+void BM_AvatarIcon(benchmark::State& state) {
+  const glm::vec4 accent = content::Mix(Look(state.range(0)).hudAccent, glm::vec4(1.0f), 0.35f);
+  state.SetLabel(Look(state.range(0)).name);
+  int n = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(content::art::AvatarIcon(content::Hex(0x7A3F2A), Fresh(accent, ++n)));
+}
+BENCHMARK(BM_AvatarIcon)->Arg(0)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

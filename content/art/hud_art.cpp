@@ -1,6 +1,7 @@
 // Stream interface art.
 #include "content/art/hud_art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -27,6 +28,31 @@ struct Stroke {
   glm::vec2 a, b;
   float width;
 };
+
+// DrawSdf, but for the texels HIDDEN says a later layer of an opaque colour covers whole: that
+// layer sets them to its colour exactly, whatever was drawn below, so they are left out here.
+template <class Sdf, class Hidden>
+void DrawSdfUnder(PixelCanvas& c, glm::vec2 lo, glm::vec2 hi, const glm::vec4& color, Sdf&& sdf,
+                  float aa, Hidden&& hidden) {
+  int x0 = std::max(0, static_cast<int>(lo.x) - 2), y0 = std::max(0, static_cast<int>(lo.y) - 2);
+  int x1 = std::min(c.width() - 1, static_cast<int>(hi.x) + 2);
+  int y1 = std::min(c.height() - 1, static_cast<int>(hi.y) + 2);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+      if (hidden(p)) continue;
+      float cov = Coverage(sdf(p), aa);
+      if (cov > 0.0f) c.Blend(x, y, color, cov);
+    }
+}
+
+// Whether P lies well inside the circle about CENTRE of RADIUS, where a shape of that circle
+// drawn with an edge 1.5 wide covers it whole (its distance at most -1, the edge's half width
+// 0.75 and a quarter texel to spare).
+bool WellInside(glm::vec2 p, glm::vec2 centre, float radius) {
+  const glm::vec2 d = p - centre;
+  return glm::dot(d, d) < (radius - 1) * (radius - 1);
+}
 
 void Capsules(PixelCanvas& c, const std::vector<Stroke>& strokes, glm::vec4 fill, float outline) {
   for (const auto& s : strokes) c.Line(s.a, s.b, s.width + 2 * outline, kOutline);
@@ -169,10 +195,26 @@ gs::TexturePtr AvatarIcon(glm::vec4 hair, glm::vec4 background) {
   auto& slot = cache[{hair.r, hair.g, hair.b, background.r + background.g * 3 + background.b * 7}];
   if (slot) return slot;
   PixelCanvas c(256, 256);
-  c.Disc({128, 128}, 126, kWhite, 1.5f);
-  c.Disc({128, 128}, 118, background, 1.5f);
+  // The white rim under the background's disc, which hides all but its edge when the background
+  // is opaque; the background under the hair's round of the head, likewise.
+  const glm::vec2 centre(128, 128);
+  DrawSdfUnder(
+      c, centre - glm::vec2(126 + 1.5f), centre + glm::vec2(126 + 1.5f), kWhite,
+      [&](glm::vec2 p) { return SdCircle(p - centre, 126); }, 1.5f,
+      [&](glm::vec2 p) { return background.a == 1.0f && WellInside(p, centre, 118); });
+  DrawSdfUnder(
+      c, centre - glm::vec2(118 + 1.5f), centre + glm::vec2(118 + 1.5f), background,
+      [&](glm::vec2 p) { return SdCircle(p - centre, 118); }, 1.5f,
+      [&](glm::vec2 p) {
+        return hair.a == 1.0f && WellInside(p, {128, 132}, 86);
+      });
+  // Each shape is asked only for the texels near enough to be reached: its box holds all that
+  // come within its edge's half width (0.75) of the shape, with two texels to spare, and every
+  // texel outside has no coverage. A clipped shape lies within the shape it is clipped by, and a
+  // rounded box or an ellipse within the plain box of its half sizes grown by the half width
+  // (an ellipse's distance is its radial one times the smaller radius).
   c.DrawSdf(
-      {0, 0}, {256, 256}, hair,
+      {128 - 89, 132 - 89}, {128 + 89, 132 + 89}, hair,
       [](glm::vec2 p) {
         float head = SdCircle(p - glm::vec2(128, 132), 86);
         float clip = SdCircle(p - glm::vec2(128, 128), 118);
@@ -180,20 +222,20 @@ gs::TexturePtr AvatarIcon(glm::vec4 hair, glm::vec4 background) {
       },
       1.5f);
   c.DrawSdf(
-      {0, 0}, {256, 256}, hair,
+      {128 - 87, 70 - 63}, {128 + 87, 70 + 63}, hair,
       [](glm::vec2 p) {
         float hang = SdRoundedBox(p - glm::vec2(128, 70), {84, 60}, 30);
         return std::max(hang, SdCircle(p - glm::vec2(128, 128), 118));
       },
       1.5f);
   c.DrawSdf(
-      {0, 0}, {256, 256}, kSkinHud,
+      {128 - 61, 112 - 69}, {128 + 61, 112 + 69}, kSkinHud,
       [](glm::vec2 p) {
         return SdEllipse(p - glm::vec2(128, 112), {58, 66});
       },
       1.5f);
   c.DrawSdf(
-      {0, 0}, {256, 256}, hair,
+      {106 - 74, 147}, {106 + 74, 178 + 33}, hair,
       [](glm::vec2 p) {
         // A side-swept fringe.
         return std::max(SdEllipse(p - glm::vec2(106, 178), {70, 30}), -(p.y - 150));
@@ -281,9 +323,12 @@ gs::TexturePtr RibbonTexture(glm::vec4 color) {
   PixelCanvas c(512, 160);
   glm::vec4 dark = Mix(color, Hex(0x000000), 0.3f);
   // Tails with a notch at both ends, then the band over them.
+  // A tail is asked only for the texels within its box's edge (grown by the half width 0.75 and
+  // two texels): the notch only cuts into the box.
   for (float side : {-1.0f, 1.0f}) {
+    const float inner = 256 + side * (205 - 55), outer = 256 + side * (205 + 55);
     c.DrawSdf(
-        {0, 0}, {512, 160}, dark,
+        {std::min(inner, outer), 62 - 39}, {std::max(inner, outer), 62 + 39}, dark,
         [side](glm::vec2 p) {
           glm::vec2 q(side * (p.x - 256), p.y - 62);
           float box = SdBox(q - glm::vec2(205, 0), {52, 36});

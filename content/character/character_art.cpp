@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -61,6 +62,9 @@ float BrowSd(glm::vec2 p, float sx, float& along) {
 
 glm::vec4 FaceFeatures(glm::vec4 c, const FacePoint& fp) {
   glm::vec2 p = fp.xy;
+  // Every feature below lies between the shade under the lower lip (from y -0.082) and the top of
+  // the brows (to 0.0505): the face above and below them is left as it is, unasked.
+  if (p.y < -0.083f || p.y > 0.051f) return c;
   float ax = std::fabs(p.x);
   float sx = p.x < 0 ? -1.0f : 1.0f;
   const float aa = 0.0006f;
@@ -215,27 +219,67 @@ void DrawFacePiece(PiecewiseTexture& w, int piece) {
   const int lashX0 = static_cast<int>(0.43f * n), lashX1 = static_cast<int>(0.57f * n);
   const glm::ivec4 lids[2] = {LidTexelBox(n, 0), LidTexelBox(n, 1)};
   const int rows = n / bands;
-  for (int y = piece * rows; y < (piece + 1) * rows; ++y)
+  // The shading's terms of a column and of a row are worked out once for the piece and the row;
+  // the features' texels read their face points a row at a time.
+  std::vector<float> cosPhi(static_cast<std::size_t>(n));
+  for (int x = 0; x < n; ++x)
+    cosPhi[static_cast<std::size_t>(x)] = std::cos(phi[static_cast<std::size_t>(x)]);
+  ChartRows features(true, n, tb.x, tb.z - tb.x + 1);
+  for (int y = piece * rows; y < (piece + 1) * rows; ++y) {
+    const float rowTheta = theta[static_cast<std::size_t>(y)];
+    const float cosTheta = std::cos(rowTheta);
+    const float low = Smoothstep(-0.9f, -1.45f, rowTheta);
+    const bool featureRow = y >= tb.y && y <= tb.w;
+    const std::span<const FacePoint> points =
+        featureRow ? features.Face(y) : std::span<const FacePoint>();
+    // Most texels of a row are wholly to the side or wholly in front: the shading of the last
+    // frontness is kept, with its 8-bit colour.
+    const bool lashRow = y >= lashY0 && y < lashY1;
+    const bool lidRow =
+        (y >= lids[0].y - 2 && y <= lids[0].w + 2) || (y >= lids[1].y - 2 && y <= lids[1].w + 2);
+    float shadedFront = -1.0f;
+    glm::vec4 shaded(0.0f);
+    gs::Rgba8 shadedTexel{};
     for (int x = 0; x < n; ++x) {
-      float front = Frontness(phi[static_cast<std::size_t>(x)], theta[static_cast<std::size_t>(y)]);
-      float low = Smoothstep(-0.9f, -1.45f, theta[static_cast<std::size_t>(y)]);
-      glm::vec4 s = Mix(kSkinShade, kSkin, 0.45f + 0.55f * front);
-      glm::vec4 col = Mix(s, kSkinShade, 0.5f * low);
-      if (y >= tb.y && y <= tb.w && x >= tb.x && x <= tb.z) {
-        FacePoint p = FacePointAt(n, x, y);
+      const float front = FrontnessOfCosines(cosPhi[static_cast<std::size_t>(x)], cosTheta);
+      if (front != shadedFront) {
+        glm::vec4 s = Mix(kSkinShade, kSkin, 0.45f + 0.55f * front);
+        shaded = Mix(s, kSkinShade, 0.5f * low);
+        shadedTexel = ToRgba8(shaded);
+        shadedFront = front;
+      }
+      glm::vec4 col = shaded;
+      bool plain = true;
+      if (featureRow && x >= tb.x && x <= tb.z) {
+        const FacePoint& p = points[static_cast<std::size_t>(x - tb.x)];
         if (!(p.front <= 0.0f || p.xy.x < box.x || p.xy.x > box.z || p.xy.y < box.y ||
-              p.xy.y > box.w))
+              p.xy.y > box.w)) {
           col = FaceFeatures(col, p);
+          // Most texels of the box are near no feature and keep the shading's colour exactly.
+          plain = col == shaded;
+        }
       }
-      if (y >= lashY0 && y < lashY1 && x >= lashX0 && x < lashX1) col = kLash;
-      for (const glm::ivec4& lb : lids) {
-        if (y < lb.y - 2 || y > lb.w + 2 || x < lb.x - 2 || x > lb.z + 2) continue;
-        FacePoint fp;
-        int cx = std::clamp(x, lb.x, lb.z), cy = std::clamp(y, lb.y, lb.w);
-        if (LidPointAt(n, cx, cy, fp)) col = LidColor(fp);
+      if (lashRow && x >= lashX0 && x < lashX1) {
+        col = kLash;
+        plain = false;
       }
-      StoreTexel(t, x, y, col);
+      if (lidRow)
+        for (const glm::ivec4& lb : lids) {
+          if (y < lb.y - 2 || y > lb.w + 2 || x < lb.x - 2 || x > lb.z + 2) continue;
+          FacePoint fp;
+          int cx = std::clamp(x, lb.x, lb.z), cy = std::clamp(y, lb.y, lb.w);
+          if (LidPointAt(n, cx, cy, fp)) {
+            col = LidColor(fp);
+            plain = false;
+          }
+        }
+      if (plain)
+        t.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(n) +
+                   static_cast<std::size_t>(x)] = shadedTexel;
+      else
+        StoreTexel(t, x, y, col);
     }
+  }
 }
 
 }  // namespace
@@ -297,24 +341,57 @@ void DrawBodyPiece(PiecewiseTexture& w, int piece) {
     return;
   }
   const int rows = n / kBands;
+  // The torso's rows read their chest points a row at a time; the arms' rows are alike (their
+  // colour only changes across), so the first one drawn is copied to the rest.
+  ChartRows chest(false, n, 0, n);
+  int armRow = -1;
   for (int y = piece * rows; y < (piece + 1) * rows; ++y) {
     float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(n);
+    const bool arm = !(v < kTorsoVMax) && v >= kArmV0 && v < kHandV0;
+    gs::Rgba8* row = t.pixels().data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(n);
+    if (arm && armRow >= 0) {
+      std::memcpy(
+          row, t.pixels().data() + static_cast<std::size_t>(armRow) * static_cast<std::size_t>(n),
+          static_cast<std::size_t>(n) * sizeof(gs::Rgba8));
+      continue;
+    }
+    if (arm) armRow = y;
+    const std::span<const ChestPoint> points =
+        v < kTorsoVMax ? chest.Chest(y) : std::span<const ChestPoint>();
+    // The torso's plain texels (off the collarbones and the shade under the top's line) take
+    // their colour from the frontness alone: the 8-bit colour of the last one is kept.
+    bool known = false;
+    float knownFront = 0.0f;
+    gs::Rgba8 knownTexel{};
     for (int x = 0; x < n; ++x) {
       float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(n);
       glm::vec4 col = kSkin;
       if (v < kTorsoVMax) {
-        ChestPoint cp = ChestPointAt(n, x, y);
+        const ChestPoint& cp = points[static_cast<std::size_t>(x)];
         col = Mix(kSkinShade, kSkin, 0.5f + 0.5f * cp.front);
         float ax = std::fabs(cp.xy.x);
+        bool plain = true;
         if (ax > 0.02f && ax < 0.12f && std::fabs(cp.xy.y - 1.39f) < 0.02f) {
           float bone =
               std::fabs(cp.xy.y - (1.392f - 0.25f * (ax - 0.07f) * (ax - 0.07f))) - 0.0015f;
           col = Over(col, kSkinShade, 0.28f * cp.front * Coverage(bone, 0.004f));
+          plain = false;
         }
         float dy = cp.xy.y - kTopLineY - 0.012f;
-        if (std::fabs(dy) < 0.03f)
+        if (std::fabs(dy) < 0.03f) {
           col = Over(col, kSkinShade, 0.25f * std::exp(-dy * dy / 0.0001f));
-      } else if (v >= kArmV0 && v < kHandV0) {
+          plain = false;
+        }
+        if (plain) {
+          if (!known || cp.front != knownFront) {
+            knownTexel = ToRgba8(col);
+            knownFront = cp.front;
+            known = true;
+          }
+          row[x] = knownTexel;
+          continue;
+        }
+      } else if (arm) {
         // Arms: a little shade on the underside.
         float b = u < 0.5f ? (u - 0.01f) / 0.48f : (u - 0.51f) / 0.48f;
         col = Mix(kSkin, kSkinShade, 0.35f * (0.5f + 0.5f * std::cos(b * 6.2832f)));
@@ -409,10 +486,12 @@ bool WorkOutTopRows() {
     work.shades.assign(texels, 0.0f);
   }
   const int end = std::min(work.rows, work.row + (work.rows + kBands - 1) / kBands);
+  ChartRows chest(false, n, 0, n);
   for (; work.row < end; ++work.row) {
     const int y = work.row;
+    const std::span<const ChestPoint> points = chest.Chest(y);
     for (int x = 0; x < n; ++x) {
-      ChestPoint cp = ChestPointAt(n, x, y);
+      const ChestPoint& cp = points[static_cast<std::size_t>(x)];
       float line = kTopLineY;
       if (std::fabs(cp.xy.x) < 0.09f)
         line -= 0.006f * std::exp(-(cp.xy.x / 0.03f) * (cp.xy.x / 0.03f)) * cp.front;
@@ -436,7 +515,7 @@ bool WorkOutTopRows() {
       const float trim = Clamp01(1.0f - (line - cp.xy.y) / 0.008f);
       if (cover != 1.0f || trim != 0.0f) work.edges.push_back({index, cover, trim});
       float wave =
-          std::fabs(std::fmod(cp.phi * 1.43f + cp.xy.y * 6.4f + 100.0f, 1.0f) - 0.5f) * 4.0f - 1.0f;
+          std::fabs(FmodOne(cp.phi * 1.43f + cp.xy.y * 6.4f + 100.0f) - 0.5f) * 4.0f - 1.0f;
       work.shades[index] = 0.08f * (1 - cp.front) + 0.012f * wave;
     }
   }

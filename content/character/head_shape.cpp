@@ -114,7 +114,11 @@ float ThetaFromV(float v) {
 }
 
 float Frontness(float phi, float theta) {
-  return Smooth(0.15f, 0.62f, std::cos(phi) * std::cos(theta));
+  return FrontnessOfCosines(std::cos(phi), std::cos(theta));
+}
+
+float FrontnessOfCosines(float cosPhi, float cosTheta) {
+  return Smooth(0.15f, 0.62f, cosPhi * cosTheta);
 }
 
 glm::vec3 HeadPoint(float phi, float theta) {

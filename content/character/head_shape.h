@@ -50,6 +50,8 @@ float ThetaFromV(float v);
 
 // How much a direction faces the front (0 at the sides and back, 1 straight ahead).
 float Frontness(float phi, float theta);
+// The same from the cosines of the two angles, for walkers that have them per column and row.
+float FrontnessOfCosines(float cosPhi, float cosTheta);
 
 // The rest surface point (head-local).
 glm::vec3 HeadPoint(float phi, float theta);

@@ -39,6 +39,13 @@ inline float Smoothstep(float e0, float e1, float x) {
   return t * t * (3.0f - 2.0f * t);
 }
 
+// std::fmod(x, 1.0f), without the library call for x above zero and below 2^24: there
+// x - floor(x) is exact, as fmod's result always is, so the two agree to the bit (zeros,
+// negatives, larger values, infinities and NaN go to fmod itself).
+inline float FmodOne(float x) {
+  return x > 0.0f && x < 16777216.0f ? x - std::floor(x) : std::fmod(x, 1.0f);
+}
+
 // Signed distances (negative inside), in whatever unit P is given.
 float SdCircle(glm::vec2 p, float r);
 float SdEllipse(glm::vec2 p, glm::vec2 radii);  // approximate, good near the edge
@@ -127,7 +134,9 @@ class CanvasShapes {
         [&](glm::vec2 p) { return SdRoundedBox(p - center, half, radius); }, soft);
   }
   void Line(glm::vec2 a, glm::vec2 b, float width, const glm::vec4& c) {
-    glm::vec2 lo = glm::min(a, b) - glm::vec2(width), hi = glm::max(a, b) + glm::vec2(width);
+    // A texel it covers at all lies within half the width and half a texel of the segment.
+    const glm::vec2 reach(width * 0.5f + 1.0f);
+    glm::vec2 lo = glm::min(a, b) - reach, hi = glm::max(a, b) + reach;
     DrawSdf(lo, hi, c, [&](glm::vec2 p) { return SdSegment(p, a, b) - width * 0.5f; });
   }
   void Heart(glm::vec2 center, float size, const glm::vec4& c, float soft = 1.0f) {
