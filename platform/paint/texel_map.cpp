@@ -823,6 +823,45 @@ void TexelMap::Unpack(const TexelTile& tile, TilePoints& out) const {
   UnpackNormalsAndPlaces(tile, out);
 }
 
+std::uint64_t TexelMap::packedDigest() const {
+  // FNV-1a over each field's bytes (a packing's padding left out), the bits up to their length.
+  std::uint64_t h = 0xcbf29ce484222325u;
+  const auto mix = [&h](const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 0x100000001b3u;
+  };
+  mix(&_origin, sizeof _origin);
+  mix(&_step, sizeof _step);
+  mix(&_boundsMin, sizeof _boundsMin);
+  mix(&_boundsMax, sizeof _boundsMax);
+  mix(&_count, sizeof _count);
+  mix(&_bitLength, sizeof _bitLength);
+  mix(_bits.data(), static_cast<std::size_t>((_bitLength + 63) / 64) * sizeof(std::uint64_t));
+  for (const Packing& p : _packing) {
+    mix(&p.bit, sizeof p.bit);
+    mix(&p.places, sizeof p.places);
+    mix(p.q0, sizeof p.q0);
+    mix(&p.normalsAt, sizeof p.normalsAt);
+    mix(p.n0, sizeof p.n0);
+    mix(p.narrow, sizeof p.narrow);
+    mix(p.wide, sizeof p.wide);
+  }
+  mix(_places.data(), _places.size());
+  for (const TexelTile& t : _tiles) {
+    mix(&t.lo, sizeof t.lo);
+    mix(&t.hi, sizeof t.hi);
+    mix(&t.first, sizeof t.first);
+    mix(&t.x, sizeof t.x);
+    mix(&t.y, sizeof t.y);
+  }
+  for (const Block& b : _blocks) {
+    mix(&b.lo, sizeof b.lo);
+    mix(&b.hi, sizeof b.hi);
+    mix(&b.firstTile, sizeof b.firstTile);
+  }
+  return h;
+}
+
 std::size_t TexelMap::TileOfPoint(std::size_t i) const {
   // The last tile whose first point is at or before i.
   auto after = std::upper_bound(
