@@ -541,7 +541,6 @@ void TexelMap::Pack(const TilePoints& points) {
   std::uint16_t difference[TilePoints::kMost];
   int signedResidual[TilePoints::kMost];
   std::uint32_t residual[TilePoints::kMost];
-  std::uint8_t marked[TilePoints::kMost];  // the points whose residual is written again in full
   for (int c = 0; c < 6; ++c) {
     if (c == 3) packing.normalsAt = static_cast<std::uint16_t>(_bitLength - packing.bit);
     // A guess and a residual wrap around at the bits of the channel's values (16 for the
@@ -563,7 +562,8 @@ void TexelMap::Pack(const TilePoints& points) {
     // How many residuals a narrow width of b - 1 bits or fewer marks (those whose zigzag plus 1
     // needs b bits), and the bits of the largest.
     std::uint32_t marking[18] = {};
-    for (std::uint32_t k = 1; k < n; ++k) ++marking[std::bit_width(residual[k] + 1)];
+    // (std::bit_width of a number known not to be 0: a zigzag is at most 65535.)
+    for (std::uint32_t k = 1; k < n; ++k) ++marking[32 - __builtin_clz(residual[k] + 1)];
     const std::uint8_t wide = BitsFor(all);
     // The narrow width that takes the fewest bits: a residual of `narrow` ones or more is
     // written as `narrow` ones, and again in `wide` bits after the narrow ones.
@@ -583,22 +583,34 @@ void TexelMap::Pack(const TilePoints& points) {
     const int narrowBias = NarrowBias(narrow, wide), wideBias = WideBias(wide);
     makeRoom(std::uint64_t{wide} * 2 * (n - 1));
     BitWriter out(_bits.data(), _bitLength);
-    std::uint32_t escaped = 0;
-    const auto field = [&](std::uint32_t k) {
-      const bool escapes = residual[k] >= escape;
-      marked[escaped] = static_cast<std::uint8_t>(k);
-      escaped += escapes;
-      return escapes ? escape : static_cast<std::uint32_t>(signedResidual[k] + narrowBias);
-    };
-    // Two fields at a time (the first in the low bits, as they follow one another).
-    std::uint32_t k = 1;
-    for (; k + 1 < n; k += 2) {
-      const std::uint32_t low = field(k);
-      out.Put(low | field(k + 1) << narrow, 2u * narrow);
+    // The narrow fields first, then several at a time into the writer (the first in the low
+    // bits, as they follow one another): four of up to eight bits, else two. The fields past the
+    // last are 0, so the last group holds nothing past its own.
+    const std::uint32_t count = n - 1;
+    std::uint16_t fields[TilePoints::kMost + 3];
+    for (std::uint32_t k = 1; k < n; ++k)
+      fields[k - 1] = static_cast<std::uint16_t>(
+          residual[k] >= escape ? escape
+                                : static_cast<std::uint32_t>(signedResidual[k] + narrowBias));
+    fields[count] = fields[count + 1] = fields[count + 2] = 0;
+    if (narrow <= 8) {
+      for (std::uint32_t k = 0; k < count; k += 4)
+        out.Put(fields[k] | fields[k + 1] << narrow | fields[k + 2] << 2 * narrow |
+                    static_cast<std::uint32_t>(fields[k + 3]) << 3 * narrow,
+                std::min(4u, count - k) * narrow);
+    } else {
+      for (std::uint32_t k = 0; k < count; k += 2)
+        out.Put(fields[k] | static_cast<std::uint32_t>(fields[k + 1]) << narrow,
+                std::min(2u, count - k) * narrow);
     }
-    if (k < n) out.Put(field(k), narrow);
-    for (std::uint32_t j = 0; j < escaped; ++j)
-      out.Put(static_cast<std::uint32_t>(signedResidual[marked[j]] + wideBias), wide);
+    // The marked ones again in full width, in order.
+    std::uint32_t escaped = 0;
+    if (narrow < wide)
+      for (std::uint32_t k = 1; k < n; ++k)
+        if (residual[k] >= escape) {
+          out.Put(static_cast<std::uint32_t>(signedResidual[k] + wideBias), wide);
+          ++escaped;
+        }
     out.Finish();
     _bitLength += std::uint64_t{narrow} * (n - 1) + std::uint64_t{wide} * escaped;
   }

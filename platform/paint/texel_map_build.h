@@ -39,7 +39,7 @@ class TexelMapBuild {
   static constexpr std::int64_t kWorkPerTriangle = 200;
   static constexpr std::int64_t kWorkPerBoxTexel = 12;
   static constexpr std::int64_t kWorkPerBlockTexel = 2;
-  static constexpr std::int64_t kWorkPerPlacedPoint = 50;
+  static constexpr std::int64_t kWorkPerPlacedPoint = 35;
 
  private:
   enum class Phase { Rasterise, FindFrontier, Pad, Bound, Fill, Done };
