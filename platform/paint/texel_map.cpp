@@ -28,22 +28,18 @@ PackedNormal Pack(glm::vec3 n) {
   return {q(n.x), q(n.y), q(n.z)};
 }
 
-// std::clamp(std::round(V), 0, 65535): the 16-bit step nearest V, halves away from zero. Without
-// the library call std::round costs on a CPU with no rounding instruction, and without a branch
-// on the fraction (which way a point rounds is as good as random); every point of a map is
-// stepped six times.
-float NearestStep(float v) {
-  if (!(v > 0.0f)) return 0.0f;  // below the first step, or not a number
-  if (v >= 65535.0f) return 65535.0f;
-  auto whole = static_cast<std::int32_t>(v);
-  whole += static_cast<std::int32_t>(v - static_cast<float>(whole) >= 0.5f);  // exact fraction
-  return static_cast<float>(whole);
-}
-
-// The 16-bit step of a coordinate already on the quantisation grid.
+// The 16-bit step of V across a map's bounds from ORIGIN on: std::clamp(std::round((V - ORIGIN)
+// / STEP), 0, 65535), halves away from zero, or 0 for no step. Without the library call
+// std::round costs on a CPU with no rounding instruction, and without a branch on the fraction
+// (which way a point rounds is as good as random); every point of a map is stepped three times.
 std::uint16_t Quantise(float v, float origin, float step) {
   if (!(step > 0)) return 0;
-  return static_cast<std::uint16_t>(NearestStep((v - origin) / step));
+  const float steps = (v - origin) / step;
+  if (!(steps > 0.0f)) return 0;
+  if (steps >= 65535.0f) return 65535;
+  auto whole = static_cast<std::int32_t>(steps);
+  whole += static_cast<std::int32_t>(steps - static_cast<float>(whole) >= 0.5f);
+  return static_cast<std::uint16_t>(whole);
 }
 
 constexpr int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
@@ -281,12 +277,10 @@ void TexelMapBuild::Bound() {
   constexpr float kSteps16 = 65535.0f;
   const glm::vec3 step = (hi - lo) / kSteps16;
   map._step = step;
+  // Axis by axis, written out (a vector's index picks its axis at run time).
   _points.ToSteps([&](const glm::vec3& p) {
-    glm::vec3 q(0.0f);
-    for (int c = 0; c < 3; ++c)
-      if (step[c] > 0) q[c] = NearestStep((p[c] - lo[c]) / step[c]);
-    return PointStore::Steps{static_cast<std::uint16_t>(q.x), static_cast<std::uint16_t>(q.y),
-                             static_cast<std::uint16_t>(q.z)};
+    return PointStore::Steps{Quantise(p.x, lo.x, step.x), Quantise(p.y, lo.y, step.y),
+                             Quantise(p.z, lo.z, step.z)};
   });
   map._boundsMin = lo;
   map._boundsMax = lo + kSteps16 * step;
@@ -304,6 +298,22 @@ void TexelMapBuild::FillSome() {
   const int blocks = blocksAcross * ((_height + kBlock - 1) / kBlock);
   // A box a step wider than its stepped points, against rounding in a brush's test.
   const glm::vec3 grow = map._step + 1e-6f * (map._boundsMax - map._boundsMin);
+  // A stepped position, made as it was when the bounds were found, is stepped again the same
+  // way whichever way it is kept in between: that depends on one coordinate's step alone, so it
+  // is looked up in a table of every step of each axis, made once.
+  constexpr std::size_t kStepCount = 65536;
+  if (_steppedAgain.empty()) {
+    _steppedAgain.resize(3 * kStepCount);
+    for (int c = 0; c < 3; ++c) {
+      const float origin = map._origin[c], step = map._step[c];
+      std::uint16_t* const again = _steppedAgain.data() + static_cast<std::size_t>(c) * kStepCount;
+      for (std::size_t q = 0; q < kStepCount; ++q)
+        again[q] = Quantise(origin + static_cast<float>(q) * step, origin, step);
+    }
+  }
+  const std::uint16_t* const againX = _steppedAgain.data();
+  const std::uint16_t* const againY = againX + kStepCount;
+  const std::uint16_t* const againZ = againY + kStepCount;
   while (_budget > 0 && _block < blocks) {
     const int bx = _block % blocksAcross * kBlock, by = _block / blocksAcross * kBlock;
     ++_block;
@@ -313,27 +323,37 @@ void TexelMapBuild::FillSome() {
     for (int ty = by; ty < std::min(_height, by + kBlock); ty += kTile)
       for (int tx = bx; tx < std::min(_width, bx + kBlock); tx += kTile) {
         const auto first = static_cast<std::uint32_t>(map._count);
-        glm::vec3 lo(std::numeric_limits<float>::max()), hi(-lo);
+        // The tile's box from its smallest and largest steps: a position grows with its step
+        // (origin + step * q, each rounding keeping the order), so they make the box its points
+        // make.
+        glm::u16vec3 qLo(0xFFFF), qHi(0);
         TexelMap::TilePoints& tile = _tile;
         tile.count = 0;
-        for (int y = ty; y < std::min(_height, ty + kTile); ++y)
-          for (int x = tx; x < std::min(_width, tx + kTile); ++x) {
-            const std::int32_t owner = _owner[At(x, y)];
+        const int xEnd = std::min(_width, tx + kTile);
+        for (int y = ty; y < std::min(_height, ty + kTile); ++y) {
+          const std::int32_t* const row = _owner.data() + At(0, y);
+          for (int x = tx; x < xEnd; ++x) {
+            const std::int32_t owner = row[x];
             if (owner == kNone) continue;
-            // The stepped position, made as it was when the bounds were found, so its step and
-            // the tile's box are the same whichever way it is kept in between.
             const PointStore::Steps q = _points.steps(static_cast<std::size_t>(owner));
-            const glm::vec3 position = map._origin + glm::vec3(q.x, q.y, q.z) * map._step;
             const std::uint32_t k = tile.count++;
-            tile.qx[k] = Quantise(position.x, map._origin.x, map._step.x);
-            tile.qy[k] = Quantise(position.y, map._origin.y, map._step.y);
-            tile.qz[k] = Quantise(position.z, map._origin.z, map._step.z);
+            tile.qx[k] = q.x;
+            tile.qy[k] = q.y;
+            tile.qz[k] = q.z;
             tile.inTile[k] = static_cast<std::uint8_t>((y - ty) * kTile + (x - tx));
             tile.normal[k] = _normals[static_cast<std::size_t>(owner)];
-            lo = glm::min(lo, position);
-            hi = glm::max(hi, position);
+            qLo = glm::min(qLo, glm::u16vec3(q.x, q.y, q.z));
+            qHi = glm::max(qHi, glm::u16vec3(q.x, q.y, q.z));
           }
+        }
         if (tile.count == 0) continue;
+        const glm::vec3 lo = map._origin + glm::vec3(qLo) * map._step;
+        const glm::vec3 hi = map._origin + glm::vec3(qHi) * map._step;
+        for (std::uint32_t k = 0; k < tile.count; ++k) {
+          tile.qx[k] = againX[tile.qx[k]];
+          tile.qy[k] = againY[tile.qy[k]];
+          tile.qz[k] = againZ[tile.qz[k]];
+        }
         map.Pack(tile);
         placed += static_cast<std::int64_t>(tile.count);
         map._tiles.push_back({lo - grow, hi + grow, first, static_cast<std::uint16_t>(tx),
@@ -359,6 +379,7 @@ void TexelMapBuild::FillSome() {
   _owner = {};
   _points.Clear();
   _normals = {};
+  _steppedAgain = {};
   _phase = Phase::Done;
 }
 
@@ -421,29 +442,70 @@ void MakeGuesses(const std::uint8_t* places, std::uint32_t n, Guesses& out) {
   }
 }
 
-// The guesses of a full tile, made once.
-const Guesses& FullTileGuesses() {
-  static const Guesses guesses = [] {
-    std::array<std::uint8_t, TexelMap::TilePoints::kMost> places;
-    for (std::size_t k = 0; k < places.size(); ++k) places[k] = static_cast<std::uint8_t>(k);
-    Guesses g{};
-    MakeGuesses(places.data(), TexelMap::TilePoints::kMost, g);
-    return g;
-  }();
-  return guesses;
+// Channel C of a tile's N points (x, y, z, normal x, y, z) as 16-bit values: a normal's signed
+// byte keeps its low byte, which is all a residual of a byte channel looks at.
+void LoadChannel(const TexelMap::TilePoints& p, int c, std::uint32_t n, std::uint16_t* out) {
+  if (c < 3) {
+    const std::uint16_t* const q[3] = {p.qx, p.qy, p.qz};
+    std::copy_n(q[c], n, out);
+    return;
+  }
+  static_assert(sizeof(PackedNormal) == 3);
+  const auto* bytes = reinterpret_cast<const std::int8_t*>(p.normal) + (c - 3);
+  for (std::uint32_t k = 0; k < n; ++k) out[k] = static_cast<std::uint16_t>(bytes[3 * k]);
 }
 
-// The channels of a tile's points as plain integers, with the bits of their values (a guess
-// and a residual wrap around at that many bits, so a residual never needs more).
-template <class F>
-void ForEachChannel(const TexelMap::TilePoints& p, F&& f) {
-  f(0, 16, [&](std::uint32_t k) { return int(p.qx[k]); });
-  f(1, 16, [&](std::uint32_t k) { return int(p.qy[k]); });
-  f(2, 16, [&](std::uint32_t k) { return int(p.qz[k]); });
-  f(3, 8, [&](std::uint32_t k) { return int(p.normal[k].x); });
-  f(4, 8, [&](std::uint32_t k) { return int(p.normal[k].y); });
-  f(5, 8, [&](std::uint32_t k) { return int(p.normal[k].z); });
+// The differences of points 1 .. N - 1 from their guesses (wrapping at 16 bits) into OUT. A full
+// tile's guesses are those MakeGuesses makes for it, written out: the left neighbour plus the
+// step from above-left to above inside, the line through the two before along the first row and
+// column, and the one before for the second point of each.
+void GuessDifferences(const std::uint16_t* v, std::uint32_t n, const Guesses* guesses,
+                      std::uint16_t* out) {
+  constexpr int kTile = TexelMap::kTile;
+  if (guesses) {
+    for (std::uint32_t k = 1; k < n; ++k) {
+      const Guess& g = (*guesses)[k];
+      out[k] = static_cast<std::uint16_t>(v[k] - (v[g.a] + v[g.b] - v[g.c]));
+    }
+    return;
+  }
+  out[1] = static_cast<std::uint16_t>(v[1] - v[0]);
+  for (int x = 2; x < kTile; ++x)
+    out[x] = static_cast<std::uint16_t>(v[x] - 2 * v[x - 1] + v[x - 2]);
+  out[kTile] = static_cast<std::uint16_t>(v[kTile] - v[0]);
+  for (int row = kTile; row < kTile * kTile; row += kTile) {
+    if (row > kTile)
+      out[row] = static_cast<std::uint16_t>(v[row] - 2 * v[row - kTile] + v[row - 2 * kTile]);
+    for (int k = row + 1; k < row + kTile; ++k)
+      out[k] = static_cast<std::uint16_t>(v[k] - v[k - 1] - v[k - kTile] + v[k - kTile - 1]);
+  }
 }
+
+// Appends fields to the words of a map's bits from bit BIT on, gathering them in one word that
+// goes out as it fills (the words past BIT are zero, so the word holding BIT is where it starts).
+// Each field's value must fit its width.
+class BitWriter {
+ public:
+  BitWriter(std::uint64_t* words, std::uint64_t bit)
+      : _word(words + bit / 64), _fill(static_cast<unsigned>(bit % 64)), _gathered(*_word) {}
+  void Put(std::uint32_t value, unsigned width) {
+    _gathered |= std::uint64_t{value} << _fill;
+    _fill += width;
+    if (_fill >= 64) {
+      *_word++ = _gathered;
+      _fill -= 64;
+      // The field's bits that did not fit (none when it ended the word: its width is at most 32).
+      _gathered = std::uint64_t{value} >> (width - _fill);
+    }
+  }
+  // Writes the word being gathered.
+  void Finish() { *_word = _gathered; }
+
+ private:
+  std::uint64_t* _word;
+  unsigned _fill;
+  std::uint64_t _gathered;
+};
 
 }  // namespace
 
@@ -463,68 +525,96 @@ void TexelMap::Pack(const TilePoints& points) {
   packing.n0[0] = points.normal[0].x;
   packing.n0[1] = points.normal[0].y;
   packing.n0[2] = points.normal[0].z;
-  // Room for BITS more bits (and the spare word); put() then writes inside it.
+  // Room for BITS more bits (and the spare word); a writer then writes inside it.
   const auto makeRoom = [this](std::uint64_t bits) {
     const auto words = static_cast<std::size_t>((_bitLength + bits) / 64 + 2);
     if (_bits.size() < words) _bits.resize(std::max(words, _bits.size() * 2), 0);
   };
-  const auto put = [this](std::uint32_t v, std::uint8_t width) {
-    if (width == 0) return;
-    const std::size_t word = static_cast<std::size_t>(_bitLength / 64);
-    const unsigned shift = static_cast<unsigned>(_bitLength % 64);
-    _bits[word] |= static_cast<std::uint64_t>(v) << shift;
-    if (shift + width > 64) _bits[word + 1] |= static_cast<std::uint64_t>(v) >> (64 - shift);
-    _bitLength += width;
-  };
+  const bool full = n == static_cast<std::uint32_t>(TilePoints::kMost);
   Guesses own;
-  const Guesses& guesses = n == static_cast<std::uint32_t>(TilePoints::kMost)
-                               ? FullTileGuesses()
-                               : (MakeGuesses(points.inTile, n, own), own);
-  ForEachChannel(points, [&](int c, int valueBits, auto value) {
+  const Guesses* guesses = nullptr;
+  if (!full) {
+    MakeGuesses(points.inTile, n, own);
+    guesses = &own;
+  }
+  std::uint16_t values[TilePoints::kMost];
+  std::uint16_t difference[TilePoints::kMost];
+  int signedResidual[TilePoints::kMost];
+  std::uint32_t residual[TilePoints::kMost];
+  for (int c = 0; c < 6; ++c) {
     if (c == 3) packing.normalsAt = static_cast<std::uint16_t>(_bitLength - packing.bit);
-    const int wrap = 1 << valueBits;
-    std::uint32_t residual[TilePoints::kMost];
+    // A guess and a residual wrap around at the bits of the channel's values (16 for the
+    // coordinates, 8 for the normals), so a residual never needs more.
+    LoadChannel(points, c, n, values);
+    GuessDifferences(values, n, guesses, difference);
+    if (c < 3) {
+      for (std::uint32_t k = 1; k < n; ++k)
+        signedResidual[k] = static_cast<std::int16_t>(difference[k]);
+    } else {
+      for (std::uint32_t k = 1; k < n; ++k)
+        signedResidual[k] = static_cast<std::int8_t>(static_cast<std::uint8_t>(difference[k]));
+    }
+    std::uint32_t all = 0;
+    for (std::uint32_t k = 1; k < n; ++k) {
+      residual[k] = Zigzag(signedResidual[k]);
+      all |= residual[k];
+    }
     // How many residuals a narrow width of b - 1 bits or fewer marks (those whose zigzag plus 1
     // needs b bits), and the bits of the largest.
     std::uint32_t marking[18] = {};
-    std::uint32_t all = 0;
-    int signedResidual[TilePoints::kMost];
-    for (std::uint32_t k = 1; k < n; ++k) {
-      const Guess& g = guesses[k];
-      int d = (value(k) - (value(g.a) + value(g.b) - value(g.c))) & (wrap - 1);
-      if (d >= wrap / 2) d -= wrap;
-      signedResidual[k] = d;
-      residual[k] = Zigzag(d);
-      all |= residual[k];
-      ++marking[std::bit_width(residual[k] + 1)];
-    }
+    // (std::bit_width of a number known not to be 0: a zigzag is at most 65535.)
+    for (std::uint32_t k = 1; k < n; ++k) ++marking[32 - __builtin_clz(residual[k] + 1)];
     const std::uint8_t wide = BitsFor(all);
     // The narrow width that takes the fewest bits: a residual of `narrow` ones or more is
     // written as `narrow` ones, and again in `wide` bits after the narrow ones.
     std::uint8_t narrow = wide;
     std::uint64_t best = std::uint64_t{wide} * (n - 1);
-    std::uint32_t marked = 0;  // residuals that w bits mark
+    std::uint32_t marks = 0;  // residuals that w bits mark
     for (int w = wide - 1; w >= 0; --w) {
-      marked += marking[w + 1];
+      marks += marking[w + 1];
       const std::uint64_t cost =
-          std::uint64_t(w) * (n - 1) + (std::uint64_t{wide} + kEscapePenalty) * marked;
+          std::uint64_t(w) * (n - 1) + (std::uint64_t{wide} + kEscapePenalty) * marks;
       if (cost < best) best = cost, narrow = static_cast<std::uint8_t>(w);
     }
     packing.narrow[c] = narrow;
     packing.wide[c] = wide;
+    if (wide == 0) continue;  // every residual 0: no bits at all
     const std::uint32_t escape = narrow < wide ? (1u << narrow) - 1 : ~0u;
     const int narrowBias = NarrowBias(narrow, wide), wideBias = WideBias(wide);
     makeRoom(std::uint64_t{wide} * 2 * (n - 1));
+    BitWriter out(_bits.data(), _bitLength);
+    // The narrow fields first, then several at a time into the writer (the first in the low
+    // bits, as they follow one another): four of up to eight bits, else two. The fields past the
+    // last are 0, so the last group holds nothing past its own.
+    const std::uint32_t count = n - 1;
+    std::uint16_t fields[TilePoints::kMost + 3];
     for (std::uint32_t k = 1; k < n; ++k)
-      put(residual[k] >= escape ? escape
-                                : static_cast<std::uint32_t>(signedResidual[k] + narrowBias),
-          narrow);
+      fields[k - 1] = static_cast<std::uint16_t>(
+          residual[k] >= escape ? escape
+                                : static_cast<std::uint32_t>(signedResidual[k] + narrowBias));
+    fields[count] = fields[count + 1] = fields[count + 2] = 0;
+    if (narrow <= 8) {
+      for (std::uint32_t k = 0; k < count; k += 4)
+        out.Put(fields[k] | fields[k + 1] << narrow | fields[k + 2] << 2 * narrow |
+                    static_cast<std::uint32_t>(fields[k + 3]) << 3 * narrow,
+                std::min(4u, count - k) * narrow);
+    } else {
+      for (std::uint32_t k = 0; k < count; k += 2)
+        out.Put(fields[k] | static_cast<std::uint32_t>(fields[k + 1]) << narrow,
+                std::min(2u, count - k) * narrow);
+    }
+    // The marked ones again in full width, in order.
+    std::uint32_t escaped = 0;
     if (narrow < wide)
       for (std::uint32_t k = 1; k < n; ++k)
-        if (residual[k] >= escape)
-          put(static_cast<std::uint32_t>(signedResidual[k] + wideBias), wide);
-  });
-  if (n == static_cast<std::uint32_t>(TilePoints::kMost)) {
+        if (residual[k] >= escape) {
+          out.Put(static_cast<std::uint32_t>(signedResidual[k] + wideBias), wide);
+          ++escaped;
+        }
+    out.Finish();
+    _bitLength += std::uint64_t{narrow} * (n - 1) + std::uint64_t{wide} * escaped;
+  }
+  if (full) {
     packing.places = kFullTile;
   } else {
     packing.places = static_cast<std::uint32_t>(_places.size());
@@ -821,6 +911,45 @@ void TexelMap::UnpackNormalsAndPlaces(const TexelTile& tile, TilePoints& out) co
 void TexelMap::Unpack(const TexelTile& tile, TilePoints& out) const {
   UnpackPositions(tile, out);
   UnpackNormalsAndPlaces(tile, out);
+}
+
+std::uint64_t TexelMap::packedDigest() const {
+  // FNV-1a over each field's bytes (a packing's padding left out), the bits up to their length.
+  std::uint64_t h = 0xcbf29ce484222325u;
+  const auto mix = [&h](const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 0x100000001b3u;
+  };
+  mix(&_origin, sizeof _origin);
+  mix(&_step, sizeof _step);
+  mix(&_boundsMin, sizeof _boundsMin);
+  mix(&_boundsMax, sizeof _boundsMax);
+  mix(&_count, sizeof _count);
+  mix(&_bitLength, sizeof _bitLength);
+  mix(_bits.data(), static_cast<std::size_t>((_bitLength + 63) / 64) * sizeof(std::uint64_t));
+  for (const Packing& p : _packing) {
+    mix(&p.bit, sizeof p.bit);
+    mix(&p.places, sizeof p.places);
+    mix(p.q0, sizeof p.q0);
+    mix(&p.normalsAt, sizeof p.normalsAt);
+    mix(p.n0, sizeof p.n0);
+    mix(p.narrow, sizeof p.narrow);
+    mix(p.wide, sizeof p.wide);
+  }
+  mix(_places.data(), _places.size());
+  for (const TexelTile& t : _tiles) {
+    mix(&t.lo, sizeof t.lo);
+    mix(&t.hi, sizeof t.hi);
+    mix(&t.first, sizeof t.first);
+    mix(&t.x, sizeof t.x);
+    mix(&t.y, sizeof t.y);
+  }
+  for (const Block& b : _blocks) {
+    mix(&b.lo, sizeof b.lo);
+    mix(&b.hi, sizeof b.hi);
+    mix(&b.firstTile, sizeof b.firstTile);
+  }
+  return h;
 }
 
 std::size_t TexelMap::TileOfPoint(std::size_t i) const {

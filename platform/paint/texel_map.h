@@ -128,6 +128,9 @@ class TexelMap {
            _packing.capacity() * sizeof(Packing) + _tiles.capacity() * sizeof(TexelTile) +
            _blocks.capacity() * sizeof(Block);
   }
+  // A digest of what the map packs (its bits, each tile's packing and places, the tiles' and
+  // blocks' boxes): equal for maps packed alike, for pinning the packing in tests.
+  std::uint64_t packedDigest() const;
   // Every point and every normal (copies, for checks and tools).
   std::vector<TexelPoint> Points() const;
   std::vector<PackedNormal> Normals() const;

@@ -39,7 +39,7 @@ class TexelMapBuild {
   static constexpr std::int64_t kWorkPerTriangle = 200;
   static constexpr std::int64_t kWorkPerBoxTexel = 12;
   static constexpr std::int64_t kWorkPerBlockTexel = 2;
-  static constexpr std::int64_t kWorkPerPlacedPoint = 50;
+  static constexpr std::int64_t kWorkPerPlacedPoint = 35;
 
  private:
   enum class Phase { Rasterise, FindFrontier, Pad, Bound, Fill, Done };
@@ -80,6 +80,8 @@ class TexelMapBuild {
   std::vector<std::uint8_t> _queued;
   int _pass = 0;
 
+  // Each axis's steps as they step again (3 x 65536), while the tiles fill.
+  std::vector<std::uint16_t> _steppedAgain;
   int _block = 0;              // the next block of tiles to fill, row by row
   TexelMap::TilePoints _tile;  // the points of the tile being filled
 };

@@ -2,9 +2,11 @@
 // edges, pack small and unpack to their own values.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "content/character/character_art.h"
 #include "content/character/character_meshes.h"
 #include "platform/paint/texel_map.h"
 
@@ -42,6 +44,27 @@ TEST(StreamerTexelMaps, TheMapsOfTheFaceAndBodyPackSmallAndUnpackToTheirOwnValue
             << "tile " << t << " point " << k;
       }
     }
+  }
+}
+
+// The maps of the shipped meshes, bit for bit: every packed bit, every tile's packing and
+// places and every box as they were first packed (a build made cheaper must leave them so).
+TEST(StreamerTexelMaps, TheShippedMapsPackToTheSameBits) {
+  struct Case {
+    const char* what;
+    const gs::MeshPtr& (*mesh)();
+    int size;
+    std::uint64_t digest;
+  };
+  const Case cases[] = {
+      {"face", &ch::FaceMesh, 1024, 0xc5eac5bbb77272b0u},
+      {"body", &ch::BodyMesh, 1024, 0x3a4956fd8807008cu},
+      {"hair", &ch::HairMesh, ch::kHairTextureSize, 0x08ff0cc25b59e672u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto map = gs::TexelMap::Build(*c.mesh(), {}, c.size, c.size, 2);
+    EXPECT_EQ(map->packedDigest(), c.digest) << std::hex << map->packedDigest();
   }
 }
 
