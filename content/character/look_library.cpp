@@ -42,23 +42,27 @@ bool Fail(std::string* error, std::string message) {
   return false;
 }
 
-void BlendInto(gs::Texture& t, int x, int y, const glm::vec4& c) {
+void BlendInto(gs::Rgba8& p, const glm::vec4& c) {
   if (c.a <= 0) return;
-  gs::Rgba8 p = t.Get(x, y);
   glm::vec3 below(p.r / 255.0f, p.g / 255.0f, p.b / 255.0f);
   glm::vec3 out = below + (glm::vec3(c) - below) * Clamp01(c.a);
-  t.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width()) +
-             static_cast<std::size_t>(x)] = ToRgba8(glm::vec4(out, 1.0f));
+  p = ToRgba8(glm::vec4(out, 1.0f));
 }
 
 void LayerOnto(gs::Texture& t, const Design& d) {
   const int n = t.width();
+  gs::Rgba8* pixels = t.pixels().data();
+  auto texel = [pixels, n](int x, int y) -> gs::Rgba8& {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(n) +
+                  static_cast<std::size_t>(x)];
+  };
   if (d.chart == Chart::Face) {
-    ForFaceTexels(n, d.box, d.lids,
-                  [&](int x, int y, const FacePoint& fp) { BlendInto(t, x, y, d.faceColor(fp)); });
+    ForFaceTexels(n, d.box, d.lids, [&](int x, int y, const FacePoint& fp) {
+      BlendInto(texel(x, y), d.faceColor(fp));
+    });
   } else {
     ForChestTexels(n, d.box, [&](int x, int y, const ChestPoint& cp) {
-      BlendInto(t, x, y, d.chestColor(cp));
+      BlendInto(texel(x, y), d.chestColor(cp));
     });
   }
   t.MarkAllDirty();
@@ -609,10 +613,9 @@ DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& befo
     }
   }
   glm::ivec4 inside{n, n, -1, -1};  // the rectangle round the texels inside
-  // Whether texel (X, Y) changes by more than the limit: asked before the zone, which takes much
+  // Whether a texel changes by more than the limit: asked before the zone, which takes much
   // longer to work out and matters only for the texels that change.
-  auto changes = [&](int x, int y) {
-    gs::Rgba8 a = after.Get(x, y), b = before.Get(x, y);
+  auto changes = [limit](gs::Rgba8 a, gs::Rgba8 b) {
     int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
     return d > limit;
   };
@@ -622,13 +625,43 @@ DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& befo
     inside = {std::min(inside.x, x), std::min(inside.y, y), std::max(inside.z, x),
               std::max(inside.w, y)};
   };
+  const gs::Rgba8* afterPixels = after.pixels().data();
+  const gs::Rgba8* beforePixels = before.pixels().data();
+  auto at = [n](int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x);
+  };
+  // The rows of the design's texel box are told apart first: a row where nothing changes is
+  // passed over without working out its chart points, and in the others the zone is asked only
+  // where the texel changes.
+  const glm::ivec4 tb =
+      chart == Chart::Face ? FaceTexelBox(n, design->box) : ChestTexelBox(n, design->box);
+  std::vector<std::uint8_t> changed(static_cast<std::size_t>(std::max(0, tb.z - tb.x + 1)));
+  auto rowChanges = [&](int y) {
+    bool any = false;
+    for (int x = tb.x; x <= tb.z; ++x) {
+      const bool c = changes(afterPixels[at(x, y)], beforePixels[at(x, y)]);
+      changed[static_cast<std::size_t>(x - tb.x)] = c;
+      any |= c;
+    }
+    return any;
+  };
+  auto changedAt = [&](int x) { return changed[static_cast<std::size_t>(x - tb.x)] != 0; };
   if (chart == Chart::Face) {
-    ForFaceTexels(n, design->box, design->lids, [&](int x, int y, const FacePoint& fp) {
-      if (changes(x, y) && (fp.lid >= 0 || design->zone(fp.xy) < 0)) mark(x, y);
+    ForFaceTexelsOfRows(n, design->box, rowChanges, [&](int x, int y, const FacePoint& fp) {
+      if (changedAt(x) && design->zone(fp.xy) < 0) mark(x, y);
     });
+    // Every texel on a lid is inside the zone of a design that lays colour there.
+    if (design->lids)
+      for (int side = 0; side < 2; ++side) {
+        const glm::ivec4 lb = LidTexelBox(n, side);
+        for (int y = lb.y; y <= lb.w; ++y)
+          for (int x = lb.x; x <= lb.z; ++x)
+            if (changes(afterPixels[at(x, y)], beforePixels[at(x, y)]) && OnLid(n, x, y))
+              mark(x, y);
+      }
   } else {
-    ForChestTexels(n, design->box, [&](int x, int y, const ChestPoint& cp) {
-      if (changes(x, y) && design->zone(cp.xy) < 0) mark(x, y);
+    ForChestTexelsOfRows(n, design->box, rowChanges, [&](int x, int y, const ChestPoint& cp) {
+      if (changedAt(x) && design->zone(cp.xy) < 0) mark(x, y);
     });
   }
   if (key) {

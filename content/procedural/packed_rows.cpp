@@ -9,6 +9,7 @@
 #include "content/procedural/packed_rows.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace content {
@@ -17,6 +18,7 @@ namespace {
 typedef std::uint8_t U8x16 __attribute__((vector_size(16)));
 typedef std::uint16_t U16x8 __attribute__((vector_size(16)));
 typedef std::uint64_t U64x2 __attribute__((vector_size(16)));
+typedef std::uint8_t U8x8 __attribute__((vector_size(8)));
 
 // A run's texels, as the vector types above hold them (the same as PackedRows::kRun).
 constexpr std::size_t kRunTexels = 16;
@@ -71,6 +73,47 @@ void Interleave(U8x16 r, U8x16 g, U8x16 b, U8x16 a, U8x16 out[4]) {
   out[3] = BitsAs<U8x16>(t3);
 }
 
+// A run's red, green and blue bytes, a vector each (texel i in byte i).
+struct RunChannels {
+  U8x16 c[3] = {};
+};
+
+// Channel C of 16 texels from their 64 bytes of RGBA.
+template <int C>
+U8x16 ChannelOf(const U8x16 t[4]) {
+  const U8x8 low =
+      __builtin_shufflevector(t[0], t[1], C, C + 4, C + 8, C + 12, C + 16, C + 20, C + 24, C + 28);
+  const U8x8 high =
+      __builtin_shufflevector(t[2], t[3], C, C + 4, C + 8, C + 12, C + 16, C + 20, C + 24, C + 28);
+  return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+
+RunChannels ChannelsOf(const gs::Rgba8* texels) {
+  U8x16 t[4];
+  std::memcpy(t, texels, sizeof t);
+  return {{ChannelOf<0>(t), ChannelOf<1>(t), ChannelOf<2>(t)}};
+}
+
+bool IsZero(U8x16 v) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &v, sizeof halves);
+  return (halves[0] | halves[1]) == 0;
+}
+
+// Whether every texel's alpha is 255: the bytes of all the texels and-ed together, a word at a
+// time.
+bool AllOpaque(std::span<const gs::Rgba8> pixels) {
+  std::uint32_t all = 0xFFFFFFFFu;
+  for (const gs::Rgba8& p : pixels) {
+    std::uint32_t word;
+    std::memcpy(&word, &p, sizeof word);
+    all &= word;
+  }
+  unsigned char bytes[sizeof all];
+  std::memcpy(bytes, &all, sizeof bytes);
+  return bytes[offsetof(gs::Rgba8, a)] == 255;
+}
+
 }  // namespace
 
 PackedRows::PackedRows(std::span<const gs::Rgba8> pixels, int width) : _width(std::max(0, width)) {
@@ -78,8 +121,7 @@ PackedRows::PackedRows(std::span<const gs::Rgba8> pixels, int width) : _width(st
   if (_width == 0) return;
   const std::size_t w = static_cast<std::size_t>(_width);
   const std::size_t rows = pixels.size() / w;
-  _opaque = std::all_of(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(rows * w),
-                        [](const gs::Rgba8& p) { return p.a == 255; });
+  _opaque = AllOpaque(pixels.first(rows * w));
   _rows.resize(rows);
   const gs::Rgba8 black{0, 0, 0, 255};
   // Twice over the image: first to tell the rows and runs apart and count the bytes, then to
@@ -93,7 +135,8 @@ PackedRows::PackedRows(std::span<const gs::Rgba8> pixels, int width) : _width(st
       const gs::Rgba8* row = pixels.data() + y * w;
       const gs::Rgba8* above = y > 0 ? row - w : nullptr;
       if (tell) {
-        _rows[y] = above && std::equal(row, row + w, above) ? Row::SameAsAbove : Row::Coded;
+        _rows[y] = above && std::memcmp(row, above, w * sizeof(gs::Rgba8)) == 0 ? Row::SameAsAbove
+                                                                                : Row::Coded;
       }
       if (_rows[y] == Row::SameAsAbove) continue;
       if (!_opaque) {
@@ -101,7 +144,34 @@ PackedRows::PackedRows(std::span<const gs::Rgba8> pixels, int width) : _width(st
         count += w * sizeof(gs::Rgba8);
         continue;
       }
-      for (std::size_t x0 = 0; x0 < w; x0 += kRun, ++run) {
+      std::size_t x0 = 0;
+      // Whole runs a vector a channel: the steps are the same bytes as texel by texel below.
+      for (; x0 + kRunTexels <= w; x0 += kRun, ++run) {
+        const RunChannels now = ChannelsOf(row + x0);
+        const RunChannels from = above ? ChannelsOf(above + x0) : RunChannels{};
+        const U8x16 step[3] = {now.c[0] - from.c[0], now.c[1] - from.c[1], now.c[2] - from.c[2]};
+        if (tell) {
+          const U8x16 high = ((step[0] + 8) | (step[1] + 8) | (step[2] + 8)) & 0xF0;
+          const bool narrow = IsZero(high);
+          if (run % 8 == 0) _narrow.push_back(0);
+          if (narrow) _narrow.back() |= static_cast<std::uint8_t>(1u << (run % 8));
+          count += 3 * (narrow ? 8 : kRunTexels);
+          continue;
+        }
+        if (!(_narrow[run / 8] & (1u << (run % 8)))) {
+          for (int c = 0; c < 3; ++c, count += kRunTexels)
+            std::memcpy(out + count, &now.c[c], kRunTexels);
+          continue;
+        }
+        for (int c = 0; c < 3; ++c, count += 8) {
+          const U8x8 low = __builtin_shufflevector(step[c], step[c], 0, 1, 2, 3, 4, 5, 6, 7);
+          const U8x8 high = __builtin_shufflevector(step[c], step[c], 8, 9, 10, 11, 12, 13, 14, 15);
+          const U8x8 both = (low & 0xF) | static_cast<U8x8>(high << 4);
+          std::memcpy(out + count, &both, sizeof both);
+        }
+      }
+      // The shorter run at the end of the row, a texel at a time.
+      for (; x0 < w; x0 += kRun, ++run) {
         const std::size_t k = std::min(w - x0, kRunTexels);
         // The run's channels one after another, and their steps from the texels above (as the
         // bytes that add them).
