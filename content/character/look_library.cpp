@@ -306,6 +306,12 @@ std::optional<KeptLook> KeepLook(const std::vector<glm::ivec4>& rects,
       for (int y = q.y; y <= q.w && q.z >= q.x; ++y) {
         const gs::Rgba8* row = look.pixels().data() + static_cast<std::ptrdiff_t>(y) * look.width();
         for (int x = q.x; x <= q.z; ++x, ++from) {
+          // Texels the designs left alone are passed over four at a time, as bytes.
+          while (x + 3 <= q.z && std::memcmp(row + x, &*from, 4 * sizeof(gs::Rgba8)) == 0) {
+            x += 4;
+            from += 4;
+          }
+          if (x > q.z) break;
           const gs::Rgba8 p = row[x];
           if (p == *from) continue;
           if (p.a != from->a) return std::nullopt;
