@@ -506,6 +506,21 @@ std::vector<glm::ivec4> MaskRects(const Design& design, int n) {
   return rects;
 }
 
+typedef std::uint8_t U8x16 __attribute__((vector_size(16)));
+
+// The red, green and blue bytes of four texels.
+constexpr U8x16 kColourBytes = {255, 255, 255, 0, 255, 255, 255, 0,
+                                255, 255, 255, 0, 255, 255, 255, 0};
+
+// The same 16 bytes seen as another vector type (the web build's library has no std::bit_cast).
+template <class To, class From>
+To BitsAs(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+
 // A 64-bit digest of the texels of T inside RECTS (which lie inside it).
 std::uint64_t DigestOf(const gs::Texture& t, const std::vector<glm::ivec4>& rects) {
   std::uint64_t h = 0x9E3779B97F4A7C15ull;
@@ -644,7 +659,26 @@ DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& befo
   std::vector<std::uint8_t> changed(static_cast<std::size_t>(std::max(0, tb.z - tb.x + 1)));
   auto rowChanges = [&](int y) {
     bool any = false;
-    for (int x = tb.x; x <= tb.z; ++x) {
+    int x = tb.x;
+    // Four texels at once where the limit is a byte: each channel's difference as the larger
+    // byte less the smaller, against the limit, the alpha left out.
+    if (limit >= 0 && limit <= 255)
+      for (; x + 3 <= tb.z; x += 4) {
+        U8x16 a, b;
+        std::memcpy(&a, afterPixels + at(x, y), sizeof a);
+        std::memcpy(&b, beforePixels + at(x, y), sizeof b);
+        const U8x16 larger = BitsAs<U8x16>(a > b);
+        const U8x16 d = ((a - b) & larger) | ((b - a) & ~larger);
+        const U8x16 over = BitsAs<U8x16>(d > static_cast<std::uint8_t>(limit)) & kColourBytes;
+        std::uint32_t four[4];
+        std::memcpy(four, &over, sizeof four);
+        for (int i = 0; i < 4; ++i) {
+          const bool c = four[i] != 0;
+          changed[static_cast<std::size_t>(x + i - tb.x)] = c;
+          any |= c;
+        }
+      }
+    for (; x <= tb.z; ++x) {
       const bool c = changes(afterPixels[at(x, y)], beforePixels[at(x, y)]);
       changed[static_cast<std::size_t>(x - tb.x)] = c;
       any |= c;
