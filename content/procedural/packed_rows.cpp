@@ -18,7 +18,6 @@ namespace {
 typedef std::uint8_t U8x16 __attribute__((vector_size(16)));
 typedef std::uint16_t U16x8 __attribute__((vector_size(16)));
 typedef std::uint64_t U64x2 __attribute__((vector_size(16)));
-typedef std::uint8_t U8x8 __attribute__((vector_size(8)));
 
 // A run's texels, as the vector types above hold them (the same as PackedRows::kRun).
 constexpr std::size_t kRunTexels = 16;
@@ -73,26 +72,8 @@ void Interleave(U8x16 r, U8x16 g, U8x16 b, U8x16 a, U8x16 out[4]) {
   out[3] = BitsAs<U8x16>(t3);
 }
 
-// A run's red, green and blue bytes, a vector each (texel i in byte i).
-struct RunChannels {
-  U8x16 c[3] = {};
-};
-
-// Channel C of 16 texels from their 64 bytes of RGBA.
-template <int C>
-U8x16 ChannelOf(const U8x16 t[4]) {
-  const U8x8 low =
-      __builtin_shufflevector(t[0], t[1], C, C + 4, C + 8, C + 12, C + 16, C + 20, C + 24, C + 28);
-  const U8x8 high =
-      __builtin_shufflevector(t[2], t[3], C, C + 4, C + 8, C + 12, C + 16, C + 20, C + 24, C + 28);
-  return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-}
-
-RunChannels ChannelsOf(const gs::Rgba8* texels) {
-  U8x16 t[4];
-  std::memcpy(t, texels, sizeof t);
-  return {{ChannelOf<0>(t), ChannelOf<1>(t), ChannelOf<2>(t)}};
-}
+// Four opaque black texels.
+constexpr U8x16 kOpaqueBlack = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
 
 bool IsZero(U8x16 v) {
   std::uint64_t halves[2];
@@ -145,30 +126,37 @@ PackedRows::PackedRows(std::span<const gs::Rgba8> pixels, int width) : _width(st
         continue;
       }
       std::size_t x0 = 0;
-      // Whole runs a vector a channel: the steps are the same bytes as texel by texel below.
+      // Whole runs as their 64 bytes of RGBA, four vectors: each byte's step from the byte above
+      // (from opaque black on the first row, so the alphas step by 0) is the same as texel by
+      // texel below, and the alphas' steps of 0 never make a run wide.
       for (; x0 + kRunTexels <= w; x0 += kRun, ++run) {
-        const RunChannels now = ChannelsOf(row + x0);
-        const RunChannels from = above ? ChannelsOf(above + x0) : RunChannels{};
-        const U8x16 step[3] = {now.c[0] - from.c[0], now.c[1] - from.c[1], now.c[2] - from.c[2]};
+        U8x16 now[4], step[4];
+        std::memcpy(now, row + x0, sizeof now);
+        if (above)
+          std::memcpy(step, above + x0, sizeof step);
+        else
+          for (U8x16& v : step) v = kOpaqueBlack;
+        for (int i = 0; i < 4; ++i) step[i] = now[i] - step[i];
         if (tell) {
-          const U8x16 high = ((step[0] + 8) | (step[1] + 8) | (step[2] + 8)) & 0xF0;
+          const U8x16 high = ((step[0] + 8) | (step[1] + 8) | (step[2] + 8) | (step[3] + 8)) & 0xF0;
           const bool narrow = IsZero(high);
           if (run % 8 == 0) _narrow.push_back(0);
           if (narrow) _narrow.back() |= static_cast<std::uint8_t>(1u << (run % 8));
           count += 3 * (narrow ? 8 : kRunTexels);
           continue;
         }
-        if (!(_narrow[run / 8] & (1u << (run % 8)))) {
+        std::uint8_t bytes[4 * kRunTexels];
+        const bool narrow = _narrow[run / 8] & (1u << (run % 8));
+        std::memcpy(bytes, narrow ? step : now, sizeof bytes);
+        if (!narrow) {
           for (int c = 0; c < 3; ++c, count += kRunTexels)
-            std::memcpy(out + count, &now.c[c], kRunTexels);
+            for (std::size_t i = 0; i < kRunTexels; ++i) out[count + i] = bytes[4 * i + c];
           continue;
         }
-        for (int c = 0; c < 3; ++c, count += 8) {
-          const U8x8 low = __builtin_shufflevector(step[c], step[c], 0, 1, 2, 3, 4, 5, 6, 7);
-          const U8x8 high = __builtin_shufflevector(step[c], step[c], 8, 9, 10, 11, 12, 13, 14, 15);
-          const U8x8 both = (low & 0xF) | static_cast<U8x8>(high << 4);
-          std::memcpy(out + count, &both, sizeof both);
-        }
+        for (int c = 0; c < 3; ++c, count += 8)
+          for (std::size_t i = 0; i < 8; ++i)
+            out[count + i] =
+                static_cast<std::uint8_t>((bytes[4 * i + c] & 0xF) | (bytes[4 * (i + 8) + c] << 4));
       }
       // The shorter run at the end of the row, a texel at a time.
       for (; x0 < w; x0 += kRun, ++run) {
