@@ -122,6 +122,22 @@ void BM_UnpackBare(benchmark::State& state) {
 }
 BENCHMARK(BM_UnpackBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The bare face and the bare body packed again from their pixels (as a drawn chart or wall is
+// packed to be kept): Arg 0 the face, 1 the body.
+void BM_PackBare(benchmark::State& state) {
+  const bool face = state.range(0) == 0;
+  state.SetLabel(face ? "face" : "body");
+  const content::PackedRows& packed =
+      face ? content::character::BareFace() : content::character::BareBody();
+  std::vector<gs::Rgba8> pixels;
+  packed.UnpackInto(pixels);
+  for (auto _ : state) {
+    const content::PackedRows again(pixels, packed.width());
+    benchmark::DoNotOptimize(again.memoryBytes());
+  }
+}
+BENCHMARK(BM_PackBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 std::vector<std::string> ShippedLooks() {
   gs::Paths::SetResourceFolder(GS_SOURCE_RESOURCES);
   std::set<std::string> names;

@@ -311,6 +311,15 @@ glm::ivec4 LidTexelBox(int size, int side) {
   return {px(isl.x), px(isl.y), px(isl.z), px(isl.w)};
 }
 
+bool OnLid(int size, int x, int y) {
+  for (int side = 0; side < 2; ++side) {
+    glm::vec4 isl = LidIsland(side);
+    float u = Centre(x, size), v = Centre(y, size);
+    if (!(u < isl.x || u > isl.z || v < isl.y || v > isl.w)) return true;
+  }
+  return false;
+}
+
 bool LidPointAt(int size, int x, int y, FacePoint& out) {
   for (int side = 0; side < 2; ++side) {
     glm::vec4 isl = LidIsland(side);

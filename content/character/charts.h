@@ -46,6 +46,16 @@ void ForFaceTexels(int size, glm::vec4 box, bool lids, F&& f);
 // Calls F(x, y, const ChestPoint&) for every torso texel whose chest coordinates lie inside BOX.
 template <class F>
 void ForChestTexels(int size, glm::vec4 box, F&& f);
+// The same walks without the lids, passing over each row Y of the texel box for which WANTED(y)
+// is false without working out its points (a caller that needs only some rows, say those where
+// two looks differ).
+template <class Wanted, class F>
+void ForFaceTexelsOfRows(int size, glm::vec4 box, Wanted&& wanted, F&& f);
+template <class Wanted, class F>
+void ForChestTexelsOfRows(int size, glm::vec4 box, Wanted&& wanted, F&& f);
+// Whether texel (X, Y) of a SIZE chart lies on an eyelid island: where LidPointAt gives a point,
+// without working it out.
+bool OnLid(int size, int x, int y);
 
 // ---- implementation details of the walkers
 FacePoint FacePointAt(int size, int x, int y);
@@ -77,11 +87,12 @@ bool LidPointAt(int size, int x, int y, FacePoint& out);
 ChestPoint ChestPointAt(int size, int x, int y);
 glm::ivec4 LidTexelBox(int size, int side);
 
-template <class F>
-void ForFaceTexels(int size, glm::vec4 box, bool lids, F&& f) {
+template <class Wanted, class F>
+void ForFaceTexelsOfRows(int size, glm::vec4 box, Wanted&& wanted, F&& f) {
   glm::ivec4 tb = FaceTexelBox(size, box);
   ChartRows rows(true, size, tb.x, tb.z - tb.x + 1);
   for (int y = tb.y; y <= tb.w; ++y) {
+    if (!wanted(y)) continue;
     const std::span<const FacePoint> row = rows.Face(y);
     for (int x = tb.x; x <= tb.z; ++x) {
       const FacePoint& p = row[static_cast<std::size_t>(x - tb.x)];
@@ -90,6 +101,12 @@ void ForFaceTexels(int size, glm::vec4 box, bool lids, F&& f) {
       f(x, y, p);
     }
   }
+}
+
+template <class F>
+void ForFaceTexels(int size, glm::vec4 box, bool lids, F&& f) {
+  ForFaceTexelsOfRows(
+      size, box, [](int) { return true; }, f);
   if (!lids) return;
   for (int side = 0; side < 2; ++side) {
     glm::ivec4 lb = LidTexelBox(size, side);
@@ -101,11 +118,12 @@ void ForFaceTexels(int size, glm::vec4 box, bool lids, F&& f) {
   }
 }
 
-template <class F>
-void ForChestTexels(int size, glm::vec4 box, F&& f) {
+template <class Wanted, class F>
+void ForChestTexelsOfRows(int size, glm::vec4 box, Wanted&& wanted, F&& f) {
   glm::ivec4 tb = ChestTexelBox(size, box);
   ChartRows rows(false, size, tb.x, tb.z - tb.x + 1);
   for (int y = tb.y; y <= tb.w; ++y) {
+    if (!wanted(y)) continue;
     const std::span<const ChestPoint> row = rows.Chest(y);
     for (int x = tb.x; x <= tb.z; ++x) {
       const ChestPoint& p = row[static_cast<std::size_t>(x - tb.x)];
@@ -114,6 +132,12 @@ void ForChestTexels(int size, glm::vec4 box, F&& f) {
       f(x, y, p);
     }
   }
+}
+
+template <class F>
+void ForChestTexels(int size, glm::vec4 box, F&& f) {
+  ForChestTexelsOfRows(
+      size, box, [](int) { return true; }, f);
 }
 
 }  // namespace content::character

@@ -205,6 +205,7 @@ Design Butterfly(std::vector<glm::vec4> colors) {
   d.zone = [wingSd, bodySd](glm::vec2 p) { return std::min(wingSd(p), bodySd(p)) - 0.002f; };
   // The dots along the upper wings' edges, left wing first.
   std::array<glm::vec2, 14> dotCentres;
+  constexpr float kDotReach = 0.0024f + kAa;
   for (int side = 0; side < 2; ++side) {
     const float sx = side == 0 ? -1.0f : 1.0f;
     for (int k = 0; k < 7; ++k) {
@@ -235,6 +236,9 @@ Design Butterfly(std::vector<glm::vec4> colors) {
     float dots = 0;
     for (int k = 0; k < 7; ++k) {
       const glm::vec2 dc = dotCentres[static_cast<std::size_t>((sx < 0 ? 0 : 7) + k)];
+      // A dot further off than its radius and the whole soft edge along either axis covers
+      // nothing (its coverage is 0 from half the edge out), and taking 0 leaves DOTS as it is.
+      if (std::fabs(p.x - dc.x) > kDotReach || std::fabs(p.y - dc.y) > kDotReach) continue;
       dots = std::max(dots, Coverage(SdCircle(p - dc, 0.0024f), kAa));
     }
     c = Mix(c, c2, dots);

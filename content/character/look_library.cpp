@@ -42,23 +42,27 @@ bool Fail(std::string* error, std::string message) {
   return false;
 }
 
-void BlendInto(gs::Texture& t, int x, int y, const glm::vec4& c) {
+void BlendInto(gs::Rgba8& p, const glm::vec4& c) {
   if (c.a <= 0) return;
-  gs::Rgba8 p = t.Get(x, y);
   glm::vec3 below(p.r / 255.0f, p.g / 255.0f, p.b / 255.0f);
   glm::vec3 out = below + (glm::vec3(c) - below) * Clamp01(c.a);
-  t.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width()) +
-             static_cast<std::size_t>(x)] = ToRgba8(glm::vec4(out, 1.0f));
+  p = ToRgba8(glm::vec4(out, 1.0f));
 }
 
 void LayerOnto(gs::Texture& t, const Design& d) {
   const int n = t.width();
+  gs::Rgba8* pixels = t.pixels().data();
+  auto texel = [pixels, n](int x, int y) -> gs::Rgba8& {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(n) +
+                  static_cast<std::size_t>(x)];
+  };
   if (d.chart == Chart::Face) {
-    ForFaceTexels(n, d.box, d.lids,
-                  [&](int x, int y, const FacePoint& fp) { BlendInto(t, x, y, d.faceColor(fp)); });
+    ForFaceTexels(n, d.box, d.lids, [&](int x, int y, const FacePoint& fp) {
+      BlendInto(texel(x, y), d.faceColor(fp));
+    });
   } else {
     ForChestTexels(n, d.box, [&](int x, int y, const ChestPoint& cp) {
-      BlendInto(t, x, y, d.chestColor(cp));
+      BlendInto(texel(x, y), d.chestColor(cp));
     });
   }
   t.MarkAllDirty();
@@ -302,6 +306,12 @@ std::optional<KeptLook> KeepLook(const std::vector<glm::ivec4>& rects,
       for (int y = q.y; y <= q.w && q.z >= q.x; ++y) {
         const gs::Rgba8* row = look.pixels().data() + static_cast<std::ptrdiff_t>(y) * look.width();
         for (int x = q.x; x <= q.z; ++x, ++from) {
+          // Texels the designs left alone are passed over four at a time, as bytes.
+          while (x + 3 <= q.z && std::memcmp(row + x, &*from, 4 * sizeof(gs::Rgba8)) == 0) {
+            x += 4;
+            from += 4;
+          }
+          if (x > q.z) break;
           const gs::Rgba8 p = row[x];
           if (p == *from) continue;
           if (p.a != from->a) return std::nullopt;
@@ -496,6 +506,21 @@ std::vector<glm::ivec4> MaskRects(const Design& design, int n) {
   return rects;
 }
 
+typedef std::uint8_t U8x16 __attribute__((vector_size(16)));
+
+// The red, green and blue bytes of four texels.
+constexpr U8x16 kColourBytes = {255, 255, 255, 0, 255, 255, 255, 0,
+                                255, 255, 255, 0, 255, 255, 255, 0};
+
+// The same 16 bytes seen as another vector type (the web build's library has no std::bit_cast).
+template <class To, class From>
+To BitsAs(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+
 // A 64-bit digest of the texels of T inside RECTS (which lie inside it).
 std::uint64_t DigestOf(const gs::Texture& t, const std::vector<glm::ivec4>& rects) {
   std::uint64_t h = 0x9E3779B97F4A7C15ull;
@@ -609,10 +634,9 @@ DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& befo
     }
   }
   glm::ivec4 inside{n, n, -1, -1};  // the rectangle round the texels inside
-  // Whether texel (X, Y) changes by more than the limit: asked before the zone, which takes much
+  // Whether a texel changes by more than the limit: asked before the zone, which takes much
   // longer to work out and matters only for the texels that change.
-  auto changes = [&](int x, int y) {
-    gs::Rgba8 a = after.Get(x, y), b = before.Get(x, y);
+  auto changes = [limit](gs::Rgba8 a, gs::Rgba8 b) {
     int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
     return d > limit;
   };
@@ -622,13 +646,62 @@ DesignMask StageMask(Chart chart, std::string_view kind, const gs::Texture& befo
     inside = {std::min(inside.x, x), std::min(inside.y, y), std::max(inside.z, x),
               std::max(inside.w, y)};
   };
+  const gs::Rgba8* afterPixels = after.pixels().data();
+  const gs::Rgba8* beforePixels = before.pixels().data();
+  auto at = [n](int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x);
+  };
+  // The rows of the design's texel box are told apart first: a row where nothing changes is
+  // passed over without working out its chart points, and in the others the zone is asked only
+  // where the texel changes.
+  const glm::ivec4 tb =
+      chart == Chart::Face ? FaceTexelBox(n, design->box) : ChestTexelBox(n, design->box);
+  std::vector<std::uint8_t> changed(static_cast<std::size_t>(std::max(0, tb.z - tb.x + 1)));
+  auto rowChanges = [&](int y) {
+    bool any = false;
+    int x = tb.x;
+    // Four texels at once where the limit is a byte: each channel's difference as the larger
+    // byte less the smaller, against the limit, the alpha left out.
+    if (limit >= 0 && limit <= 255)
+      for (; x + 3 <= tb.z; x += 4) {
+        U8x16 a, b;
+        std::memcpy(&a, afterPixels + at(x, y), sizeof a);
+        std::memcpy(&b, beforePixels + at(x, y), sizeof b);
+        const U8x16 larger = BitsAs<U8x16>(a > b);
+        const U8x16 d = ((a - b) & larger) | ((b - a) & ~larger);
+        const U8x16 over = BitsAs<U8x16>(d > static_cast<std::uint8_t>(limit)) & kColourBytes;
+        std::uint32_t four[4];
+        std::memcpy(four, &over, sizeof four);
+        for (int i = 0; i < 4; ++i) {
+          const bool c = four[i] != 0;
+          changed[static_cast<std::size_t>(x + i - tb.x)] = c;
+          any |= c;
+        }
+      }
+    for (; x <= tb.z; ++x) {
+      const bool c = changes(afterPixels[at(x, y)], beforePixels[at(x, y)]);
+      changed[static_cast<std::size_t>(x - tb.x)] = c;
+      any |= c;
+    }
+    return any;
+  };
+  auto changedAt = [&](int x) { return changed[static_cast<std::size_t>(x - tb.x)] != 0; };
   if (chart == Chart::Face) {
-    ForFaceTexels(n, design->box, design->lids, [&](int x, int y, const FacePoint& fp) {
-      if (changes(x, y) && (fp.lid >= 0 || design->zone(fp.xy) < 0)) mark(x, y);
+    ForFaceTexelsOfRows(n, design->box, rowChanges, [&](int x, int y, const FacePoint& fp) {
+      if (changedAt(x) && design->zone(fp.xy) < 0) mark(x, y);
     });
+    // Every texel on a lid is inside the zone of a design that lays colour there.
+    if (design->lids)
+      for (int side = 0; side < 2; ++side) {
+        const glm::ivec4 lb = LidTexelBox(n, side);
+        for (int y = lb.y; y <= lb.w; ++y)
+          for (int x = lb.x; x <= lb.z; ++x)
+            if (changes(afterPixels[at(x, y)], beforePixels[at(x, y)]) && OnLid(n, x, y))
+              mark(x, y);
+      }
   } else {
-    ForChestTexels(n, design->box, [&](int x, int y, const ChestPoint& cp) {
-      if (changes(x, y) && design->zone(cp.xy) < 0) mark(x, y);
+    ForChestTexelsOfRows(n, design->box, rowChanges, [&](int x, int y, const ChestPoint& cp) {
+      if (changedAt(x) && design->zone(cp.xy) < 0) mark(x, y);
     });
   }
   if (key) {

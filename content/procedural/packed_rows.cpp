@@ -9,6 +9,7 @@
 #include "content/procedural/packed_rows.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace content {
@@ -71,6 +72,29 @@ void Interleave(U8x16 r, U8x16 g, U8x16 b, U8x16 a, U8x16 out[4]) {
   out[3] = BitsAs<U8x16>(t3);
 }
 
+// Four opaque black texels.
+constexpr U8x16 kOpaqueBlack = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+
+bool IsZero(U8x16 v) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &v, sizeof halves);
+  return (halves[0] | halves[1]) == 0;
+}
+
+// Whether every texel's alpha is 255: the bytes of all the texels and-ed together, a word at a
+// time.
+bool AllOpaque(std::span<const gs::Rgba8> pixels) {
+  std::uint32_t all = 0xFFFFFFFFu;
+  for (const gs::Rgba8& p : pixels) {
+    std::uint32_t word;
+    std::memcpy(&word, &p, sizeof word);
+    all &= word;
+  }
+  unsigned char bytes[sizeof all];
+  std::memcpy(bytes, &all, sizeof bytes);
+  return bytes[offsetof(gs::Rgba8, a)] == 255;
+}
+
 }  // namespace
 
 PackedRows::PackedRows(std::span<const gs::Rgba8> pixels, int width) : _width(std::max(0, width)) {
@@ -78,8 +102,7 @@ PackedRows::PackedRows(std::span<const gs::Rgba8> pixels, int width) : _width(st
   if (_width == 0) return;
   const std::size_t w = static_cast<std::size_t>(_width);
   const std::size_t rows = pixels.size() / w;
-  _opaque = std::all_of(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(rows * w),
-                        [](const gs::Rgba8& p) { return p.a == 255; });
+  _opaque = AllOpaque(pixels.first(rows * w));
   _rows.resize(rows);
   const gs::Rgba8 black{0, 0, 0, 255};
   // Twice over the image: first to tell the rows and runs apart and count the bytes, then to
@@ -93,7 +116,8 @@ PackedRows::PackedRows(std::span<const gs::Rgba8> pixels, int width) : _width(st
       const gs::Rgba8* row = pixels.data() + y * w;
       const gs::Rgba8* above = y > 0 ? row - w : nullptr;
       if (tell) {
-        _rows[y] = above && std::equal(row, row + w, above) ? Row::SameAsAbove : Row::Coded;
+        _rows[y] = above && std::memcmp(row, above, w * sizeof(gs::Rgba8)) == 0 ? Row::SameAsAbove
+                                                                                : Row::Coded;
       }
       if (_rows[y] == Row::SameAsAbove) continue;
       if (!_opaque) {
@@ -101,7 +125,41 @@ PackedRows::PackedRows(std::span<const gs::Rgba8> pixels, int width) : _width(st
         count += w * sizeof(gs::Rgba8);
         continue;
       }
-      for (std::size_t x0 = 0; x0 < w; x0 += kRun, ++run) {
+      std::size_t x0 = 0;
+      // Whole runs as their 64 bytes of RGBA, four vectors: each byte's step from the byte above
+      // (from opaque black on the first row, so the alphas step by 0) is the same as texel by
+      // texel below, and the alphas' steps of 0 never make a run wide.
+      for (; x0 + kRunTexels <= w; x0 += kRun, ++run) {
+        U8x16 now[4], step[4];
+        std::memcpy(now, row + x0, sizeof now);
+        if (above)
+          std::memcpy(step, above + x0, sizeof step);
+        else
+          for (U8x16& v : step) v = kOpaqueBlack;
+        for (int i = 0; i < 4; ++i) step[i] = now[i] - step[i];
+        if (tell) {
+          const U8x16 high = ((step[0] + 8) | (step[1] + 8) | (step[2] + 8) | (step[3] + 8)) & 0xF0;
+          const bool narrow = IsZero(high);
+          if (run % 8 == 0) _narrow.push_back(0);
+          if (narrow) _narrow.back() |= static_cast<std::uint8_t>(1u << (run % 8));
+          count += 3 * (narrow ? 8 : kRunTexels);
+          continue;
+        }
+        std::uint8_t bytes[4 * kRunTexels];
+        const bool narrow = _narrow[run / 8] & (1u << (run % 8));
+        std::memcpy(bytes, narrow ? step : now, sizeof bytes);
+        if (!narrow) {
+          for (int c = 0; c < 3; ++c, count += kRunTexels)
+            for (std::size_t i = 0; i < kRunTexels; ++i) out[count + i] = bytes[4 * i + c];
+          continue;
+        }
+        for (int c = 0; c < 3; ++c, count += 8)
+          for (std::size_t i = 0; i < 8; ++i)
+            out[count + i] =
+                static_cast<std::uint8_t>((bytes[4 * i + c] & 0xF) | (bytes[4 * (i + 8) + c] << 4));
+      }
+      // The shorter run at the end of the row, a texel at a time.
+      for (; x0 < w; x0 += kRun, ++run) {
         const std::size_t k = std::min(w - x0, kRunTexels);
         // The run's channels one after another, and their steps from the texels above (as the
         // bytes that add them).
