@@ -53,14 +53,16 @@ class SceneTemplates : public gs::Behaviour<SceneTemplates> {
 
 // The small art every level scene shares, made once a run a piece at a time alongside the
 // bands of the bare face (the steps that would otherwise make it are long already): the eyes of
-// the lenses the played level puts on (EYES, its eye materials), then the table tops. Whatever is
-// still missing when asked for is made then.
+// the lenses the played level puts on (EYES, its eye materials), the table tops, then the HUD's
+// ribbons, cards, hand and icons. Whatever is still missing when asked for is made then.
 void MakeSharedArtPiece(const std::vector<std::string>& eyes) {
-  static std::size_t eye = 0, table = 0;
+  static std::size_t eye = 0, table = 0, hud = 0;
   if (MakeLensEye(eye, eyes))
     ++eye;
   else if (MakeTableTop(table))
     ++table;
+  else if (MakeHudArtPiece(hud))
+    ++hud;
 }
 
 // Whether the scene catalogue has SCENENAME as a tutorial scene.

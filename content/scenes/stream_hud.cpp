@@ -1,6 +1,8 @@
 // The stream HUD of a level scene.
 #include "content/scenes/stream_hud.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "content/art/hud_art.h"
@@ -31,6 +33,20 @@ using namespace content::ui;
 const glm::vec4 kWhite = Hex(0xFFFFFF);
 const glm::vec4 kInk = Hex(0x3A1C34);
 const glm::vec4 kGlass = Hex(0x1A0F1F, 0.42f);
+
+// The end card's three backgrounds (a pattern of two colours each) and its three ribbons.
+using CardColors = std::array<std::array<glm::vec4, 2>, 3>;
+using RibbonColors = std::array<glm::vec4, 3>;
+const CardColors& EndCardColors() {
+  static const CardColors colors{{{Hex(0xFFE0EE), Hex(0xFFB3D6)},
+                                  {Hex(0xE6DBFF), Hex(0xB9A4FF)},
+                                  {Hex(0xD9FFF4), Hex(0x9FE6D8)}}};
+  return colors;
+}
+const RibbonColors& EndRibbonColors() {
+  static const RibbonColors colors{Hex(0xFF4F9A), Hex(0x9B4DFF), Hex(0x19C3A6)};
+  return colors;
+}
 
 TextStyle Style(float size, glm::vec4 color = Hex(0xFFFFFF), bool outline = false,
                 gs::TextAnchor align = gs::TextAnchor::MiddleCenter) {
@@ -145,6 +161,25 @@ gs::ParticleSystem& Confetti(gs::Engine& e, gs::Object& parent, const std::strin
 }
 
 }  // namespace
+
+bool MakeHudArtPiece(std::size_t piece) {
+  const std::size_t ribbons = EndRibbonColors().size(), cards = EndCardColors().size();
+  if (piece < ribbons) {
+    art::RibbonTexture(EndRibbonColors()[piece]);
+  } else if (piece < ribbons + cards) {
+    const auto& card = EndCardColors()[piece - ribbons];
+    art::CardPattern(card[0], card[1]);
+  } else if (piece == ribbons + cards) {
+    art::HandImage();
+  } else if (piece == ribbons + cards + 1) {
+    for (auto icon : {&art::HeartIcon, &art::EyeIcon, &art::CoinIcon, &art::GemIcon,
+                      &art::CommentIcon, &art::ShareIcon, &art::GiftIcon, &art::StarIcon})
+      icon();
+  } else {
+    return false;
+  }
+  return true;
+}
 
 HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   HudParts parts;
@@ -313,9 +348,7 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
   confetti.SetActive(false);
   hud.confettiesParent = &confetti;
   gs::Object& card = Element(e, "endCard", panel, At(kBottom, {0, 36}, {940, 1060}));
-  const glm::vec4 cards[3][2] = {{Hex(0xFFE0EE), Hex(0xFFB3D6)},
-                                 {Hex(0xE6DBFF), Hex(0xB9A4FF)},
-                                 {Hex(0xD9FFF4), Hex(0x9FE6D8)}};
+  const CardColors& cards = EndCardColors();
   for (int i = 0; i < 3; ++i) {
     gs::Object& bgObj = Element(e, "background" + std::to_string(i), card, Stretched());
     Image(e, "backgroundImage" + std::to_string(i), bgObj, Stretched(), kWhite,
@@ -323,7 +356,7 @@ HudParts BuildStreamHud(gs::Engine& e, const SceneLook& look) {
     bgObj.SetActive(i == 0);
     hud.backgrounds.push_back(&bgObj);
   }
-  const glm::vec4 ribbonColors[3] = {Hex(0xFF4F9A), Hex(0x9B4DFF), Hex(0x19C3A6)};
+  const RibbonColors& ribbonColors = EndRibbonColors();
   for (int i = 0; i < 3; ++i) {
     gs::Object& r = Element(e, "ribbon" + std::to_string(i), card, At(kTop, {0, 110}, {980, 306}));
     Image(e, "ribbonImage" + std::to_string(i), r, Stretched(), kWhite,

@@ -6,6 +6,8 @@
 // Objects the controller refers to are named after its fields.
 #pragma once
 
+#include <cstddef>
+
 #include "content/scenes/scene_look.h"
 
 namespace gs {
@@ -30,5 +32,9 @@ struct HudParts {
 inline constexpr const char* kOrderString = "PICK: ";
 
 HudParts BuildStreamHud(gs::Engine& engine, const SceneLook& look);
+// Makes the PIECE-th piece of the art every level scene's HUD shares (a ribbon, a card's
+// pattern, the hand, the icons; each kept for the run), so that a run's first build can spread
+// it over frames instead of making it all in the HUD's step; false past the last.
+bool MakeHudArtPiece(std::size_t piece);
 
 }  // namespace content
