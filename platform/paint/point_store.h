@@ -42,10 +42,17 @@ class PointStore {
   // step is written below any position still to be read, so one pass does it in place.
   template <class F>
   void ToSteps(F&& stepOf) {
-    for (std::size_t i = 0; i < _count; ++i) {
+    ToSteps(0, _count, stepOf);
+  }
+  // The same for the positions [FROM, TO) only, to spread the pass: calls must come in order,
+  // each from where the last ended, and the one that reaches size() lets go of the room.
+  template <class F>
+  void ToSteps(std::size_t from, std::size_t to, F&& stepOf) {
+    for (std::size_t i = from; i < to; ++i) {
       const Steps s = stepOf(position(i));
       std::memcpy(_bytes.get() + i * sizeof(Steps), &s, sizeof s);
     }
+    if (to < _count) return;
     if (_count > 0) Realloc(_count * sizeof(Steps));
     _room = 0;  // no more positions
   }

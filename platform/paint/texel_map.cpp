@@ -112,6 +112,9 @@ bool TexelMapBuild::Step() {
       case Phase::Bound:
         Bound();
         break;
+      case Phase::Step:
+        StepSome();
+        break;
       case Phase::Fill:
         FillSome();
         break;
@@ -257,7 +260,7 @@ void TexelMapBuild::PadOnce() {
 
 // The bounds of the points and their 16-bit steps.
 void TexelMapBuild::Bound() {
-  _budget -= 5 * static_cast<std::int64_t>(_points.size());
+  _budget -= kWorkPerBoundPoint * static_cast<std::int64_t>(_points.size());
   TexelMap& map = *_map;
   if (_points.empty()) {
     _owner = {};
@@ -277,15 +280,28 @@ void TexelMapBuild::Bound() {
   constexpr float kSteps16 = 65535.0f;
   const glm::vec3 step = (hi - lo) / kSteps16;
   map._step = step;
-  // Axis by axis, written out (a vector's index picks its axis at run time).
-  _points.ToSteps([&](const glm::vec3& p) {
-    return PointStore::Steps{Quantise(p.x, lo.x, step.x), Quantise(p.y, lo.y, step.y),
-                             Quantise(p.z, lo.z, step.z)};
-  });
   map._boundsMin = lo;
   map._boundsMax = lo + kSteps16 * step;
   map._origin = lo;
-  _phase = Phase::Fill;
+  _stepped = 0;
+  _phase = Phase::Step;
+}
+
+// Steps the next share of the points across the bounds, in place.
+void TexelMapBuild::StepSome() {
+  const TexelMap& map = *_map;
+  const glm::vec3 lo = map._origin, step = map._step;
+  const std::size_t share =
+      static_cast<std::size_t>(std::max<std::int64_t>(1, _budget / kWorkPerSteppedPoint));
+  const std::size_t end = std::min(_points.size(), _stepped + share);
+  // Axis by axis, written out (a vector's index picks its axis at run time).
+  _points.ToSteps(_stepped, end, [&](const glm::vec3& p) {
+    return PointStore::Steps{Quantise(p.x, lo.x, step.x), Quantise(p.y, lo.y, step.y),
+                             Quantise(p.z, lo.z, step.z)};
+  });
+  _budget -= kWorkPerSteppedPoint * static_cast<std::int64_t>(end - _stepped);
+  _stepped = end;
+  if (_stepped == _points.size()) _phase = Phase::Fill;
 }
 
 // The points into the arrays a block of tiles at a time (blocks row by row, their tiles row by

@@ -33,22 +33,26 @@ class TexelMapBuild {
 
   // The work of a step, in units of about a nanosecond here: a triangle costs kWorkPerTriangle
   // plus kWorkPerBoxTexel for each texel of its bounding box; scanning for the padding one a
-  // texel; a padding source forty; bounding a point five; looking at a texel of a block
+  // texel; a padding source forty; taking a point into the bounds kWorkPerBoundPoint and
+  // stepping it across them kWorkPerSteppedPoint; looking at a texel of a block
   // kWorkPerBlockTexel and placing a point, which packs it into its tile, kWorkPerPlacedPoint.
   static constexpr std::int64_t kWorkPerStep = 4'000'000;
   static constexpr std::int64_t kWorkPerTriangle = 200;
   static constexpr std::int64_t kWorkPerBoxTexel = 12;
+  static constexpr std::int64_t kWorkPerBoundPoint = 4;
+  static constexpr std::int64_t kWorkPerSteppedPoint = 13;
   static constexpr std::int64_t kWorkPerBlockTexel = 2;
   static constexpr std::int64_t kWorkPerPlacedPoint = 35;
 
  private:
-  enum class Phase { Rasterise, FindFrontier, Pad, Bound, Fill, Done };
+  enum class Phase { Rasterise, FindFrontier, Pad, Bound, Step, Fill, Done };
   static constexpr std::int32_t kNone = -1;
 
   void RasteriseSome();
   void FindFrontierSome();
   void PadOnce();
   void Bound();
+  void StepSome();
   void FillSome();
   std::size_t At(int x, int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
@@ -73,7 +77,8 @@ class TexelMapBuild {
   std::vector<std::int32_t> _owner;
   PointStore _points;
   std::vector<PackedNormal> _normals;
-  std::size_t _mapped = 0;  // covered and padded texels
+  std::size_t _mapped = 0;   // covered and padded texels
+  std::size_t _stepped = 0;  // points whose position is stepped across the bounds
 
   int _row = 0;
   std::vector<std::int32_t> _frontier;
