@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "content/art/paint_colors.h"
@@ -49,23 +50,42 @@ void BlendInto(gs::Rgba8& p, const glm::vec4& c) {
   p = ToRgba8(glm::vec4(out, 1.0f));
 }
 
-void LayerOnto(gs::Texture& t, const Design& d) {
+// The rows of T's texels design D may draw on (its lids aside), as [first, end).
+std::pair<int, int> DesignRows(const gs::Texture& t, const Design& d) {
+  const glm::ivec4 tb =
+      d.chart == Chart::Face ? FaceTexelBox(t.width(), d.box) : ChestTexelBox(t.width(), d.box);
+  return {tb.y, tb.w + 1};
+}
+
+// Lays design D onto T in rows [FIRST, END) of its box, and its lids too if LIDS: a design laid
+// in bands, in order, then its lids, gives the texels it gives laid at once (each texel blends
+// only its own colour, and the lids come after the box as they do at once).
+void LayerOntoRows(gs::Texture& t, const Design& d, int first, int end, bool lids) {
   const int n = t.width();
   gs::Rgba8* pixels = t.pixels().data();
   auto texel = [pixels, n](int x, int y) -> gs::Rgba8& {
     return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(n) +
                   static_cast<std::size_t>(x)];
   };
+  auto wanted = [first, end](int y) { return y >= first && y < end; };
   if (d.chart == Chart::Face) {
-    ForFaceTexels(n, d.box, d.lids, [&](int x, int y, const FacePoint& fp) {
+    ForFaceTexelsOfRows(n, d.box, wanted, [&](int x, int y, const FacePoint& fp) {
       BlendInto(texel(x, y), d.faceColor(fp));
     });
+    if (lids && d.lids)
+      for (int side = 0; side < 2; ++side) {
+        const glm::ivec4 lb = LidTexelBox(n, side);
+        for (int y = lb.y; y <= lb.w; ++y)
+          for (int x = lb.x; x <= lb.z; ++x) {
+            FacePoint p;
+            if (LidPointAt(n, x, y, p)) BlendInto(texel(x, y), d.faceColor(p));
+          }
+      }
   } else {
-    ForChestTexels(n, d.box, [&](int x, int y, const ChestPoint& cp) {
+    ForChestTexelsOfRows(n, d.box, wanted, [&](int x, int y, const ChestPoint& cp) {
       BlendInto(texel(x, y), d.chestColor(cp));
     });
   }
-  t.MarkAllDirty();
 }
 
 // Looks are kept while some scene uses them (a level scene holds the looks of its level).
@@ -356,15 +376,29 @@ KeptArt KeptLookArt() {
   return Kept().Kept();
 }
 
-gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* error) {
+// A face or body look being drawn: its texture, what its designs may change of the chart under
+// them (to keep it), and where the drawing is.
+struct LookInSteps::Work {
+  std::string key;                   // in the kept looks
+  std::weak_ptr<gs::Texture>* slot;  // in the cache of looks (a map's nodes stay put)
+  gs::TexturePtr texture;
+  std::vector<glm::ivec4> rects;
+  std::vector<gs::Rgba8> under;
+  std::vector<Design> designs;
+  std::size_t design = 0;  // the design being laid
+  int row = 0, end = 0;    // its rows still to lay, [row, end)
+  bool started = false;    // whether the design's rows are known
+};
+
+LookInSteps::LookInSteps(std::string_view name, glm::vec4 top, std::string* error) {
   auto parsed = ParseLook(name, error);
-  if (!parsed) return nullptr;
+  if (!parsed) return;
   auto& slot = Cache()[KeyOf(name, *parsed, top)];
-  if (auto made = slot.lock()) return made;
+  if ((_texture = slot.lock())) return;
   if (parsed->kind == ParsedLook::Kind::Hair) {
-    gs::TexturePtr hair = HairTexture(parsed->root, parsed->tips);
-    slot = hair;
-    return hair;
+    _texture = HairTexture(parsed->root, parsed->tips);
+    slot = _texture;
+    return;
   }
   // A face look starts from the bare face unpacked straight into its pixels.
   const bool face = parsed->kind == ParsedLook::Kind::Face;
@@ -382,7 +416,7 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
     else
       pixels = base->pixels();
   };
-  const std::string key = KeptKeyOf(name, *parsed, top);
+  std::string key = KeptKeyOf(name, *parsed, top);
   if (const KeptLook* kept = n == height ? Kept().Find(key) : nullptr) {
     bool fits = true;
     auto texture = std::make_shared<gs::Texture>(std::string(name), n, height, gs::Texture::kDrawn,
@@ -394,34 +428,71 @@ gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* er
       // Marked changed as often as drawing the designs marks it.
       for (int i = 0; i <= kept->layers; ++i) texture->MarkAllDirty();
       slot = texture;
-      return texture;
+      _texture = std::move(texture);
+      return;
     }
   }
-  auto texture =
+  auto work = std::make_unique<Work>();
+  work->key = std::move(key);
+  work->slot = &slot;
+  work->texture =
       std::make_shared<gs::Texture>(std::string(name), n, height, gs::Texture::kDrawn, chartInto);
   // The chart under the designs, where they may draw, to keep what they change (while there is
   // room to keep it).
-  std::vector<glm::ivec4> rects;
-  std::vector<gs::Rgba8> under;
   if (n == height && Kept().Kept().bytes < kKeptLookBytes) {
-    rects = LayerRects(*parsed, n);
-    under = TexelsOf(*texture, rects);
+    work->rects = LayerRects(*parsed, n);
+    work->under = TexelsOf(*work->texture, work->rects);
   }
-  Chart chart = parsed->kind == ParsedLook::Kind::Face ? Chart::Face : Chart::Body;
-  int layers = 0;
+  const Chart chart = face ? Chart::Face : Chart::Body;
   for (const LayerSpec& layer : parsed->layers)
-    if (auto d = MakeDesign(chart, layer.kind, layer.colors)) {
-      LayerOnto(*texture, *d);
-      ++layers;
+    if (auto d = MakeDesign(chart, layer.kind, layer.colors)) work->designs.push_back(*d);
+  _work = std::move(work);
+}
+
+LookInSteps::~LookInSteps() = default;
+LookInSteps::LookInSteps(LookInSteps&&) noexcept = default;
+
+bool LookInSteps::Step() {
+  if (!_work) return true;
+  Work& w = *_work;
+  gs::Texture& texture = *w.texture;
+  for (std::int64_t budget = kTexelsPerStep; budget > 0 && w.design < w.designs.size();) {
+    const Design& d = w.designs[w.design];
+    if (!w.started) {
+      std::tie(w.row, w.end) = DesignRows(texture, d);
+      w.started = true;
     }
-  texture->MarkAllDirty();
-  if (!under.empty())
-    if (auto kept = KeepLook(rects, under, *texture, layers)) {
+    const int rows = std::max<std::int64_t>(1, budget / std::max(1, texture.width()));
+    const int until = std::max(
+        w.row, static_cast<int>(std::min<std::int64_t>(w.end, std::int64_t{w.row} + rows)));
+    LayerOntoRows(texture, d, w.row, until, until >= w.end);
+    budget -= std::int64_t{until - w.row} * texture.width();
+    w.row = until;
+    if (w.row >= w.end) {
+      // Marked changed once a design, as a design laid at once marks it.
+      texture.MarkAllDirty();
+      ++w.design;
+      w.started = false;
+    }
+  }
+  if (w.design < w.designs.size()) return false;
+  texture.MarkAllDirty();
+  if (!w.under.empty())
+    if (auto kept = KeepLook(w.rects, w.under, texture, static_cast<int>(w.designs.size()))) {
       const std::size_t bytes = kept->bytes;
-      Kept().Put(key, std::move(*kept), bytes);
+      Kept().Put(w.key, std::move(*kept), bytes);
     }
-  slot = texture;
-  return texture;
+  *w.slot = w.texture;
+  _texture = std::move(w.texture);
+  _work.reset();
+  return true;
+}
+
+gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* error) {
+  LookInSteps look(name, top, error);
+  while (!look.Step()) {
+  }
+  return look.texture();
 }
 
 gs::TexturePtr KeptLookTexture(std::string_view name, glm::vec4 top, std::string* error) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,30 @@ std::optional<ParsedLook> ParseLook(std::string_view name, std::string* error = 
 // The texture for NAME, made on first use and found again while someone holds it; null with the
 // reason in ERROR for a name ParseLook refuses. TOP is the colour of the top on body textures.
 gs::TexturePtr LookTexture(std::string_view name, glm::vec4 top, std::string* error = nullptr);
+
+// LOOKTEXTURE made a band of rows a step, for a level build that spreads its work over frames:
+// a face or body look drawn anew lays its designs some rows at a time; one found held or kept,
+// a hair look or a name refused (texture() null) is ready at once. The same texture either way.
+class LookInSteps {
+ public:
+  LookInSteps(std::string_view name, glm::vec4 top, std::string* error = nullptr);
+  ~LookInSteps();
+  LookInSteps(LookInSteps&&) noexcept;
+  LookInSteps& operator=(LookInSteps&&) = delete;
+
+  // Lays the next rows; true once the look is made.
+  bool Step();
+  // The look, once Step() has said it is made.
+  const gs::TexturePtr& texture() const { return _texture; }
+
+  // About how many texels of a design a step lays.
+  static constexpr std::int64_t kTexelsPerStep = 96 * 1024;
+
+ private:
+  struct Work;
+  std::unique_ptr<Work> _work;
+  gs::TexturePtr _texture;
+};
 
 // LOOKTEXTURE, with a hair look also kept among the latest few hairs of the run (kept_hair.h):
 // a scene's own hair, found drawn when the scene comes back round. Other hair looks are found

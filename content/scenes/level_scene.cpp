@@ -193,9 +193,11 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
       gs::TexturePtr& before = isBody ? body : face;
       const gs::TexturePtr& named = isBody ? stage.bodyPaintTexture : stage.facePaintTexture;
       if ((!isBody && !isFace) || !stage.paintLine || !named || !before) continue;
-      gs::TexturePtr after = character::LookTexture(named->name(), look.top);
+      // A look drawn anew is laid a band of rows a step, and its mask gets a step of its own.
+      character::LookInSteps drawing(named->name(), look.top);
+      while (!drawing.Step()) co_yield 0.7f;
+      gs::TexturePtr after = drawing.texture();
       if (!after) continue;
-      // A look drawn anew and its mask each take a good share of a frame: a step each.
       co_yield 0.7f;
       if (prepared.insert(stage.paintLine).second)
         PreparePaintTarget(*stage.paintLine, *before, *after);
