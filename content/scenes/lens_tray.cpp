@@ -103,6 +103,18 @@ gs::Object& BuildBurst(gs::Engine& e) {
 
 }  // namespace
 
+namespace {
+// The case's colours: its pearly top, its lip and its open lid; and the glow round each eye.
+const glm::vec4 kShell = Hex(0xFFD6EC), kLip = Hex(0xF7A8D0), kLid = Hex(0xFFE4F2);
+const glm::vec4 kEyeMark = Hex(0xFFF0FA);
+}  // namespace
+
+void MakeLensTrayArt() {
+  lens_art::TrayTexture(kShell);
+  lens_art::TrayTexture(kLid);
+  lens_art::EyeMarkTexture(kEyeMark);
+}
+
 void BuildLensTray(gs::Engine& e, WorldParts& world) {
   gs::Object& tray = e.CreateObject("lensTray");
   tray.transform().SetPosition(kLensTrayPos);
@@ -110,14 +122,14 @@ void BuildLensTray(gs::Engine& e, WorldParts& world) {
 
   // The case: a pearly oval with a lip, a well under each lens and the open lid behind.
   auto cylinder = MakeCylinder(0.5f, 1.0f, 64);
-  const glm::vec4 shell = Hex(0xFFD6EC), lip = Hex(0xF7A8D0);
+  const glm::vec4 shell = kShell, lip = kLip;
   Prop(e, "lensTrayLip", &tray, cylinder, Material("LensTrayLip", lip, nullptr, 0.5f),
        {0, 0.055f, 0}, {0, 0, 0}, {3.75f, 0.11f, 2.2f});
   Prop(e, "lensTrayTop", &tray, cylinder,
        Material("LensTrayTop", glm::vec4(1.0f), lens_art::TrayTexture(shell), 0.35f), {0, 0.08f, 0},
        {0, 0, 0}, {3.6f, 0.12f, 2.05f});
   Prop(e, "lensTrayLid", &tray, cylinder,
-       Material("LensTrayLid", glm::vec4(1.0f), lens_art::TrayTexture(Hex(0xFFE4F2)), 0.45f),
+       Material("LensTrayLid", glm::vec4(1.0f), lens_art::TrayTexture(kLid), 0.45f),
        {0, 0.5f, 1.18f}, {-62, 0, 0}, {3.4f, 0.08f, 1.9f});
   auto wellTexture = lens_art::WellTexture(Hex(0xFFF2F8));
   auto lensMesh = lens_art::LensCapMesh(kLensRadius, kLensSag);
@@ -186,8 +198,8 @@ void MakeLensTargets(gs::Engine& engine, glam::AssetRegistry& assets,
   // that shows where the lenses go. The template is placed at the origin (GameEngine's place).
   gs::Object& t = engine.CreateTemplate(kLensTarget);
   auto quad = MakeQuad(1.0f, 1.0f);
-  auto mark = Material("EyeMark", glm::vec4(1.0f), lens_art::EyeMarkTexture(Hex(0xFFF0FA)), 0.0f,
-                       true, true);
+  auto mark =
+      Material("EyeMark", glm::vec4(1.0f), lens_art::EyeMarkTexture(kEyeMark), 0.0f, true, true);
   for (int side = 0; side < 2; ++side) {
     const character::EyeFrame f = character::EyeFrameOf(side);
     glm::vec3 front = character::kHeadCenter + f.ToHead({0.0f, 0.0f, character::kEyeDepth});

@@ -33,6 +33,9 @@ inline constexpr const char* kLensTarget = "EyeLine_Lens";
 
 // Builds the tray and the lens manager into the scene being built.
 void BuildLensTray(gs::Engine& engine, WorldParts& world);
+// Makes the case's and the eye marks' textures (kept for the run), so a run's first build can
+// make them in a step of their own before the tray.
+void MakeLensTrayArt();
 
 // Makes and registers the lens stages' paint-target templates; appends them to MADE.
 void MakeLensTargets(gs::Engine& engine, glam::AssetRegistry& assets,

@@ -132,10 +132,12 @@ std::vector<std::string> EyeMaterialNamesOf(int index) {
   return asset ? EyeMaterialNamesIn(*asset) : std::vector<std::string>{};
 }
 
-bool MakeLensEye(std::size_t index, const std::vector<std::string>& shown) {
+bool MakeLensEye(std::size_t index, const std::vector<std::string>& shown, bool* drew) {
   if (index >= std::size(kLensIrises)) return false;
   const auto& [lens, colorName] = kLensIrises[index];
-  if (Names(shown, EyeMaterialName(lens))) EyeOf(lens, colorName);
+  const bool shownHere = Names(shown, EyeMaterialName(lens));
+  if (shownHere) EyeOf(lens, colorName);
+  if (drew) *drew = shownHere;
   return true;
 }
 

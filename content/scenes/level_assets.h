@@ -48,9 +48,9 @@ std::vector<std::string> UnshownLookNamesOf(int index);
 std::vector<std::string> EyeMaterialNamesOf(int index);
 
 // Makes the eye texture of the INDEX-th lens (kept for the run; the eye materials find it made)
-// if SHOWN names its material, and nothing for a lens the level being built never puts on;
-// false past the last lens.
-bool MakeLensEye(std::size_t index, const std::vector<std::string>& shown);
+// if SHOWN names its material, and nothing for a lens the level being built never puts on
+// (DREW, if given, says which); false past the last lens.
+bool MakeLensEye(std::size_t index, const std::vector<std::string>& shown, bool* drew = nullptr);
 
 struct ShowLevels {
   std::vector<glam::LevelDetail> details;

@@ -53,16 +53,25 @@ class SceneTemplates : public gs::Behaviour<SceneTemplates> {
 
 // The small art every level scene shares, made once a run a piece at a time alongside the
 // bands of the bare face (the steps that would otherwise make it are long already): the eyes of
-// the lenses the played level puts on (EYES, its eye materials), the table tops, then the HUD's
-// ribbons, cards, hand and icons. Whatever is still missing when asked for is made then.
+// the lenses the played level puts on (EYES, its eye materials; a lens it does not put on takes
+// no piece), the table tops, the HUD's ribbons, cards, hand and icons, the palette's board and
+// the lens case. Whatever is still missing when asked for is made then.
 void MakeSharedArtPiece(const std::vector<std::string>& eyes) {
-  static std::size_t eye = 0, table = 0, hud = 0;
-  if (MakeLensEye(eye, eyes))
-    ++eye;
-  else if (MakeTableTop(table))
+  static std::size_t eye = 0, table = 0, hud = 0, world = 0;
+  bool drew = false;
+  while (!drew && MakeLensEye(eye, eyes, &drew)) ++eye;
+  if (drew) return;
+  if (MakeTableTop(table)) {
     ++table;
-  else if (MakeHudArtPiece(hud))
+  } else if (MakeHudArtPiece(hud)) {
     ++hud;
+  } else if (world == 0) {
+    art::PaletteBoardTexture();
+    ++world;
+  } else if (world == 1) {
+    MakeLensTrayArt();
+    ++world;
+  }
 }
 
 // Whether the scene catalogue has SCENENAME as a tutorial scene.
