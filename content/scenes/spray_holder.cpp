@@ -226,9 +226,7 @@ bool SeeHairSome(const gs::PaintableTexture& hair) {
     toEye /= distance;
     if (glm::dot(n, toEye) < kMinFacing) return false;
     const glm::vec3 from = p + n * 0.003f;
-    gs::TriangleRayHit hit;
-    return !hairBvh.Intersect(from, toEye, distance, hit) &&
-           !faceBvh.Intersect(from, toEye, distance, hit);
+    return !hairBvh.Occluded(from, toEye, distance) && !faceBvh.Occluded(from, toEye, distance);
   };
   // A third of the tiles a step, each unpacked once.
   const auto tiles = map->tiles();
@@ -282,8 +280,7 @@ gs::MeshPtr ReachableHairMesh() {
     for (const glm::vec3& eye : kViewPoints) {
       const glm::vec3 toEye = eye - centre;
       const float distance = glm::length(toEye);
-      gs::TriangleRayHit hit;
-      if (!faceBvh.Intersect(centre, toEye / distance, distance, hit)) {
+      if (!faceBvh.Occluded(centre, toEye / distance, distance)) {
         seen = true;
         break;
       }

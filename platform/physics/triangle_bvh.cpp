@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 #include "platform/render/mesh.h"
@@ -55,6 +56,9 @@ struct TriangleBvh::Builder {
 
   TriangleBvh& bvh;
   std::vector<Item> items;  // partitioned in place; leaves own contiguous runs
+  // The bin each item fell in at the node being split, kept in step with the items so the
+  // partition reads it instead of binning every centre again.
+  std::vector<std::uint8_t> binOf;
 
   static int BinOf(float c, float lo, float scale, int bins) {
     return std::min(bins - 1, static_cast<int>((c - lo) * scale));
@@ -90,7 +94,9 @@ struct TriangleBvh::Builder {
     std::fill(bins.begin(), bins.begin() + binCount, Bin{Box::Empty(), 0});
     for (std::uint32_t i = first; i < first + count; ++i) {
       const Item& item = items[i];
-      Bin& bin = bins[BinOf(item.centre[axis], lo, scale, binCount)];
+      const int b = BinOf(item.centre[axis], lo, scale, binCount);
+      binOf[i] = static_cast<std::uint8_t>(b);
+      Bin& bin = bins[b];
       bin.box.Grow(item.box);
       ++bin.count;
     }
@@ -131,13 +137,14 @@ struct TriangleBvh::Builder {
     Box leftCentres = Box::Empty(), rightCentres = Box::Empty();
     std::uint32_t i = first, j = first + count;
     while (i < j) {
-      const Item& item = items[i];
-      if (BinOf(item.centre[axis], lo, scale, binCount) < bestBin) {
-        leftCentres.Grow(item.centre);
+      if (binOf[i] < bestBin) {
+        leftCentres.Grow(items[i].centre);
         ++i;
       } else {
-        rightCentres.Grow(item.centre);
-        std::swap(items[i], items[--j]);
+        rightCentres.Grow(items[i].centre);
+        --j;
+        std::swap(items[i], items[j]);
+        std::swap(binOf[i], binOf[j]);
       }
     }
     const std::uint32_t leftCount = i - first;
@@ -174,7 +181,7 @@ TriangleBvh::TriangleBvh(std::shared_ptr<const Mesh> mesh) {
 void TriangleBvh::Build() {
   const std::span<const glm::vec3> positions = _positions;
   const std::span<const std::uint32_t> indices = _indices;
-  Builder b{*this, {}};
+  Builder b{*this, {}, {}};
   const std::size_t meshTriangles = indices.size() / 3;
   if (meshTriangles >= kMaxTriangles) return;
   b.items.reserve(meshTriangles);
@@ -193,6 +200,7 @@ void TriangleBvh::Build() {
   }
   const auto count = static_cast<std::uint32_t>(b.items.size());
   if (count == 0) return;
+  b.binOf.resize(count);
   _nodes.reserve(2 * static_cast<std::size_t>(count));
   _nodes.push_back({});
   b.Split(0, 0, count, bounds, centres, 0);
@@ -212,6 +220,34 @@ void TriangleBvh::Build() {
     _triangles.reserve(count);
     for (const Builder::Item& item : b.items) _triangles.push_back(item.triangle);
   }
+}
+
+std::uint64_t TriangleBvh::Digest() const {
+  std::uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](std::uint32_t word) {
+    for (int b = 0; b < 4; ++b) {
+      h ^= (word >> (8 * b)) & 0xFFu;
+      h *= 1099511628211ull;
+    }
+  };
+  auto mixFloat = [&mix](float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    mix(bits);
+  };
+  for (const Node& n : _nodes) {
+    for (int a = 0; a < 3; ++a) mixFloat(n.min[a]);
+    for (int a = 0; a < 3; ++a) mixFloat(n.max[a]);
+    mix(n.packed);
+  }
+  for (const BigLeaf& l : _bigLeaves) {
+    mix(l.node);
+    mix(l.count);
+  }
+  for (std::uint16_t t : _narrowTriangles) mix(t);
+  for (std::uint32_t t : _triangles) mix(t);
+  mix(static_cast<std::uint32_t>(_depth));
+  return h;
 }
 
 std::uint32_t TriangleBvh::BigLeafCount(std::uint32_t node) const {
@@ -261,6 +297,61 @@ bool TriangleBvh::Intersect(const glm::vec3& origin, const glm::vec3& direction,
     return Walk<std::uint16_t>(_narrowTriangles, origin, direction, maxDistance, hit,
                                cullBackFaces);
   return Walk<std::uint32_t>(_triangles, origin, direction, maxDistance, hit, cullBackFaces);
+}
+
+// The boxes a ray enters with the full maxDistance are the ones the nearest-hit walk enters
+// before its first hit, so this finds a triangle exactly when that walk would find one.
+bool TriangleBvh::Occluded(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           bool cullBackFaces) const {
+  if (_nodes.empty() || !(maxDistance >= 0.0f)) return false;
+  if (!_narrowTriangles.empty())
+    return WalkAny<std::uint16_t>(_narrowTriangles, origin, direction, maxDistance, cullBackFaces);
+  return WalkAny<std::uint32_t>(_triangles, origin, direction, maxDistance, cullBackFaces);
+}
+
+template <class Slot>
+bool TriangleBvh::WalkAny(std::span<const Slot> triangles, const glm::vec3& origin,
+                          const glm::vec3& direction, float maxDistance, bool cullBackFaces) const {
+  BoxRay boxRay{origin, 1.0f / direction, {}};
+  for (int a = 0; a < 3; ++a) boxRay.flip[a] = std::signbit(boxRay.inv[a]);
+  std::array<std::uint32_t, kMaxDepth + 1> stack;
+  int top = 0;
+  float enter;
+  if (!EnterBox(_nodes[0], boxRay, maxDistance, enter)) return false;
+  std::uint32_t current = 0;
+  for (;;) {
+    const Node& node = _nodes[current];
+    if (std::uint32_t count = node.count(); count > 0) {
+      if (count == kBigLeaf) count = BigLeafCount(current);
+      const std::uint32_t first = node.index();
+      for (std::uint32_t i = first; i < first + count; ++i) {
+        const std::size_t tri = triangles[i];
+        const glm::vec3& p0 = Corner(tri, 0);
+        float t, u, v;
+        if (IntersectTriangle(origin, direction, p0, Corner(tri, 1) - p0, Corner(tri, 2) - p0,
+                              maxDistance, cullBackFaces, t, u, v))
+          return true;
+      }
+    } else {
+      const std::uint32_t left = node.index();
+      float ta, tb;
+      const bool hitA = EnterBox(_nodes[left], boxRay, maxDistance, ta);
+      const bool hitB = EnterBox(_nodes[left + 1], boxRay, maxDistance, tb);
+      if (hitA && hitB) {
+        // Near child first: a blocker is likelier there.
+        const bool bFirst = tb < ta;
+        stack[static_cast<std::size_t>(top++)] = bFirst ? left : left + 1;
+        current = bFirst ? left + 1 : left;
+        continue;
+      }
+      if (hitA || hitB) {
+        current = hitA ? left : left + 1;
+        continue;
+      }
+    }
+    if (top == 0) return false;
+    current = stack[static_cast<std::size_t>(--top)];
+  }
 }
 
 template <class Slot>

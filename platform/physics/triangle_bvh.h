@@ -64,6 +64,10 @@ class TriangleBvh {
   // Nearest triangle along origin + t * direction, 0 <= t <= maxDistance.
   bool Intersect(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  TriangleRayHit& hit, bool cullBackFaces = false) const;
+  // Whether any triangle lies along origin + t * direction, 0 <= t <= maxDistance: true exactly
+  // when Intersect would find a hit, but the walk stops at the first triangle it meets.
+  bool Occluded(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                bool cullBackFaces = false) const;
 
   int triangleCount() const {
     return static_cast<int>(_narrowTriangles.size() + _triangles.size());
@@ -72,6 +76,10 @@ class TriangleBvh {
   int depth() const { return _depth; }
   glm::vec3 boundsMin() const { return _nodes.empty() ? glm::vec3(0.0f) : _nodes[0].min; }
   glm::vec3 boundsMax() const { return _nodes.empty() ? glm::vec3(0.0f) : _nodes[0].max; }
+
+  // FNV-1a over the nodes (boxes bit for bit), the big leaves and the leaf slots: two trees with
+  // the same digest walk the same way, so a test can pin how a mesh's tree is built.
+  std::uint64_t Digest() const;
 
   static constexpr int kMaxDepth = 60;  // the query stack holds this many nodes
 
@@ -108,6 +116,9 @@ class TriangleBvh {
   template <class Slot>
   bool Walk(std::span<const Slot> triangles, const glm::vec3& origin, const glm::vec3& direction,
             float maxDistance, TriangleRayHit& hit, bool cullBackFaces) const;
+  template <class Slot>
+  bool WalkAny(std::span<const Slot> triangles, const glm::vec3& origin, const glm::vec3& direction,
+               float maxDistance, bool cullBackFaces) const;
   // Corner C of triangle T of the mesh.
   const glm::vec3& Corner(std::size_t t, std::size_t c) const {
     return _positions[_indices[3 * t + c]];

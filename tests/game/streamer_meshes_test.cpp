@@ -195,6 +195,67 @@ TEST(StreamerHair, TheReachableHairCastsAsTheHairItCameFrom) {
   EXPECT_GT(hits, 100);
 }
 
+TEST(StreamerMeshes, TreesAreBuiltNodeForNode) {
+  // The trees of the shipped meshes, pinned: a faster build must make these very trees (every
+  // box, leaf and slot), or every ray cast against the character could land elsewhere.
+  struct Case {
+    const char* name;
+    gs::MeshPtr mesh;
+    std::uint64_t digest;
+  };
+  const Case cases[] = {
+      {"face", ch::FaceMesh(), 961111647949142510u},
+      {"eyes", ch::EyesMesh(), 12830128595300760495u},
+      {"hair", ch::HairMesh(), 7837719544357110903u},
+      {"body", ch::BodyMesh(), 14606007630388845208u},
+      {"reachable hair", content::ReachableHairMesh(), 7430337809826657660u},
+  };
+  for (const Case& c : cases) {
+    const gs::TriangleBvh tree(*c.mesh);
+    EXPECT_EQ(tree.Digest(), c.digest) << c.name << ": " << tree.nodeCount() << " nodes";
+  }
+}
+
+TEST(StreamerHair, OcclusionAnswersAsTheNearestHitOnTheShippedTrees) {
+  // The hair's visibility passes ask only whether something is in the way, from the hair
+  // towards the hair camera's stands, against the hair and the face. On those very trees and
+  // rays the early-out query must agree with the nearest hit on every ray, and the reachable
+  // hair must keep exactly the triangles a nearest-hit pass keeps.
+  const gs::MeshPtr& hair = ch::HairMesh();
+  const gs::TriangleBvh hairTree(*hair), faceTree(*ch::FaceMesh());
+  const glm::vec3 eyes[] = {{-0.09f, 0.06f, -0.8f}, {0.0f, 0.06f, -0.8f}, {0.09f, 0.06f, -0.8f}};
+  std::vector<std::uint32_t> kept;
+  int blocked = 0, clear = 0;
+  for (std::size_t i = 0; i + 2 < hair->indices.size(); i += 3) {
+    const std::uint32_t a = hair->indices[i], b = hair->indices[i + 1], c = hair->indices[i + 2];
+    const glm::vec3 pa = hair->positions[a], pb = hair->positions[b], pc = hair->positions[c];
+    const glm::vec3 centre = (pa + pb + pc) / 3.0f;
+    const glm::vec3 lifted = centre + glm::normalize(glm::cross(pb - pa, pc - pa)) * 0.003f;
+    bool seen = false;
+    for (const glm::vec3& eye : eyes) {
+      const float distance = glm::length(eye - centre);
+      const glm::vec3 toEye = (eye - centre) / distance;
+      gs::TriangleRayHit hit;
+      const bool faceHit = faceTree.Intersect(centre, toEye, distance, hit);
+      ASSERT_EQ(faceTree.Occluded(centre, toEye, distance), faceHit) << "triangle " << i / 3;
+      seen = seen || !faceHit;
+      for (const gs::TriangleBvh* tree : {&hairTree, &faceTree}) {
+        const bool any = tree->Intersect(lifted, toEye, distance, hit);
+        ASSERT_EQ(tree->Occluded(lifted, toEye, distance), any) << "triangle " << i / 3;
+        ++(any ? blocked : clear);
+      }
+    }
+    if (seen) kept.insert(kept.end(), {a, b, c});
+  }
+  EXPECT_GT(blocked, 1000);
+  EXPECT_GT(clear, 1000);
+
+  const gs::MeshPtr reachable = content::ReachableHairMesh();
+  ASSERT_EQ(reachable->indices.size(), kept.size());
+  for (std::size_t k = 0; k < kept.size(); ++k)
+    ASSERT_EQ(reachable->positions[reachable->indices[k]], hair->positions[kept[k]]) << k;
+}
+
 TEST(StreamerHair, LiesOutsideTheHeadAndReadsTheHairChartEverywhere) {
   const gs::Mesh& hair = *ch::HairMesh();
   ASSERT_EQ(hair.uvs.size(), hair.positions.size());

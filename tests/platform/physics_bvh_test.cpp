@@ -1,5 +1,6 @@
 // The triangle tree against brute force: over many random rays on random triangle soups, flat
-// grids and degenerate inputs, the tree must find the same nearest hit as testing every triangle.
+// grids and degenerate inputs, the tree must find the same nearest hit as testing every triangle,
+// and its occlusion query must say whether there is one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,6 +83,9 @@ int ExpectSameAsBruteForce(const Soup& soup, const std::vector<Ray3>& rays) {
       TriangleRayHit fast, slow;
       bool a = bvh.Intersect(r.origin, r.direction, r.maxDistance, fast, cull);
       bool b = BruteForce(soup, r.origin, r.direction, r.maxDistance, cull, slow);
+      // The any-hit walk stops early but must answer as the nearest-hit one does.
+      EXPECT_EQ(bvh.Occluded(r.origin, r.direction, r.maxDistance, cull), b)
+          << "ray " << i << (cull ? " culled" : "") << " occlusion";
       EXPECT_EQ(a, b) << "ray " << i << (cull ? " culled" : "") << " o " << r.origin.x << ","
                       << r.origin.y << "," << r.origin.z << " d " << r.direction.x << ","
                       << r.direction.y << "," << r.direction.z;
@@ -240,6 +244,7 @@ TEST(TriangleBvh, DegenerateInputsStayCorrect) {
   TriangleBvh empty(std::span<const glm::vec3>{}, std::span<const std::uint32_t>{});
   TriangleRayHit hit;
   EXPECT_FALSE(empty.Intersect({0, 0, -1}, {0, 0, 1}, 10.0f, hit));
+  EXPECT_FALSE(empty.Occluded({0, 0, -1}, {0, 0, 1}, 10.0f));
 }
 
 }  // namespace
