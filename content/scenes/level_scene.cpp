@@ -240,19 +240,16 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
     }
     co_yield 0.82f;
   }
-  // The hair texels the hair camera shows, once a run (the same for every level scene), are
-  // worked out a share a step once the hair's tree is made, alongside the other trees.
+  // The colliders' trees, a step each; then the hair texels the hair camera shows, once a run
+  // (the same for every level scene), a share a step.
   static bool visibleHairMade = false;
-  const bool seeHair = !visibleHairMade && world.hairPaint;
   for (gs::PaintableTexture* paint : {world.hairPaint, world.facePaint, world.bodyPaint}) {
     if (auto* collider = paint ? paint->gameObject().GetComponent<gs::MeshCollider>() : nullptr)
       WarmTriangleTree(*collider);
-    if (seeHair && paint != world.hairPaint) WarmVisibleHair(*world.hairPaint);
     co_yield 0.84f;
   }
-  if (seeHair) {
-    while (!WarmVisibleHair(*world.hairPaint)) {
-    }
+  if (!visibleHairMade && world.hairPaint) {
+    while (!WarmVisibleHair(*world.hairPaint)) co_yield 0.845f;
     visibleHairMade = true;
     co_yield 0.845f;
   }

@@ -214,9 +214,12 @@ bool SeeHairSome(const gs::PaintableTexture& hair) {
     view.done = false;
   }
   if (view.done) return true;
-  // Everything in the head's frame: the hair, and the face that hides the hair behind it.
-  if (!view.hairTree)
+  // Everything in the head's frame: the hair, and the face that hides the hair behind it. The
+  // whole hair's tree takes a step of its own.
+  if (!view.hairTree) {
     view.hairTree = std::make_shared<const gs::TriangleBvh>(character::HairMesh());
+    return false;
+  }
   const auto faceTree = TreeOf(character::FaceMesh());
   const gs::TriangleBvh& hairBvh = *view.hairTree;
   const gs::TriangleBvh& faceBvh = *faceTree;
@@ -228,9 +231,11 @@ bool SeeHairSome(const gs::PaintableTexture& hair) {
     const glm::vec3 from = p + n * 0.003f;
     return !hairBvh.Occluded(from, toEye, distance) && !faceBvh.Occluded(from, toEye, distance);
   };
-  // A third of the tiles a step, each unpacked once.
+  // A sixth of the tiles a step, each unpacked once.
+  constexpr std::size_t kShares = 6;
   const auto tiles = map->tiles();
-  const std::size_t end = std::min(tiles.size(), view.next + (tiles.size() + 2) / 3);
+  const std::size_t end =
+      std::min(tiles.size(), view.next + (tiles.size() + kShares - 1) / kShares);
   map->ForEachPoint(
       view.next, end, [&](int x, int y, const glm::vec3& position, gs::PackedNormal normal) {
         const glm::vec3 n = normal.Unpack();

@@ -20,13 +20,13 @@ namespace scenario {
 namespace {
 
 // The first level (Level01) asks for Pink and paints the cheeks. The script's times leave room
-// for the splash and the first level's loading (about 2.1 s), the bubble (0.5 s), each camera
+// for the splash and the first level's loading (about 2.25 s), the bubble (0.5 s), each camera
 // move (1 s) and the pick (1 s).
 constexpr const char* kFirstLevelScript =
-    "2.2 tap-object tapToStartButton\n"
-    "4.0 tap-object Pink\n"
-    "6.3 paint-object FaceLine_Blush 4\n"
-    "22 tap-object winButton\n";
+    "2.4 tap-object tapToStartButton\n"
+    "4.2 tap-object Pink\n"
+    "6.5 paint-object FaceLine_Blush 4\n"
+    "22.2 tap-object winButton\n";
 
 class PlayLevel : public GameTest {};
 
