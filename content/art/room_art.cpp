@@ -572,18 +572,53 @@ gs::TexturePtr WallTexture(SetKind kind, glm::vec4 bottom, glm::vec4 top, glm::v
   return texture;
 }
 
+namespace {
+
+constexpr int kTableTopSize = 256;
+
+// How far each texel of a table top goes to white: the marble's veins, the same on every table.
+// Worked out once (256 kB) and kept, as the tops it serves are. The warp noise runs along whole
+// rows (see FbmColumns); the veins' own noise is warped across the row, so it stays per texel.
+const std::vector<float>& TableTopVeins() {
+  static const std::vector<float> veins = [] {
+    constexpr int n = kTableTopSize;
+    std::vector<float> out(static_cast<std::size_t>(n) * n);
+    std::vector<float> u(n), warpXs(n), warp(n);
+    for (int x = 0; x < n; ++x) {
+      u[static_cast<std::size_t>(x)] = (static_cast<float>(x) + 0.5f) / static_cast<float>(n);
+      warpXs[static_cast<std::size_t>(x)] = u[static_cast<std::size_t>(x)] * 4.0f;
+    }
+    FbmColumns warpNoise(2u, 3, warpXs);
+    for (int y = 0; y < n; ++y) {
+      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(n);
+      warpNoise.Row(v * 4.0f, warp);
+      // v * 8 + 0 is v * 8: v is never -0.
+      const float py = v * 8.0f;
+      float* row = out.data() + static_cast<std::size_t>(y) * n;
+      for (std::size_t x = 0; x < static_cast<std::size_t>(n); ++x) {
+        const float vein = Fbm(glm::vec2(u[x] * 3.0f + warp[x] * 2.0f, py), 11u, 4);
+        const float line = 1.0f - Smoothstep(0.0f, 0.04f, std::fabs(vein - 0.52f));
+        row[x] = 0.25f * line + 0.08f * vein;
+      }
+    }
+    return out;
+  }();
+  return veins;
+}
+
+}  // namespace
+
 gs::TexturePtr TableTopTexture(glm::vec4 base) {
   static std::map<std::tuple<float, float, float>, gs::TexturePtr> cache;
   auto& slot = cache[{base.r, base.g, base.b}];
   if (slot) return slot;
-  PixelCanvas c(256, 256);
-  c.ForEach([&](int x, int y, glm::vec2 uv) {
-    float vein =
-        Fbm(uv * glm::vec2(3.0f, 8.0f) + glm::vec2(Fbm(uv * 4.0f, 2u, 3) * 2.0f, 0), 11u, 4);
-    float line = 1.0f - Smoothstep(0.0f, 0.04f, std::fabs(vein - 0.52f));
-    glm::vec4 col = Mix(base, Hex(0xFFFFFF), 0.25f * line + 0.08f * vein);
-    c.At(x, y) = col;
-  });
+  const std::vector<float>& veins = TableTopVeins();
+  PixelCanvas c(kTableTopSize, kTableTopSize);
+  for (int y = 0; y < kTableTopSize; ++y)
+    for (int x = 0; x < kTableTopSize; ++x)
+      c.At(x, y) =
+          Mix(base, Hex(0xFFFFFF),
+              veins[static_cast<std::size_t>(y) * kTableTopSize + static_cast<std::size_t>(x)]);
   slot = c.ToTexture("TableTop", true);
   return slot;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "content/art/paint_colors.h"
 #include "content/procedural/pixels.h"
@@ -72,60 +73,95 @@ gs::MeshPtr LensCapMesh(float radius, float sag) {
   return m;
 }
 
+namespace {
+
+constexpr int kLensSize = 128;
+
+// What every lens works out alike at a texel of its print: where the texel lies (its distance
+// from the centre and its angle) and the noisy terms of the iris's fibres, its flecks and the
+// shine, none of which depend on the lens's colour.
+struct LensTexel {
+  glm::vec2 d;   // -1..1 across the lens
+  float r, a;    // the distance from the centre and the angle
+  float fibres;  // the brightness of the iris's fibres
+  float flecks;  // how much of the lighter flecks show
+  float shine;   // the crescent of light on the clear film
+};
+
+std::vector<LensTexel> LensTexels() {
+  std::vector<LensTexel> texels;
+  texels.reserve(static_cast<std::size_t>(kLensSize) * kLensSize);
+  ForEachTexel(kLensSize, kLensSize, [&](int, int, glm::vec2 uv) {
+    LensTexel& l = texels.emplace_back();
+    l.d = (uv - glm::vec2(0.5f)) * 2.0f;
+    l.r = glm::length(l.d);
+    l.a = std::atan2(l.d.y, l.d.x);
+    const float t = l.r / 0.80f;
+    l.fibres = 0.78f + 0.22f * ValueNoise({l.a * 9.0f, t * 4.0f}, 11u) +
+               0.1f * std::sin(l.a * 34.0f + 3.0f * ValueNoise({t * 3.0f, l.a}, 5u));
+    l.flecks = Smoothstep(0.55f, 0.0f, std::fabs(t - 0.42f)) *
+               Smoothstep(0.6f, 1.0f, ValueNoise({l.a * 6.0f, 0.5f}, 3u));
+    const glm::vec2 h = l.d - glm::vec2(-0.34f, 0.38f);
+    l.shine = Coverage(glm::length(h / glm::vec2(0.36f, 0.17f)) - 1.0f, 0.12f);
+  });
+  return texels;
+}
+
+}  // namespace
+
 gs::TexturePtr LensTexture(glam::LensEnum lens) {
   static std::map<int, gs::TexturePtr> cache;
+  // The shared terms, from the first lens drawn until every lens has been (450 kB).
+  static std::vector<LensTexel> shared;
   auto& slot = cache[static_cast<int>(lens)];
   if (slot) return slot;
+  if (shared.empty()) shared = LensTexels();
   const bool scary = lens == glam::LensEnum::Scary;
   const glm::vec4 iris = LensColor(lens);
-  const int n = 128;
-  PixelCanvas c(n, n, glm::vec4(0.0f));
-  c.ForEach([&](int x, int y, glm::vec2 uv) {
-    glm::vec2 d = (uv - glm::vec2(0.5f)) * 2.0f;  // -1..1 across the lens
-    float r = glm::length(d);
-    float a = std::atan2(d.y, d.x);
-    // The clear rim of the lens: a faint cool tint, brighter at the very edge.
-    glm::vec4 col(0.86f, 0.93f, 1.0f, 0.28f + 0.35f * Smoothstep(0.86f, 0.99f, r));
-    const float irisOut = 0.80f, pupil = scary ? 0.0f : 0.27f;
-    if (r < irisOut + 0.02f) {
-      float t = r / irisOut;
-      float fibres = 0.78f + 0.22f * ValueNoise({a * 9.0f, t * 4.0f}, 11u) +
-                     0.1f * std::sin(a * 34.0f + 3.0f * ValueNoise({t * 3.0f, a}, 5u));
-      glm::vec4 inner = Mix(iris, Hex(0xFFFFFF), scary ? 0.1f : 0.4f);
-      glm::vec4 ic = Mix(inner, iris, Smoothstep(0.25f, 0.75f, t));
-      ic = glm::vec4(glm::vec3(ic) * fibres, 0.93f);
-      // A starburst of lighter flecks round the pupil and the dark limbal ring.
-      float flecks = Smoothstep(0.55f, 0.0f, std::fabs(t - 0.42f)) *
-                     Smoothstep(0.6f, 1.0f, ValueNoise({a * 6.0f, 0.5f}, 3u));
-      ic = Mix(ic, Mix(iris, Hex(0xFFF6D8), 0.6f), 0.35f * flecks);
-      ic = Mix(ic, glm::vec4(glm::vec3(Mix(iris, Hex(0x000000), 0.75f)), 0.97f),
-               Smoothstep(0.8f, 0.97f, t));
-      col = Mix(col, ic, Coverage(r - irisOut, 0.015f));
+  PixelCanvas c(kLensSize, kLensSize, glm::vec4(0.0f));
+  const LensTexel* texel = shared.data();
+  for (int y = 0; y < kLensSize; ++y)
+    for (int x = 0; x < kLensSize; ++x, ++texel) {
+      const glm::vec2 d = texel->d;
+      const float r = texel->r, a = texel->a;
+      // The clear rim of the lens: a faint cool tint, brighter at the very edge.
+      glm::vec4 col(0.86f, 0.93f, 1.0f, 0.28f + 0.35f * Smoothstep(0.86f, 0.99f, r));
+      const float irisOut = 0.80f, pupil = scary ? 0.0f : 0.27f;
+      if (r < irisOut + 0.02f) {
+        float t = r / irisOut;
+        glm::vec4 inner = Mix(iris, Hex(0xFFFFFF), scary ? 0.1f : 0.4f);
+        glm::vec4 ic = Mix(inner, iris, Smoothstep(0.25f, 0.75f, t));
+        ic = glm::vec4(glm::vec3(ic) * texel->fibres, 0.93f);
+        // A starburst of lighter flecks round the pupil and the dark limbal ring.
+        ic = Mix(ic, Mix(iris, Hex(0xFFF6D8), 0.6f), 0.35f * texel->flecks);
+        ic = Mix(ic, glm::vec4(glm::vec3(Mix(iris, Hex(0x000000), 0.75f)), 0.97f),
+                 Smoothstep(0.8f, 0.97f, t));
+        col = Mix(col, ic, Coverage(r - irisOut, 0.015f));
+      }
+      if (scary) {
+        // Black spikes into the iris, a slit pupil and red veins over the clear rim.
+        float spikes = 0.62f + 0.16f * std::fabs(std::sin(a * 7.0f)) +
+                       0.08f * ValueNoise({a * 20.0f, 1.0f}, 9u);
+        col = Mix(col, glm::vec4(0.05f, 0.0f, 0.02f, 0.97f),
+                  Smoothstep(spikes, spikes + 0.06f, r) * (1.0f - Smoothstep(0.8f, 0.84f, r)));
+        float slit = glm::length(d / glm::vec2(0.075f, 0.42f)) - 1.0f;
+        col = Mix(col, glm::vec4(0.02f, 0.0f, 0.0f, 1.0f), Coverage(slit * 0.075f, 0.012f));
+        float ring = Clamp01(1.0f - std::fabs(r - 0.3f) / 0.04f);
+        col = Mix(col, glm::vec4(1.0f, 0.85f, 0.3f, 0.95f), 0.6f * ring);
+        float vein = std::fabs(std::sin(a * 11.0f + 4.0f * Fbm(d * 3.0f, 21u)));
+        float veins = Smoothstep(0.08f, 0.0f, vein) * Smoothstep(0.8f, 0.9f, r);
+        col = Mix(col, glm::vec4(0.75f, 0.05f, 0.08f, 0.8f), veins);
+      } else {
+        col = Mix(col, glm::vec4(0.9f, 0.95f, 1.0f, 0.12f), Coverage(r - pupil, 0.02f));
+      }
+      // The shine: a crescent of light on the clear film.
+      col = Mix(col, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f), 0.55f * texel->shine);
+      if (r > 0.995f) col.a = 0.0f;
+      c.At(x, y) = col;
     }
-    if (scary) {
-      // Black spikes into the iris, a slit pupil and red veins over the clear rim.
-      float spikes =
-          0.62f + 0.16f * std::fabs(std::sin(a * 7.0f)) + 0.08f * ValueNoise({a * 20.0f, 1.0f}, 9u);
-      col = Mix(col, glm::vec4(0.05f, 0.0f, 0.02f, 0.97f),
-                Smoothstep(spikes, spikes + 0.06f, r) * (1.0f - Smoothstep(0.8f, 0.84f, r)));
-      float slit = glm::length(d / glm::vec2(0.075f, 0.42f)) - 1.0f;
-      col = Mix(col, glm::vec4(0.02f, 0.0f, 0.0f, 1.0f), Coverage(slit * 0.075f, 0.012f));
-      float ring = Clamp01(1.0f - std::fabs(r - 0.3f) / 0.04f);
-      col = Mix(col, glm::vec4(1.0f, 0.85f, 0.3f, 0.95f), 0.6f * ring);
-      float vein = std::fabs(std::sin(a * 11.0f + 4.0f * Fbm(d * 3.0f, 21u)));
-      float veins = Smoothstep(0.08f, 0.0f, vein) * Smoothstep(0.8f, 0.9f, r);
-      col = Mix(col, glm::vec4(0.75f, 0.05f, 0.08f, 0.8f), veins);
-    } else {
-      col = Mix(col, glm::vec4(0.9f, 0.95f, 1.0f, 0.12f), Coverage(r - pupil, 0.02f));
-    }
-    // The shine: a crescent of light on the clear film.
-    glm::vec2 h = d - glm::vec2(-0.34f, 0.38f);
-    float shine = Coverage(glm::length(h / glm::vec2(0.36f, 0.17f)) - 1.0f, 0.12f);
-    col = Mix(col, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f), 0.55f * shine);
-    if (r > 0.995f) col.a = 0.0f;
-    c.At(x, y) = col;
-  });
   slot = c.ToTexture("Lens" + std::string(glam::NameOf(lens)));
+  if (cache.size() == glam::MemberNames<glam::LensEnum>().size())
+    std::vector<LensTexel>().swap(shared);
   return slot;
 }
 
