@@ -15,6 +15,7 @@
 #include "content/character/character_art.h"
 #include "content/character/kept_hair.h"
 #include "content/procedural/pixels.h"
+#include "platform/core/bits_as.h"
 
 namespace content::character {
 namespace {
@@ -583,14 +584,7 @@ typedef std::uint8_t U8x16 __attribute__((vector_size(16)));
 constexpr U8x16 kColourBytes = {255, 255, 255, 0, 255, 255, 255, 0,
                                 255, 255, 255, 0, 255, 255, 255, 0};
 
-// The same 16 bytes seen as another vector type (the web build's library has no std::bit_cast).
-template <class To, class From>
-To BitsAs(const From& from) {
-  static_assert(sizeof(To) == sizeof(From));
-  To to;
-  std::memcpy(&to, &from, sizeof to);
-  return to;
-}
+using gs::BitsAs;
 
 // A 64-bit digest of the texels of T inside RECTS (which lie inside it).
 std::uint64_t DigestOf(const gs::Texture& t, const std::vector<glm::ivec4>& rects) {

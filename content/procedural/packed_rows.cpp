@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/core/bits_as.h"
+
 namespace content {
 namespace {
 
@@ -22,14 +24,7 @@ typedef std::uint64_t U64x2 __attribute__((vector_size(16)));
 // A run's texels, as the vector types above hold them (the same as PackedRows::kRun).
 constexpr std::size_t kRunTexels = 16;
 
-// The same 16 bytes seen as another vector type (the web build's library has no std::bit_cast).
-template <class To, class From>
-To BitsAs(const From& from) {
-  static_assert(sizeof(To) == sizeof(From));
-  To to;
-  std::memcpy(&to, &from, sizeof to);
-  return to;
-}
+using gs::BitsAs;
 
 // A 4-bit step as the byte that adds it (mod 256).
 std::uint8_t FromNibble(unsigned nibble) {

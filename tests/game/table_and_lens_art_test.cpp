@@ -11,14 +11,12 @@
 #include "content/procedural/pixels.h"
 #include "content/scenes/lens_art.h"
 #include "game/show/enums.h"
+#include "tests/common/pixel_digest.h"
 
 namespace {
 
 std::uint64_t DigestOf(const gs::Texture& t) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (const gs::Rgba8& p : t.pixels())
-    for (std::uint8_t c : {p.r, p.g, p.b, p.a}) h = (h ^ c) * 1099511628211ull;
-  return h;
+  return gs::testing::PixelDigest(t);
 }
 
 TEST(TableAndLensArt, TheTableTopsKeepTheirPixels) {
