@@ -32,6 +32,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/paint/paintable_texture.h"
+#include "platform/physics/mesh_bvh_cache.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/render/pixel_buffers.h"
 
@@ -130,6 +131,10 @@ gs::SceneBuild BuildLevel(std::string sceneName) {
       if (lens + 1 == (lenses + 1) / 2) co_yield 0.37f;
     }
     co_yield 0.38f;
+    // The face's triangle tree (its collider takes the same one) gets a step of its own before
+    // the reachable hair casts at it.
+    e.Service<gs::MeshBvhCache>().Get(character::FaceMesh());
+    co_yield 0.39f;
     ReachableHairMesh();
     sharedArtMade = true;
     co_yield 0.4f;
